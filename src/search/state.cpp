@@ -1,0 +1,8 @@
+#include "search/search.h"
+
+namespace talvik {
+
+SearchCounters searchCounters;
+volatile std::sig_atomic_t searchRunning = 0;
+
+}  // namespace talvik

@@ -1,0 +1,9 @@
+// Developer tools of talvik-tools: each takes the arguments after its name.
+#pragma once
+
+namespace talvik::tools {
+
+int perft(int argc, char** argv);
+int bench(int argc, char** argv);
+
+}  // namespace talvik::tools
