@@ -1,0 +1,44 @@
+// Reading and writing the two book files without trusting their contents:
+// words of "openings.txt" are cut to a fixed length, records of
+// "openings.dat" are read number by number and checked before use.
+#pragma once
+
+#include <cstdio>
+
+#include "position/position.h"
+
+namespace talvik {
+
+// The longest word of "openings.txt" the book compiler looks at.
+constexpr int bookWordLength = 49;
+
+struct BookWord {
+  char text[bookWordLength + 1];  // the first bookWordLength characters, NUL-terminated
+  long length;                    // the whole word's length, longer words included
+  int delimiter;                  // the character that ended the word, or EOF
+};
+
+// Reads the next white-space separated word. False when no word is left.
+bool readbookword(std::FILE* file, BookWord* word);
+
+// Copies the rest of the current line (after a word that ended with
+// delimiter) to standard output, without its line end.
+void copyrestofline(std::FILE* file, int delimiter);
+
+// One record of "openings.dat" as read: numbers that do not fit their field
+// are kept out of range so that they match nothing.
+struct BookRecord {
+  unsigned long long keyHigh;
+  unsigned long long keyLow;
+  long long value;
+  long long move[5];  // from file, from rank, to file, to rank, promotion
+};
+
+// Reads the next full record. False when no further full record can be read
+// (end of file, a truncated record, or text that is not a number).
+bool readbookrecord(std::FILE* file, BookRecord* record);
+
+// Writes one record as a line of eight numbers.
+void writebookrecord(std::FILE* file, const HashKey* key, i32 value, const Move* move);
+
+}  // namespace talvik
