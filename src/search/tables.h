@@ -1,0 +1,139 @@
+// Transposition tables: what the search has learned about positions, kept in
+// two tables of equal size indexed by the same top bits of the position key.
+// The lower-bound table holds results that failed high, the upper-bound table
+// results that failed low. Each entry also keeps the move that produced its
+// score, guarded by the pieces that stood on its squares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace talvik {
+
+// One slot of a table, 24 bytes, fields in this order.
+struct TableEntry {
+  u32 keyLow;
+  u32 keyHigh;
+  i32 score;  // search units; mate scores relative to the storing node
+  std::uint8_t age;  // searchAge of the search that stored or last used it
+  std::int8_t fromFile;
+  std::int8_t fromRank;
+  std::int8_t toFile;
+  std::int8_t toRank;
+  std::int8_t promotion;
+  std::int8_t pieceFrom;  // board code on the from-square at the store
+  std::int8_t pieceTo;    // board code on the to-square (0 for none)
+  std::int16_t remainingDepth;  // depth - ply8 of the storing node
+  std::int16_t ply;             // ply8 of the storing node
+};
+
+static_assert(sizeof(TableEntry) == 24, "a table entry must stay 24 bytes");
+
+// An empty or invalidated entry: pieces no square holds, so its move never
+// matches a board, and a depth no probe accepts.
+constexpr i32 emptyEntryPiece = 100;
+constexpr i32 emptyEntryDepth = -4000;
+constexpr i32 emptyEntryPly = 4000;
+
+constexpr i32 defaultHashBits = 18;
+constexpr i32 minHashBits = 1;
+constexpr i32 maxHashBits = 32;
+
+// Scores within mateWindow of +-mateScore are mate scores.
+constexpr i32 mateScore = 1000000;
+constexpr i32 mateWindow = 3999;
+
+// Remaining depths of -8 and less belong to quiescence nodes.
+constexpr i32 quiescenceRemaining = -8;
+
+// The search's two tables. Each array holds 2^hashBits entries.
+struct TranspositionTables {
+  TableEntry* lowerBoundTable;
+  TableEntry* upperBoundTable;
+  i32 hashBits;   // the bits of the index, 1..32; 0 while not allocated
+  i32 searchAge;  // 0..255
+};
+
+extern TranspositionTables transpositionTables;
+
+// The per-node ordering state that the table probes and the move ordering
+// fill: the order array (move numbers by position), the ordering scores (by
+// position, valid from hashCount on), the number of stored moves placed in
+// front, and the bounds learned from the tables.
+struct NodeOrder {
+  i32 order[moveListCapacity];
+  std::int64_t score[moveListCapacity];
+  i32 hashCount;
+  i32 lowerHash;  // -none when unknown
+  i32 upperHash;  // +none when unknown
+};
+
+// ---- allocation (start-up) ----
+// Allocates both tables of 24 * 2^hashBits bytes, the lower-bound table first.
+// Returns 1 on success; 0 when hashBits is outside 1..32, the size does not
+// fit in memory addresses, exceeds the machine's physical memory, or the
+// allocation fails. On failure nothing stays allocated. The entries are left
+// uninitialised: flushtables empties them.
+i32 allocatetables(TranspositionTables* tables, i32 hashBits);
+void releasetables(TranspositionTables* tables);
+
+// Empties both tables of the global instance, sets searchAge to 0 and clears
+// the history table.
+void flushtables();
+// Empties one set of tables and sets its searchAge to 0.
+void cleartables(TranspositionTables* tables);
+
+// ---- entries ----
+TableEntry emptyentry(i32 searchAge);
+// Marks an entry as holding nothing usable; key, score and move stay.
+void invalidateentry(TableEntry* entry, i32 searchAge);
+// The top hashBits bits of the 64-bit key.
+std::size_t tableindex(const HashKey* key, i32 hashBits);
+i32 entrymatches(const TableEntry* entry, const HashKey* key);
+// 1 when the entry's pieces stand on its move's squares and movevalid
+// accepts the move for side.
+i32 moveusable(const TableEntry* entry, Position* pos, i32 side);
+Move entrymove(const TableEntry* entry);
+
+// ---- mate scores ----
+i32 ismatescore(i32 score);
+// A node at distance ply8 stores and reads mate scores relative to itself.
+i32 scoretotable(i32 score, i32 ply8);
+i32 scorefromtable(i32 stored, i32 ply8);
+
+// ---- operations of the node search ----
+// Sets the order to 0..lastIndex, hashCount to 0 and both bounds to unknown.
+void initorder(NodeOrder* node, i32 lastIndex);
+
+// Probes the lower-bound table, then the upper-bound table, at the node's
+// key. Sets node->lowerHash / upperHash from entries deep enough, places up
+// to two stored moves in front of the order and counts them in hashCount.
+// Returns 1 when a stored bound ends the node, with the score in *result;
+// 0 otherwise. Call initorder first.
+i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, i32 side,
+                i32 gamma, i32 remaining, i32 ply8, const MoveList* moves, NodeOrder* node,
+                i32 lastIndex, i32* result);
+
+// After a move of side has been made at a node of distance ply8: looks the
+// child's key up in the upper-bound table. Returns the entry when it matches
+// and its move is usable for -side on the board after the move, with *u the
+// stored bound as a lower bound of the move's value for side (mate scores
+// converted for the child's distance ply8 + 8); nullptr otherwise.
+TableEntry* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
+                       i32 side, i32 ply8, i32* u);
+
+// Stores a node's result best (never equal to gamma) with its best move into
+// the lower-bound table when best > gamma, the upper-bound table when
+// best < gamma, under the protection and overwrite rules, then invalidates a
+// contradicting bound of the same key in the other table. pos is the node's
+// board (the move not made).
+void storenode(TranspositionTables* tables, const HashKey* key, const Position* pos, i32 best,
+               i32 gamma, const Move* bestMove, i32 remaining, i32 ply8);
+
+// A node whose position occurred once before: invalidates the entries at its
+// index in both tables, whatever key they hold.
+void invalidatenode(TranspositionTables* tables, const HashKey* key);
+
+}  // namespace talvik
