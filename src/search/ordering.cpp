@@ -1,0 +1,116 @@
+#include "search/ordering.h"
+
+#include "position/analysis.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr i32 absolute(i32 x) { return x < 0 ? -x : x; }
+
+std::int64_t value(i32 type) { return pieceValue[type]; }
+
+// A reply entry decides the move only when it was searched about as deep as
+// the child would be; it never needs to be deeper than the horizon.
+i32 replydepthneeded(i32 remaining) {
+  const i32 childRemaining = remaining - 8;
+  return childRemaining > 0 ? childRemaining : 0;
+}
+
+// The promotion part of both orderings: the new piece's value less the
+// pawn's, weighted (4096 in a full node, 128 in a quiescence node).
+std::int64_t promotionpart(i32 promotion, std::int64_t weight) {
+  if (promotion == 0) return 0;
+  return weight * (value(promotion) - value(pawn));
+}
+
+}  // namespace
+
+std::int64_t capturescore(const Position* pos, const Move* move) {
+  std::int64_t score = 0;
+  const i32 victim = pos->at(move->toFile, move->toRank);
+  if (victim != 0) {
+    const i32 mover = pos->at(move->fromFile, move->fromRank);
+    score += quiescenceVictimWeight * value(absolute(victim)) - value(absolute(mover));
+  }
+  return score + promotionpart(move->promotion, quiescenceVictimWeight);
+}
+
+void ordercaptures(const Position* pos, const MoveList* moves, i32 lastIndex, NodeOrder* node) {
+  for (i32 i = node->hashCount; i <= lastIndex; ++i) {
+    node->score[i] = capturescore(pos, &(*moves)[node->order[i]]);
+  }
+}
+
+std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 side,
+                           const Move* move, i32 mover, i32 captured, std::int64_t bonus) {
+  const i32 type = side * mover;
+  std::int64_t score =
+      bonus + history->counter[historyindex(side, type, move->fromFile, move->fromRank,
+                                             move->toFile, move->toRank)];
+  score += promotionpart(move->promotion, promotionWeight);
+  if (captured != 0) {
+    const std::int64_t exchange =
+        side * exchangevalue(-side, posAfter, move->toFile, move->toRank, 0);
+    score += captureWeight * (2 * value(-side * captured) + exchange);
+  }
+  return score - moverWeight * value(type);
+}
+
+i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const HashKey* key,
+                 const Material* material, i32 side, i32 gamma, i32 remaining, i32 ply8,
+                 const MoveList* moves, i32 lastIndex, NodeOrder* node, Position* pos,
+                 PieceList* lists, SquareIndexMap* map, i32* bestPosition) {
+  const i32 savedCastleWhite = (*pos)[slotWhiteCastle];
+  const i32 savedCastleBlack = (*pos)[slotBlackCastle];
+  const i32 savedEnPassant = (*pos)[slotEnPassant];
+  i32 best = -none;
+  for (i32 i = 0; i <= lastIndex && best < gamma; ++i) {
+    const Move& m = (*moves)[node->order[i]];
+    const i32 mover = pos->at(m.fromFile, m.fromRank);
+    const i32 captured = pos->at(m.toFile, m.toRank);
+    HashKey childKey = *key;
+    Material childMaterial = *material;
+    i32 capturedEntry = 0;
+    makemove(&childKey, side, pos, lists, map, m.fromFile, m.fromRank, m.toFile, m.toRank,
+             m.promotion, &childMaterial, &capturedEntry);
+
+    std::int64_t bonus = 0;
+    i32 u = 0;
+    if (TableEntry* reply = probechild(tables, &childKey, pos, side, ply8, &u)) {
+      if (u <= gamma || reply->remainingDepth < replydepthneeded(remaining)) {
+        bonus = replybonus(u, gamma);
+      } else {
+        best = u < node->upperHash ? u : node->upperHash;
+        *bestPosition = i;
+        reply->age = static_cast<std::uint8_t>(tables->searchAge);
+      }
+    }
+    if (best < gamma && i >= node->hashCount) {
+      node->score[i] = orderingscore(history, pos, side, &m, mover, captured, bonus);
+    }
+
+    unmakemove(side, pos, lists, map, m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion,
+               captured, capturedEntry);
+    (*pos)[slotWhiteCastle] = savedCastleWhite;
+    (*pos)[slotBlackCastle] = savedCastleBlack;
+    (*pos)[slotEnPassant] = savedEnPassant;
+  }
+  return best;
+}
+
+void selectmove(NodeOrder* node, i32 i, i32 lastIndex) {
+  i32 pick = i;
+  for (i32 j = i + 1; j <= lastIndex; ++j) {
+    if (node->score[j] > node->score[pick]) pick = j;
+  }
+  if (pick == i) return;
+  const i32 order = node->order[i];
+  node->order[i] = node->order[pick];
+  node->order[pick] = order;
+  const std::int64_t score = node->score[i];
+  node->score[i] = node->score[pick];
+  node->score[pick] = score;
+}
+
+}  // namespace talvik

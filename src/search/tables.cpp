@@ -1,0 +1,269 @@
+#include "search/tables.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <limits>
+
+#include "search/history.h"
+#include "search/movevalid.h"
+
+namespace talvik {
+
+TranspositionTables transpositionTables;
+
+namespace {
+
+constexpr i32 ageModulus = 256;
+
+i32 previousage(i32 searchAge) { return (searchAge + ageModulus - 1) % ageModulus; }
+
+// Installed memory in bytes, 0 when the system does not tell.
+std::uint64_t physicalmemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+std::size_t entrycount(i32 hashBits) { return std::size_t{1} << hashBits; }
+
+// Finds a move in the node's order from position 0; -1 when it is not there.
+i32 findinorder(const MoveList* moves, const NodeOrder* node, i32 lastIndex, const Move& move) {
+  for (i32 i = 0; i <= lastIndex; ++i) {
+    if ((*moves)[node->order[i]] == move) return i;
+  }
+  return -1;
+}
+
+void swaporder(NodeOrder* node, i32 a, i32 b) {
+  const i32 t = node->order[a];
+  node->order[a] = node->order[b];
+  node->order[b] = t;
+}
+
+// Whether a protected entry keeps its place against a new result.
+bool protectedentrykept(const TableEntry* e, const HashKey* key, i32 best, i32 remaining,
+                        i32 ply8, bool lowerTable) {
+  if (e->ply < ply8) return true;  // stored nearer the root
+  if (e->remainingDepth < remaining) return false;
+  if (e->remainingDepth > remaining) return true;
+  if (!entrymatches(e, key)) return false;
+  return lowerTable ? e->score >= best : e->score <= best;
+}
+
+void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best,
+                const Move* move, i32 remaining, i32 ply8, i32 searchAge) {
+  e->keyLow = key->low;
+  e->keyHigh = key->high;
+  e->score = scoretotable(best, ply8);
+  e->age = static_cast<std::uint8_t>(searchAge);
+  e->fromFile = static_cast<std::int8_t>(move->fromFile);
+  e->fromRank = static_cast<std::int8_t>(move->fromRank);
+  e->toFile = static_cast<std::int8_t>(move->toFile);
+  e->toRank = static_cast<std::int8_t>(move->toRank);
+  e->promotion = static_cast<std::int8_t>(move->promotion);
+  e->pieceFrom = static_cast<std::int8_t>(pos->at(move->fromFile, move->fromRank));
+  e->pieceTo = static_cast<std::int8_t>(pos->at(move->toFile, move->toRank));
+  e->remainingDepth = static_cast<std::int16_t>(remaining);
+  e->ply = static_cast<std::int16_t>(ply8);
+}
+
+}  // namespace
+
+i32 allocatetables(TranspositionTables* tables, i32 hashBits) {
+  tables->lowerBoundTable = nullptr;
+  tables->upperBoundTable = nullptr;
+  tables->hashBits = 0;
+  if (hashBits < minHashBits || hashBits > maxHashBits) return 0;
+  // Both blocks together must be addressable and fit in installed memory:
+  // an overcommitting system would hand out more and fail on first touch.
+  const std::uint64_t count = std::uint64_t{1} << hashBits;
+  const std::uint64_t maxBlock = std::numeric_limits<std::size_t>::max() / 2;
+  if (count > maxBlock / sizeof(TableEntry)) return 0;
+  const std::uint64_t block = count * sizeof(TableEntry);
+  const std::uint64_t installed = physicalmemory();
+  if (installed != 0 && 2 * block > installed) return 0;
+
+  auto* lower = static_cast<TableEntry*>(std::malloc(static_cast<std::size_t>(block)));
+  if (lower == nullptr) return 0;
+  auto* upper = static_cast<TableEntry*>(std::malloc(static_cast<std::size_t>(block)));
+  if (upper == nullptr) {
+    std::free(lower);
+    return 0;
+  }
+  tables->lowerBoundTable = lower;
+  tables->upperBoundTable = upper;
+  tables->hashBits = hashBits;
+  return 1;
+}
+
+void releasetables(TranspositionTables* tables) {
+  std::free(tables->lowerBoundTable);
+  std::free(tables->upperBoundTable);
+  tables->lowerBoundTable = nullptr;
+  tables->upperBoundTable = nullptr;
+  tables->hashBits = 0;
+}
+
+void cleartables(TranspositionTables* tables) {
+  tables->searchAge = 0;
+  if (tables->hashBits == 0) return;
+  const TableEntry empty = emptyentry(tables->searchAge);
+  const std::size_t count = entrycount(tables->hashBits);
+  for (std::size_t i = 0; i < count; ++i) {
+    tables->lowerBoundTable[i] = empty;
+    tables->upperBoundTable[i] = empty;
+  }
+}
+
+void flushtables() {
+  cleartables(&transpositionTables);
+  clearhistory(&historyTable);
+}
+
+TableEntry emptyentry(i32 searchAge) {
+  TableEntry e{};
+  e.age = static_cast<std::uint8_t>(previousage(searchAge));
+  e.pieceFrom = emptyEntryPiece;
+  e.pieceTo = emptyEntryPiece;
+  e.remainingDepth = emptyEntryDepth;
+  e.ply = emptyEntryPly;
+  return e;
+}
+
+void invalidateentry(TableEntry* entry, i32 searchAge) {
+  entry->remainingDepth = emptyEntryDepth;
+  entry->ply = emptyEntryPly;
+  entry->age = static_cast<std::uint8_t>(previousage(searchAge));
+}
+
+std::size_t tableindex(const HashKey* key, i32 hashBits) {
+  const std::uint64_t full = (std::uint64_t{key->high} << 32) | key->low;
+  return static_cast<std::size_t>(full >> (64 - hashBits));
+}
+
+i32 entrymatches(const TableEntry* entry, const HashKey* key) {
+  return entry->keyLow == key->low && entry->keyHigh == key->high ? 1 : 0;
+}
+
+Move entrymove(const TableEntry* entry) {
+  return Move{entry->fromFile, entry->fromRank, entry->toFile, entry->toRank, entry->promotion};
+}
+
+i32 moveusable(const TableEntry* entry, Position* pos, i32 side) {
+  // An invalid or emptied entry may hold squares off the board.
+  const Move m = entrymove(entry);
+  if (m.fromFile < 0 || m.fromFile > 7 || m.fromRank < 0 || m.fromRank > 7 || m.toFile < 0 ||
+      m.toFile > 7 || m.toRank < 0 || m.toRank > 7) {
+    return 0;
+  }
+  if (entry->pieceFrom != pos->at(m.fromFile, m.fromRank)) return 0;
+  if (entry->pieceTo != pos->at(m.toFile, m.toRank)) return 0;
+  return movevalid(pos, side, m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion);
+}
+
+i32 ismatescore(i32 score) {
+  return score >= 0 ? (mateScore - score <= mateWindow ? 1 : 0)
+                    : (score + mateScore <= mateWindow ? 1 : 0);
+}
+
+i32 scoretotable(i32 score, i32 ply8) {
+  if (!ismatescore(score)) return score;
+  return score >= 0 ? score + ply8 : score - ply8;
+}
+
+i32 scorefromtable(i32 stored, i32 ply8) {
+  if (!ismatescore(stored)) return stored;
+  return stored >= 0 ? stored - ply8 : stored + ply8;
+}
+
+void initorder(NodeOrder* node, i32 lastIndex) {
+  for (i32 i = 0; i <= lastIndex; ++i) node->order[i] = i;
+  node->hashCount = 0;
+  node->lowerHash = -none;
+  node->upperHash = none;
+}
+
+i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, i32 side,
+                i32 gamma, i32 remaining, i32 ply8, const MoveList* moves, NodeOrder* node,
+                i32 lastIndex, i32* result) {
+  const std::size_t index = tableindex(key, tables->hashBits);
+
+  TableEntry* lower = &tables->lowerBoundTable[index];
+  const bool lowerUsable = entrymatches(lower, key) && moveusable(lower, pos, side);
+  if (lowerUsable) {
+    if (lower->remainingDepth >= remaining) {
+      const i32 v = scorefromtable(lower->score, ply8);
+      lower->age = static_cast<std::uint8_t>(tables->searchAge);
+      node->lowerHash = v;
+      if (v > gamma) {
+        *result = v;
+        return 1;
+      }
+    }
+    const i32 at = findinorder(moves, node, lastIndex, entrymove(lower));
+    if (at >= 0) {
+      swaporder(node, 0, at);
+      ++node->hashCount;
+    }
+  }
+
+  TableEntry* upper = &tables->upperBoundTable[index];
+  if (entrymatches(upper, key) && moveusable(upper, pos, side)) {
+    if (upper->remainingDepth >= remaining) {
+      const i32 v = scorefromtable(upper->score, ply8);
+      upper->age = static_cast<std::uint8_t>(tables->searchAge);
+      node->upperHash = v;
+      if (v < gamma) {
+        *result = v;
+        return 1;
+      }
+    }
+    const i32 at = findinorder(moves, node, lastIndex, entrymove(upper));
+    if (at >= 0) {
+      if (at != 0) swaporder(node, lowerUsable ? 1 : 0, at);
+      ++node->hashCount;
+    }
+  }
+  return 0;
+}
+
+TableEntry* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
+                       i32 side, i32 ply8, i32* u) {
+  TableEntry* e = &tables->upperBoundTable[tableindex(childKey, tables->hashBits)];
+  if (!entrymatches(e, childKey) || !moveusable(e, pos, -side)) return nullptr;
+  // The child's bound on its own value is a lower bound of the move's.
+  *u = -scorefromtable(e->score, ply8 + 8);
+  return e;
+}
+
+void storenode(TranspositionTables* tables, const HashKey* key, const Position* pos, i32 best,
+               i32 gamma, const Move* bestMove, i32 remaining, i32 ply8) {
+  if (best == gamma) return;
+  const bool lowerTable = best > gamma;
+  const std::size_t index = tableindex(key, tables->hashBits);
+  TableEntry* e = lowerTable ? &tables->lowerBoundTable[index] : &tables->upperBoundTable[index];
+
+  const bool isProtected = e->age == tables->searchAge ||
+                           (remaining <= quiescenceRemaining && e->remainingDepth >= 0);
+  if (isProtected && protectedentrykept(e, key, best, remaining, ply8, lowerTable)) return;
+
+  writeentry(e, key, pos, best, bestMove, remaining, ply8, tables->searchAge);
+
+  // A bound of the same position in the other table that contradicts the new
+  // one is stale.
+  TableEntry* other = lowerTable ? &tables->upperBoundTable[index] : &tables->lowerBoundTable[index];
+  if (!entrymatches(other, key)) return;
+  if (lowerTable ? other->score < e->score : other->score > e->score) {
+    invalidateentry(other, tables->searchAge);
+  }
+}
+
+void invalidatenode(TranspositionTables* tables, const HashKey* key) {
+  const std::size_t index = tableindex(key, tables->hashBits);
+  invalidateentry(&tables->lowerBoundTable[index], tables->searchAge);
+  invalidateentry(&tables->upperBoundTable[index], tables->searchAge);
+}
+
+}  // namespace talvik
