@@ -1,0 +1,25 @@
+// The evaluation entry: the material score, and the lazy test that decides
+// whether the positional evaluation is worth running.
+#include "eval/eval.h"
+#include "search/search.h"
+
+namespace talvik {
+
+i32 evaluate(const HashKey*, const Material* material, Position* pos, const PieceList* lists,
+             i32 side, i32 window) {
+  ++searchCounters.nodeCount;
+  const i32 score = materialscore(material);
+  if (window == 0) {
+    fullevaluate(pos, lists, side);
+  } else if (window != none) {
+    // The window is in the search's doubled scale; the lazy results are
+    // bounds, the optimistic one below the window, the pessimistic above.
+    const i32 margin = evalState.lazyMargin;
+    if (2 * (score + margin) < window) return score + margin;
+    if (2 * (score - margin) > window) return score - margin;
+    fullevaluate(pos, lists, side);
+  }
+  return score + evalState.positionalScore[1] - evalState.positionalScore[0];
+}
+
+}  // namespace talvik

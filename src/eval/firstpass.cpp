@@ -1,0 +1,331 @@
+// First pass of the full evaluation: each piece's placement and what it
+// touches, forks, pins, skewers and batteries, and the three maps the second
+// pass reads (attack balance, cheapest attacker, pinned pieces).
+#include <initializer_list>
+
+#include "eval/frame.h"
+
+namespace talvik {
+
+namespace {
+
+// The placement tables as they are read on a board diagram:
+// [type - 1][row][file], row 0 rank 8 down to row 7 rank 1, files a..h.
+// Black reads White's table mirrored by rank, except for the queen.
+constexpr i32 whitePlacement[6][8][8] = {
+    {// pawn (the -1 rows are never read)
+     {-1, -1, -1, -1, -1, -1, -1, -1},
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 20, 40, 40, 20, 0, 0},
+     {0, 0, 60, 200, 200, 60, 0, 0},
+     {0, 0, 40, 200, 200, 40, 0, 0},
+     {0, 0, 20, 20, 20, 20, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {-1, -1, -1, -1, -1, -1, -1, -1}},
+    {// knight
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 10, 10, 10, 10, 10, 10, 0},
+     {0, 10, 80, 40, 40, 80, 10, 0},
+     {0, 10, 40, 100, 100, 40, 10, 0},
+     {0, 10, 40, 100, 100, 40, 10, 0},
+     {0, 10, 80, 40, 40, 80, 10, 0},
+     {0, 10, 10, 10, 10, 10, 10, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0}},
+    {// bishop
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {5, 10, 5, 0, 0, 5, 10, 5},
+     {0, 10, 20, 10, 10, 20, 10, 0},
+     {0, 0, 20, 55, 55, 20, 0, 0},
+     {0, 0, 20, 90, 90, 20, 0, 0},
+     {0, 25, 80, 40, 40, 80, 25, 0},
+     {5, 100, 50, 0, 0, 50, 100, 5},
+     {20, 10, 0, 0, 0, 0, 10, 20}},
+    {// rook
+     {80, 80, 80, 80, 80, 80, 80, 80},
+     {100, 100, 100, 100, 100, 100, 100, 100},
+     {0, 0, 0, 10, 10, 0, 0, 0},
+     {0, 0, 0, 20, 20, 0, 0, 0},
+     {0, 0, 0, 30, 30, 0, 0, 0},
+     {0, 0, 0, 40, 40, 0, 0, 0},
+     {0, 0, 0, 50, 50, 0, 0, 0},
+     {10, 20, 40, 60, 60, 40, 20, 10}},
+    {// queen
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {5, 10, 10, 10, 10, 10, 10, 5},
+     {10, 15, 20, 20, 20, 20, 15, 10},
+     {0, 0, 0, 10, 0, 10, 0, 0}},
+    {// king
+     {0, 1, 2, 3, 3, 2, 1, 0},
+     {11, 22, 23, 29, 29, 23, 22, 11},
+     {10, 19, 20, 25, 25, 20, 19, 10},
+     {9, 16, 17, 21, 21, 17, 16, 9},
+     {7, 12, 13, 16, 16, 13, 12, 7},
+     {4, 7, 8, 10, 10, 8, 7, 4},
+     {1, 2, 3, 4, 4, 3, 2, 1},
+     {0, 1, 2, 3, 3, 2, 1, 0}},
+};
+
+// Black's queen has a table of its own: [row][file] as above. Its home rank
+// differs from White's mirrored one on c8 and e8.
+constexpr i32 blackQueenPlacement[8][8] = {
+    {0, 0, 10, 10, 10, 10, 0, 0},
+    {10, 15, 20, 20, 20, 20, 15, 10},
+    {5, 10, 10, 10, 10, 10, 10, 5},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+struct PlacementTable {
+  i32 value[6][2][64];
+};
+
+// placementTable.value[type - 1][side index][board index]
+constexpr PlacementTable buildplacement() {
+  PlacementTable table{};
+  for (i32 type = 0; type < 6; ++type) {
+    for (i32 file = 0; file < 8; ++file) {
+      for (i32 rank = 0; rank < 8; ++rank) {
+        const i32 sq = square(file, rank);
+        table.value[type][1][sq] = whitePlacement[type][7 - rank][file];
+        table.value[type][0][sq] = type == queen - 1 ? blackQueenPlacement[7 - rank][file]
+                                                     : whitePlacement[type][rank][file];
+      }
+    }
+  }
+  return table;
+}
+
+constexpr PlacementTable placementTable = buildplacement();
+static_assert(placementTable.value[queen - 1][1][square(3, 0)] == 10);
+static_assert(placementTable.value[queen - 1][0][square(4, 7)] == 10);
+static_assert(placementTable.value[king - 1][0][square(4, 7)] == 3);
+
+// attackBonusTable[type - 1][row][x + 6]: row 1 when the toucher's side is
+// to move; x is the touched piece's code seen from the toucher's side (-6
+// enemy king .. -1 enemy pawn, 1 own pawn .. 6 own king). The -1 entries are
+// never read.
+constexpr i32 attackBonusTable[6][2][13] = {
+    {{25, 50, 40, 30, 35, 0, -1, 5, 15, 15, 8, 5, 0}, {25, 50, 40, 30, 35, 0, -1, 5, 15, 15, 8, 5, 0}},
+    {{25, 40, 35, 10, 0, 5, -1, 3, 8, 8, 5, 3, 0}, {25, 40, 35, 10, 0, 5, -1, 3, 8, 8, 5, 3, 0}},
+    {{25, 40, 35, 0, 10, 5, -1, 3, 8, 8, 5, 3, 0}, {25, 40, 35, 0, 10, 5, -1, 3, 8, 8, 5, 3, 0}},
+    {{25, 35, 0, 8, 3, 0, -1, 2, 6, 6, 4, 2, 0}, {25, 35, 0, 8, 3, 0, -1, 2, 6, 6, 4, 2, 0}},
+    {{25, 0, 1, 1, 5, 1, -1, 2, 4, 4, 3, 2, 0}, {25, 0, 1, 1, 5, 1, -1, 2, 4, 4, 3, 2, 0}},
+    {{-1, 0, 0, 0, 1, 1, -1, 1, 2, 2, 1, 1, -1}, {-1, 0, 0, 0, 1, 1, -1, 1, 2, 2, 1, 1, -1}},
+};
+
+constexpr i32 forkDivisor = 8;  // also the skewer's
+constexpr i32 pinDivisor = 8;
+constexpr i32 diagonalBatteryBonus = 30;
+constexpr i32 lineBatteryBonus = 60;
+constexpr i32 pinThreshold = 3000;
+constexpr i32 loneKingFactor = 16;
+constexpr i32 pawnValue = 1000;
+
+// Steps (file, rank): knight jumps; king neighbours; slider rays.
+constexpr i32 knightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr i32 kingStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+constexpr i32 diagonalStep[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+constexpr i32 straightStep[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+
+// The piece whose first-pass rule is running.
+struct Toucher {
+  EvalFrame* f;
+  i32 sq;
+  i32 side;
+  i32 si;
+  i32 type;
+  i32 value;
+  i32 row;  // attack bonus row: 1 when this side is to move
+};
+
+// The two largest enemy values a piece touches directly, both starting at
+// the piece's own value.
+struct TwoLargest {
+  i32 largest;
+  i32 second;
+
+  void push(i32 w) {
+    if (w > largest) {
+      second = largest;
+      largest = w;
+    } else if (w > second) {
+      second = w;
+    }
+  }
+};
+
+void markattack(const Toucher& p, i32 t) {
+  p.f->attackBalance[t] += p.side;
+  i32& cheapest = p.f->cheapestAttacker[t][p.si];
+  if (p.value < cheapest) cheapest = p.value;
+}
+
+void touch(const Toucher& p, i32 t, i32 divisor) {
+  const i32 code = (*p.f->pos)[t];
+  if (code == 0) return;
+  const i32 bonus = attackBonusTable[p.type - 1][p.row][p.side * code + 6];
+  addpiecescore(p.f, p.sq, p.si, termTouch, bonus / divisor);
+}
+
+void pawnfirstpass(const Toucher& p) {
+  const i32 file = p.sq / 8;
+  const i32 rank = p.sq % 8 + p.side;
+  if (rank < 0 || rank > 7) return;  // no pawn stands on its last rank
+  i32 forkValue[2] = {0, 0};
+  i32 forks = 0;
+  for (i32 df : {1, -1}) {
+    if (!onboard(file + df, rank)) continue;
+    const i32 t = square(file + df, rank);
+    markattack(p, t);
+    touch(p, t, 1);
+    const i32 x = p.side * (*p.f->pos)[t];
+    if (x < 0 && pieceValue[-x] > pawnValue) forkValue[forks++] = pieceValue[-x];
+  }
+  if (forks == 2) {
+    const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
+    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+  }
+}
+
+void knightfirstpass(const Toucher& p) {
+  const i32 file = p.sq / 8;
+  const i32 rank = p.sq % 8;
+  TwoLargest enemy{p.value, p.value};
+  for (const auto& step : knightStep) {
+    if (!onboard(file + step[0], rank + step[1])) continue;
+    const i32 t = square(file + step[0], rank + step[1]);
+    markattack(p, t);
+    touch(p, t, 1);
+    const i32 x = p.side * (*p.f->pos)[t];
+    if (x < 0) enemy.push(pieceValue[-x]);
+  }
+  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+}
+
+// An own piece met on a ray: a battery partner is not counted; another own
+// pawn first met on a ray towards its captures is backed up by the slider.
+bool batterypartner(i32 type, bool diagonal, i32 divisor, i32 counted) {
+  if (diagonal) return divisor == 1 && (type == bishop || type == queen);
+  return counted == 0 && (type == rook || type == queen);
+}
+
+// A pin or skewer needs the first two pieces met to be enemies, the second
+// worth more than the slider.
+void pinorskewer(const Toucher& p, i32 front, i32 w) {
+  const i32 frontValue = pieceValue[piecetype((*p.f->pos)[front])];
+  if (frontValue < w) {
+    addpiecescore(p.f, p.sq, p.si, termPin, frontValue / pinDivisor);
+    if (w - p.value >= pinThreshold) p.f->pinnedFlag[front] = 1;
+  } else {
+    addpiecescore(p.f, p.sq, p.si, termSkewer, w / forkDivisor);
+  }
+}
+
+// Walks one ray until its second counted piece; the divisor doubles after
+// every piece met, battery partners included.
+void walkray(const Toucher& p, i32 df, i32 dr, TwoLargest* enemy) {
+  const bool diagonal = df != 0 && dr != 0;
+  i32 divisor = 1;
+  i32 counted = 0;
+  i32 front = -1;
+  for (i32 file = p.sq / 8 + df, rank = p.sq % 8 + dr; onboard(file, rank) && counted < 2;
+       file += df, rank += dr) {
+    const i32 t = square(file, rank);
+    if (counted == 0) {
+      p.f->attackBalance[t] += p.side;
+      if (divisor == 1) {
+        i32& cheapest = p.f->cheapestAttacker[t][p.si];
+        if (p.value < cheapest) cheapest = p.value;
+      }
+    }
+    const i32 code = (*p.f->pos)[t];
+    if (code == 0) continue;
+    touch(p, t, divisor);
+    const i32 x = p.side * code;
+    if (x < 0) {
+      const i32 w = pieceValue[-x];
+      if (divisor == 1) {
+        enemy->push(w);
+        front = t;
+      } else if (divisor == 2 && front >= 0 && w > p.value) {
+        pinorskewer(p, front, w);
+      }
+      ++counted;
+    } else if (batterypartner(x, diagonal, divisor, counted)) {
+      addpiecescore(p.f, p.sq, p.si, termBattery,
+                    diagonal ? diagonalBatteryBonus : lineBatteryBonus);
+    } else {
+      const bool towardCaptures = diagonal && dr == p.side;
+      if (counted == 0 && x == pawn && towardCaptures && onboard(file + df, rank + dr)) {
+        p.f->attackBalance[square(file + df, rank + dr)] += p.side;
+      }
+      ++counted;
+    }
+    divisor *= 2;
+  }
+}
+
+void sliderfirstpass(const Toucher& p) {
+  TwoLargest enemy{p.value, p.value};
+  if (p.type != rook) {
+    for (const auto& step : diagonalStep) walkray(p, step[0], step[1], &enemy);
+  }
+  if (p.type != bishop) {
+    for (const auto& step : straightStep) walkray(p, step[0], step[1], &enemy);
+  }
+  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+}
+
+void kingfirstpass(const Toucher& p) {
+  // A side reduced to its king: the count word of the lists as built, so a
+  // side stripped during a search keeps its old count.
+  if (p.f->lists->count(p.si) == 1) {
+    const i32 plain = placementTable.value[king - 1][p.si][p.sq];
+    const i32 lone = plain * evalState.gamePhase * loneKingFactor;
+    addpiecescore(p.f, p.sq, p.si, termPlacement, lone - plain);
+  }
+  const i32 file = p.sq / 8;
+  const i32 rank = p.sq % 8;
+  for (const auto& step : kingStep) {
+    if (!onboard(file + step[0], rank + step[1])) continue;
+    const i32 t = square(file + step[0], rank + step[1]);
+    markattack(p, t);
+    touch(p, t, 1);
+  }
+}
+
+}  // namespace
+
+void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  const i32 si = sideindex(side);
+  const Toucher p{f, sq, side, si, type, pieceValue[type], side == f->sideToMove ? 1 : 0};
+  f->pieceScore[sq] = 0;
+  addpiecescore(f, sq, si, termPlacement, placementTable.value[type - 1][si][sq]);
+  switch (type) {
+    case pawn:
+      pawnfirstpass(p);
+      break;
+    case knight:
+      f->metNonPawnPiece = 1;
+      knightfirstpass(p);
+      break;
+    case bishop:
+    case rook:
+    case queen:
+      f->metNonPawnPiece = 1;
+      sliderfirstpass(p);
+      break;
+    default:
+      kingfirstpass(p);
+      break;
+  }
+}
+
+}  // namespace talvik

@@ -1,0 +1,102 @@
+// The frame of the full evaluation: both passes over the piece lists in their
+// fixed order, the weights fixed between them, and the threat resolution.
+#include "eval/frame.h"
+
+#include <cassert>
+
+namespace talvik {
+
+EvalFrame evalFrame;
+
+namespace {
+
+// kingWeight = kingWeightBase - kingWeightPerPhase * gamePhase up to phase
+// kingWeightLastPhase while pieces remain; a pawn ending has its own phase.
+constexpr i32 kingWeightBase = 7;
+constexpr i32 kingWeightPerPhase = 2;
+constexpr i32 kingWeightLastPhase = 3;
+constexpr i32 pawnEndingPhase = 6;
+
+void setpassweights(EvalFrame* f) {
+  if (f->metNonPawnPiece) {
+    f->pawnPhase = evalState.gamePhase;
+    f->kingWeight = evalState.gamePhase <= kingWeightLastPhase
+                        ? kingWeightBase - kingWeightPerPhase * evalState.gamePhase
+                        : 0;
+  } else {
+    f->pawnPhase = pawnEndingPhase;
+    f->kingWeight = 0;
+  }
+}
+
+// Black's list first, then White's, each from its last entry down: the
+// order decides which threat is recorded first.
+template <typename Visit>
+void eachpiece(const EvalFrame* f, Visit visit) {
+  for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
+    for (i32 entry = f->lists->count(si); entry >= 1; --entry) {
+      const i32 file = f->lists->file(si, entry);
+      if (file == -1) continue;
+      const i32 sq = square(file, f->lists->rank(si, entry));
+      const i32 type = piecetype((*f->pos)[sq]);
+      assert(type != 0 && (*f->pos)[sq] * side > 0);
+      if (type == 0) continue;
+      visit(sq, side, type);
+    }
+  }
+}
+
+}  // namespace
+
+i32 lineattacker(const Position* pos, i32 file, i32 rank, i32 df, i32 dr, i32 side) {
+  const bool diagonal = df != 0 && dr != 0;
+  for (i32 f = file + df, r = rank + dr; onboard(f, r); f += df, r += dr) {
+    const i32 code = pos->at(f, r);
+    if (code == 0) continue;
+    if (code * side > 0) return none;
+    const i32 type = piecetype(code);
+    const bool moves = type == queen || type == (diagonal ? bishop : rook);
+    return moves ? pieceValue[type] : none;
+  }
+  return none;
+}
+
+void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove) {
+  f->pos = pos;
+  f->lists = lists;
+  f->sideToMove = sideToMove;
+  for (i32 sq = 0; sq < 64; ++sq) {
+    f->pieceScore[sq] = 0;
+    f->attackBalance[sq] = 0;
+    f->cheapestAttacker[sq][0] = none;
+    f->cheapestAttacker[sq][1] = none;
+    f->pinnedFlag[sq] = 0;
+  }
+  f->metNonPawnPiece = 0;
+  f->pawnPhase = 0;
+  f->kingWeight = 0;
+  f->threat = ThreatRecord{0, 0, 0, 0};
+  for (auto& term : f->termScore) term[0] = term[1] = 0;
+  evalState.positionalScore[0] = 0;
+  evalState.positionalScore[1] = 0;
+}
+
+void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
+  EvalFrame* f = &evalFrame;
+  resetframe(f, pos, lists, side);
+  eachpiece(f, [f](i32 sq, i32 s, i32 type) { firstpasspiece(f, sq, s, type); });
+  setpassweights(f);
+  eachpiece(f, [f](i32 sq, i32 s, i32 type) {
+    if (type == pawn) {
+      pawnsecondpass(f, sq, s);
+    } else if (type == king) {
+      kingsecondpass(f, sq, s);
+    } else {
+      piecesecondpass(f, sq, s, type);
+    }
+  });
+  resolvethreats(f);
+}
+
+}  // namespace talvik

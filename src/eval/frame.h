@@ -1,0 +1,104 @@
+// The working record of one full evaluation: the maps the first pass builds
+// for the second, the pending threats, and a per-term account of every
+// score added (for the trace and for checking that the terms add up).
+#pragma once
+
+#include <cstdio>
+
+#include "eval/eval.h"
+
+namespace talvik {
+
+// Every kind of addition the evaluation makes, for the per-term account.
+enum EvalTerm : i32 {
+  termPlacement,
+  termTouch,
+  termFork,
+  termPin,
+  termSkewer,
+  termBattery,
+  termPawnFront,
+  termPawnAdvance,
+  termPawnCapture,
+  termPawnLink,
+  termPawnAdvancement,
+  termPawnPath,
+  termPawnRace,
+  termPawnAttacked,
+  termDefence,
+  termMobility,
+  termThreat,
+  termKingFlight,
+  termKingGuard,
+  termKingDanger,
+  termKingQuarter,
+  termKingShelter,
+  termKingCastling,
+  termKingCheck,
+  termResolution,
+  termCount
+};
+
+// The side to move's two largest pending losses (and the square of the
+// largest) and the opponent's largest, settled once after the second pass.
+struct ThreatRecord {
+  i32 moverThreat;
+  i32 moverThreat2;
+  i32 moverThreatSquare;  // starts at a square that indexes the board safely
+  i32 opponentThreat;
+};
+
+struct EvalFrame {
+  const Position* pos;
+  const PieceList* lists;
+  i32 sideToMove;
+
+  i32 pieceScore[64];          // running score of the piece on each square
+  i32 attackBalance[64];       // White attacks minus Black attacks, x-rays included
+  i32 cheapestAttacker[64][2]; // [square][side index]: least direct attacker value
+  i32 pinnedFlag[64];          // 1 on a piece pinned by a slider
+  i32 metNonPawnPiece;         // the first pass saw a knight, bishop, rook or queen
+  i32 pawnPhase;
+  i32 kingWeight;
+  ThreatRecord threat;
+
+  i32 termScore[termCount][2];  // [term][side index credited]
+};
+
+// The frame of the last full evaluation; tests and the trace read it.
+extern EvalFrame evalFrame;
+
+// ---- helpers shared by the passes (frame.cpp) ----
+constexpr bool onboard(i32 file, i32 rank) {
+  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
+constexpr i32 piecetype(i32 code) { return code < 0 ? -code : code; }
+
+inline void addpiecescore(EvalFrame* f, i32 sq, i32 si, EvalTerm term, i32 amount) {
+  f->pieceScore[sq] += amount;
+  f->termScore[term][si] += amount;
+}
+inline void addtotal(EvalFrame* f, i32 si, EvalTerm term, i32 amount) {
+  evalState.positionalScore[si] += amount;
+  f->termScore[term][si] += amount;
+}
+
+// Value of the first piece met from (file, rank) stepping by (df, dr) when it
+// is an enemy of `side` that moves along that line, else `none`.
+i32 lineattacker(const Position* pos, i32 file, i32 rank, i32 df, i32 dr, i32 side);
+
+void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove);
+
+// ---- the passes ----
+void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);      // firstpass.cpp
+void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                // pawns.cpp
+void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);     // pieces.cpp
+void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type);          // pieces.cpp
+void kingsecondpass(EvalFrame* f, i32 sq, i32 side);                // kings.cpp
+void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves);  // threats.cpp
+void resolvethreats(EvalFrame* f);                                  // threats.cpp
+
+// Prints every term's contribution to each side and each piece's score.
+void traceevaluation(const EvalFrame* f, std::FILE* out);           // trace.cpp
+
+}  // namespace talvik

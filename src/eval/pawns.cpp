@@ -1,0 +1,202 @@
+// Second pass for pawns: freedom to advance and capture, links with
+// neighbouring pawns, advancement, and once enough material is gone the
+// path to promotion and the race of the kings.
+#include <initializer_list>
+
+#include "eval/frame.h"
+
+namespace talvik {
+
+namespace {
+
+// passedPawnTable[relative rank - 1]; entry 6 is the step beyond the last rank.
+constexpr i32 passedPawnTable[7] = {0, 30, 60, 90, 120, 150, 500};
+// By the number of safe moves found before this one.
+constexpr i32 pawnMobility[4] = {10, 5, 3, 3};
+
+constexpr i32 frontSquareBonus = 30;
+constexpr i32 blockedFrontSquareBonus = 15;
+constexpr i32 protectedPawnBonus = 40;
+constexpr i32 sideBySideBonus = 60;
+constexpr i32 joiningBonus = 40;
+constexpr i32 attackedPawnPenalty = 200;
+constexpr i32 unstoppablePawnBonus = 4500;
+constexpr i32 pawnValue = 1000;
+constexpr i32 phaseWeightFactor = 4;   // w = 4 * pawnPhase
+constexpr i32 firstRaceWalkPhase = 3;  // below it, advancement alone
+constexpr i32 pawnEndingPhase = 6;
+constexpr i32 virtualRank = 8;         // relative rank of the step beyond the last rank
+
+struct PawnContext {
+  EvalFrame* f;
+  i32 sq;
+  i32 side;
+  i32 si;
+  i32 file;
+  i32 rank;
+  i32 front;          // the square ahead
+  bool frontFree;     // empty and not held by the enemy
+  i32 moves;          // safe moves
+  i32 links;          // adjacent-file links
+};
+
+i32 codeat(const PawnContext& p, i32 file, i32 rank) {
+  return onboard(file, rank) ? p.f->pos->at(file, rank) : 0;
+}
+bool held(const PawnContext& p, i32 t) { return p.side * p.f->attackBalance[t] >= 0; }
+void add(const PawnContext& p, EvalTerm term, i32 amount) {
+  addpiecescore(p.f, p.sq, p.si, term, amount);
+}
+
+void frontandadvance(PawnContext* p) {
+  const i32 code = (*p->f->pos)[p->front];
+  if (piecetype(code) != pawn && held(*p, p->front)) {
+    add(*p, termPawnFront, code == 0 ? frontSquareBonus : blockedFrontSquareBonus);
+  }
+  p->frontFree = code == 0 && held(*p, p->front);
+  if (!p->frontFree) return;
+  p->moves = 1;
+  add(*p, termPawnAdvance, pawnMobility[0]);
+  const i32 startRank = p->side == white ? 1 : 6;
+  const i32 rank2 = p->rank + 2 * p->side;
+  if (p->rank == startRank && p->f->pos->at(p->file, rank2) == 0 &&
+      held(*p, square(p->file, rank2))) {
+    p->moves = 2;
+    add(*p, termPawnAdvance, pawnMobility[1]);
+  }
+}
+
+void neighbours(PawnContext* p) {
+  const i32 ownPawn = pawn * p->side;
+  for (const i32 g : {p->file + 1, p->file - 1}) {
+    if (g < 0 || g > 7) continue;
+    const i32 ahead = codeat(*p, g, p->rank + p->side);
+    if (p->side * ahead < 0) {
+      add(*p, termPawnCapture, pawnMobility[p->moves]);
+      ++p->moves;
+    }
+    if (codeat(*p, g, p->rank - p->side) == ownPawn) {
+      add(*p, termPawnLink, protectedPawnBonus);
+      ++p->links;
+    } else if (codeat(*p, g, p->rank) == ownPawn) {
+      add(*p, termPawnLink, sideBySideBonus);
+      ++p->links;
+    } else if (ahead == ownPawn && p->frontFree) {
+      add(*p, termPawnLink, joiningBonus);
+    }
+  }
+}
+
+struct PathResult {
+  i32 bonus;
+  bool passed;
+};
+
+// The squares ahead up to the last rank, then one virtual step beyond it.
+PathResult pathwalk(const PawnContext& p, i32 relativeRank, i32 weight) {
+  PathResult result{passedPawnTable[relativeRank - 1] * weight / 4, true};
+  const EvalFrame* f = p.f;
+  for (i32 k = relativeRank + 1;; ++k) {
+    if (k == virtualRank) {
+      result.bonus += weight * passedPawnTable[k - 2] / 8;
+      return result;
+    }
+    const i32 rank = p.side == white ? k : 7 - k;
+    const i32 t = square(p.file, rank);
+    const i32 code = (*f->pos)[t];
+    if (code == -pawn * p.side || f->cheapestAttacker[t][1 - p.si] == pawnValue) {
+      result.bonus += weight * passedPawnTable[k - 2] / 8;
+      result.passed = false;
+      return result;
+    }
+    const bool contested = p.side * f->attackBalance[t] < 0 &&
+                           f->cheapestAttacker[t][1 - p.si] <= f->cheapestAttacker[t][p.si] + pawnValue;
+    if (p.links == 0 && (code != 0 || contested)) {
+      result.bonus += weight * passedPawnTable[k - 2] * 3 / 32;
+      weight /= 4;
+      result.passed = false;
+    }
+  }
+}
+
+i32 kingdistance(i32 file, i32 rank, i32 kingFile, i32 kingRank) {
+  const i32 df = file > kingFile ? file - kingFile : kingFile - file;
+  const i32 dr = rank > kingRank ? rank - kingRank : kingRank - rank;
+  return df > dr ? df : dr;
+}
+
+// Whether the enemy king catches the pawn; the tempo of the side to move
+// counts for the pawn's own side.
+i32 kingrace(const PawnContext& p, PathResult path) {
+  const EvalFrame* f = p.f;
+  const bool toMove = p.side == f->sideToMove;
+  const i32 adjustedRank = toMove ? p.rank : p.rank - p.side;
+  const i32 distance = p.side == white ? 7 - adjustedRank : adjustedRank;
+  const i32 enemyFile = f->pos->kingfile(-p.side);
+  const i32 enemyRank = f->pos->kingrank(-p.side);
+  i32 bonus = path.bonus;
+  if (p.side * enemyRank < p.side * adjustedRank || enemyFile < p.file - distance ||
+      enemyFile > p.file + distance) {
+    if (path.passed) {
+      bonus *= 2;
+      if (f->pawnPhase == pawnEndingPhase) bonus += unstoppablePawnBonus;
+    }
+    return bonus;
+  }
+  bool safe = true;
+  i32 enemyDistance = 0;
+  if (f->cheapestAttacker[p.sq][p.si] != pawnValue) {
+    i32 ownDistance = kingdistance(p.file, p.rank, f->pos->kingfile(p.side), f->pos->kingrank(p.side));
+    if (toMove) --ownDistance;
+    enemyDistance = kingdistance(p.file, p.rank, enemyFile, enemyRank);
+    safe = ownDistance <= enemyDistance;
+  }
+  if (safe && f->pawnPhase == pawnEndingPhase) return bonus / 2;
+  if (safe || enemyDistance <= 0) return bonus;  // a king never stands on the pawn
+  if (f->pawnPhase == pawnEndingPhase) {
+    addtotal(p.f, 1 - p.si, termPawnRace, (f->pieceScore[p.sq] + pawnValue) / enemyDistance);
+    return 0;
+  }
+  if (f->cheapestAttacker[p.sq][p.si] == none) {
+    addtotal(p.f, 1 - p.si, termPawnRace,
+             (f->pieceScore[p.sq] + bonus + pawnValue) / (2 * enemyDistance));
+  }
+  return bonus;
+}
+
+void advancement(const PawnContext& p) {
+  EvalFrame* f = p.f;
+  const i32 relativeRank = p.side == white ? p.rank : 7 - p.rank;
+  const i32 weight = phaseWeightFactor * f->pawnPhase;
+  if (f->pawnPhase < firstRaceWalkPhase) {
+    add(p, termPawnAdvancement, passedPawnTable[relativeRank - 1] * weight / 8);
+    return;
+  }
+  add(p, termPawnPath, kingrace(p, pathwalk(p, relativeRank, weight)));
+  if (f->cheapestAttacker[p.sq][p.si] > pawnValue && f->cheapestAttacker[p.sq][1 - p.si] != none) {
+    addtotal(f, 1 - p.si, termPawnAttacked, attackedPawnPenalty);
+  }
+}
+
+}  // namespace
+
+void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
+  const i32 si = sideindex(side);
+  const i32 file = sq / 8;
+  const i32 rank = sq % 8;
+  if (rank + side < 0 || rank + side > 7) {  // never set up: a pawn on its last rank
+    evalState.positionalScore[si] += f->pieceScore[sq];
+    return;
+  }
+  PawnContext p{f, sq, side, si, file, rank, square(file, rank + side), false, 0, 0};
+  frontandadvance(&p);
+  neighbours(&p);
+  advancement(p);
+  defencebonus(f, sq, si, pawn);
+  if (f->cheapestAttacker[sq][1 - si] != none && side * f->attackBalance[sq] < 0) {
+    threatstep(f, sq, side, pawnValue, p.moves);
+  }
+  evalState.positionalScore[si] += f->pieceScore[sq];
+}
+
+}  // namespace talvik
