@@ -78,8 +78,12 @@ struct Game {
   i32 keyHistoryCount;
   i32 halfmoveClock;
   Position editedStart;  // slot 71 is 0 for a game from the standard start
+  char inputWord[50];    // the word last read; cleared before every read
 };
 
 extern Game game;
+
+// The one control record every search of the program gets.
+extern SearchControl searchControl;
 
 }  // namespace talvik

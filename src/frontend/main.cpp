@@ -1,7 +1,52 @@
-#include "frontend/frontend.h"
+#include <cstdio>
 
-int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  return 0;
+#include "eval/eval.h"
+#include "frontend/frontend.h"
+#include "frontend/input.h"
+#include "frontend/loop.h"
+#include "frontend/options.h"
+#include "frontend/platform.h"
+#include "frontend/poll.h"
+#include "frontend/record.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr i32 exitFailure = -1;
+constexpr i32 actionQuit = 3;
+constexpr i32 actionFail = 4;
+
+// The program's clock after a new game: the total time less the reserve.
+constexpr i32 startClock = 3595;
+
+i32 leave() {
+  std::printf("exiting...\n");
+  std::fflush(stdout);
+  releasesearchtables();
+  return settings.loopAction == actionFail ? exitFailure : 0;
 }
+
+}  // namespace
+
+i32 run(int argc, const char* const* argv) {
+  initkeys();
+  fillmaterialtable();
+  searchControl.poll = pollinput;
+  startsettings(&settings);
+  installinterrupthandler();
+  resetinput(0);
+  inputTest.readerBuffered = inputbuffered;
+  scanoptions(&settings, argc, argv);
+  finishoptions(&settings);
+  allocatesearchtables(&settings);
+  if (settings.loopAction >= actionQuit) return leave();
+  settings.clockStart = startClock;
+  newgame();
+  commandloop();
+  return leave();
+}
+
+}  // namespace talvik
+
+int main(int argc, char** argv) { return talvik::run(argc, argv); }

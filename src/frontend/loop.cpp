@@ -1,0 +1,131 @@
+#include "frontend/loop.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/clock.h"
+#include "frontend/commands.h"
+#include "frontend/input.h"
+#include "frontend/ponder.h"
+#include "frontend/record.h"
+
+namespace talvik {
+
+namespace {
+
+// What a command asks the loop to do next (loopAction).
+constexpr i32 actionRead = 0;
+constexpr i32 actionMove = 1;
+constexpr i32 actionExamine = -1;
+constexpr i32 actionNewGame = 2;
+constexpr i32 actionQuit = 3;
+constexpr i32 actionFail = 4;
+
+bool programtomove() {
+  return settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide;
+}
+
+void takemove(i32 index) {
+  game.currentMove = game.legal[index];
+  const Move& m = game.currentMove;
+  movetext(m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion, game.moveText);
+}
+
+long movenumber() { return (game.gamePlies + 2) / 2; }
+
+void printconsolemove() {
+  std::printf("%3ld. ", movenumber());
+  if (game.gamePlies % 2 == 1) std::printf("... ");
+  std::printf("%s\n", game.moveText);
+}
+
+// Step C: the next word, from the Auto232 file or standard input. At the end
+// of standard input the program ends as if qu(it) had been typed.
+bool readnextword() {
+  std::fflush(stdout);
+  std::memset(game.inputWord, 0, sizeof game.inputWord);
+  if (settings.ponderMode == 1) ponderbeforeread(&searchControl);
+  if (auto232Mode) {
+    auto232readword(game.inputWord);
+    return true;
+  }
+  return readword(game.inputWord);
+}
+
+// Steps C to E for one word: a move of the opponent or a command.
+void interpretword() {
+  settings.loopAction = actionRead;
+  if (game.lastIndex != -1) {
+    const i32 index = parsemove(game.inputWord, game.sideToMove, &game.position, &game.legal,
+                                game.lastIndex);
+    if (index >= 0) {
+      acceptopponentmove(index);
+      return;
+    }
+  }
+  runcommand(game.inputWord);
+}
+
+// Step F: the program's move when it is its turn, then whichever move is
+// current is recorded and played.
+void playturn() {
+  if (game.lastIndex == -1) return;
+  if (programtomove()) announceprogrammove(searchownmove(&searchControl));
+  recordmove();
+}
+
+}  // namespace
+
+void acceptopponentmove(i32 index) {
+  settings.loopAction = actionMove;
+  settleponder(&settings, index);
+  takemove(index);
+  if (settings.xboardMode) {
+    std::printf("%3ld. %s\n", movenumber(), game.moveText);
+  } else {
+    printconsolemove();
+  }
+  if (auto232Mode) auto232writemove();
+}
+
+void announceprogrammove(i32 index) {
+  takemove(index);
+  if (settings.xboardMode) {
+    std::printf("%3ld. ... %s\n", movenumber(), game.moveText);
+    std::printf("My move is: %s\n", game.moveText);
+  } else {
+    printconsolemove();
+  }
+  if (auto232Mode) auto232writemove();
+}
+
+i32 commandloop() {
+  for (;;) {
+    examineposition();
+    if (!programtomove()) {
+      do {
+        if (readnextword()) {
+          interpretword();
+        } else {
+          settings.loopAction = actionQuit;
+        }
+      } while (settings.loopAction == actionRead);
+      switch (settings.loopAction) {
+        case actionQuit:
+        case actionFail:
+          return settings.loopAction;
+        case actionNewGame:
+          newgame();
+          continue;
+        case actionExamine:
+          continue;
+        default:
+          break;
+      }
+    }
+    playturn();
+    if (settings.loopAction == actionNewGame) newgame();
+  }
+}
+
+}  // namespace talvik

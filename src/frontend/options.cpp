@@ -1,0 +1,154 @@
+#include "frontend/options.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "search/tables.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr i32 defaultTotalTime = 3600;
+constexpr i32 defaultDepthSetting = 24;
+constexpr i32 defaultQuiescenceDepth = 48;
+constexpr i32 defaultBookEnabled = 1;
+
+// The help screens' lines are padded with blanks to this width.
+constexpr i32 screenWidth = 78;
+
+void optionhelp(Settings* s, const char*) {
+  printoptionhelp();
+  s->loopAction = 3;
+}
+
+void optionxboard(Settings* s, const char*) {
+  s->xboardMode = 1;
+  s->xboardFixed = 1;
+  if (s->ponderFixed == 0) s->ponderMode = 1;
+}
+
+void optionhard(Settings* s, const char*) {
+  s->ponderMode = 1;
+  s->ponderFixed = 1;
+}
+
+void optioneasy(Settings* s, const char*) {
+  s->ponderMode = 0;
+  s->ponderFixed = 1;
+}
+
+// "hash%ld": the number stands right behind the four letters (leading blanks
+// and a sign are allowed, as the format allows them). A number beyond the
+// range of the setting is kept as a value no table size accepts.
+void optionhash(Settings* s, const char* text) {
+  const char* number = text + 4;
+  char* end = nullptr;
+  long bits = std::strtol(number, &end, 10);
+  if (end == number) return;
+  if (bits > INT_MAX) bits = INT_MAX;
+  if (bits < INT_MIN) bits = INT_MIN;
+  s->hashBits = static_cast<i32>(bits);
+}
+
+void optionmovenow(Settings* s, const char*) { s->inputInterrupts = -1; }
+
+void optionnobook(Settings* s, const char*) { s->bookEnabled = 0; }
+
+void optioncreatebook(Settings*, const char*) { createbook(); }
+
+struct OptionEntry {
+  const char* letters;  // compared with the characters behind '-' or '/'
+  void (*apply)(Settings* s, const char* text);
+};
+
+// In the order the options are tried; the first match wins.
+constexpr OptionEntry optionTable[] = {
+    {"?", optionhelp},     {"help", optionhelp},  {"xboa", optionxboard},
+    {"hard", optionhard},  {"easy", optioneasy},  {"hash", optionhash},
+    {"mvnw", optionmovenow}, {"nobk", optionnobook}, {"crbk", optioncreatebook},
+};
+
+void applyoption(Settings* s, const char* text) {
+  for (const OptionEntry& entry : optionTable) {
+    if (std::strncmp(text, entry.letters, std::strlen(entry.letters)) == 0) {
+      entry.apply(s, text);
+      return;
+    }
+  }
+}
+
+void printpadded(const char* line, i32 width) { std::printf("%-*s\n", width, line); }
+
+constexpr const char* optionHelpLines[] = {
+    " -xboard : put Talvik in X-/WinBoard or ICS mode.",
+    " -hash#n : use 2^n entries in two hashtables.",
+    " -easy   : Talvik is fixed in easy mode (no pondering).",
+    " -hard   : Talvik is fixed in hard mode (pondering).",
+    " -mvnw   : enable 'move now!' feature, recommended with X-/WinBoard.",
+    " -nobk   : disable the openings book.",
+    " -crbk   : create the openings book.",
+};
+
+// The first line of the option screen is two blanks shorter than the rest.
+constexpr i32 optionHeadWidth = 76;
+
+}  // namespace
+
+void startsettings(Settings* s) {
+  s->totalTime = defaultTotalTime;
+  s->bonusTime = 0;
+  s->depthSetting = defaultDepthSetting;
+  s->quiescenceDepth = defaultQuiescenceDepth;
+  s->movesPerSession = 0;
+  s->loopAction = 0;
+  s->xboardMode = 0;
+  s->ponderMode = 0;
+  s->inputInterrupts = 0;
+  s->xboardFixed = 0;
+  s->ponderFixed = 0;
+  s->bookEnabled = defaultBookEnabled;
+  s->hashBits = defaultHashBits;
+}
+
+void scanoptions(Settings* s, int argc, const char* const* argv) {
+  for (int i = 1; i < argc; i++) {
+    const char* argument = argv[i];
+    if (argument[0] == '-' || argument[0] == '/') applyoption(s, argument + 1);
+  }
+}
+
+void finishoptions(Settings* s) {
+  s->flipView = 0;
+  s->showPv = 0;
+  if (s->inputInterrupts != -1) s->inputInterrupts = s->ponderMode;
+}
+
+void printauthorline() {
+  std::printf("%s %s, a console chess program by the Talvik developers\n", programName,
+              versionString);
+}
+
+void printoptionhelp() {
+  std::printf("\n");
+  printauthorline();
+  std::printf("Questions and reports: see the file \"Readme.txt\" that comes with Talvik\n");
+  printpadded("", screenWidth);
+  printpadded("Command line options (\"Readme.txt\" for more info):", optionHeadWidth);
+  for (const char* line : optionHelpLines) printpadded(line, screenWidth);
+}
+
+void allocatesearchtables(Settings* s) {
+  if (allocatetables(&transpositionTables, s->hashBits) == 0) {
+    std::printf("Error (not enough memory for hashtables): initialisation\n");
+    s->loopAction = 4;
+  }
+  // The history table is part of the program's static data: it cannot fail.
+}
+
+void releasesearchtables() { releasetables(&transpositionTables); }
+
+}  // namespace talvik

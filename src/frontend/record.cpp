@@ -1,0 +1,224 @@
+#include "frontend/record.h"
+
+#include <cstdio>
+
+#include "frontend/display.h"
+#include "frontend/input.h"
+#include "search/tables.h"
+
+namespace talvik {
+
+namespace {
+
+// Material totals, kings included, that the bare-king rule looks at.
+constexpr i32 bareKing = 12000;
+constexpr i32 kingAndMinor = 15000;
+// Counting a side's pieces for the bare-king rule stops here.
+constexpr i32 pieceCountLimit = 3;
+// Half-move clock beyond which the 50-move rule draws.
+constexpr i32 fiftyMoveLimit = 99;
+// rem(ove) without a number takes back one move of each side.
+constexpr long defaultTakeBack = 2;
+// Numbers typed for rem(ove) and rep(lay) are kept within this bound: any
+// target beyond it lands at the start, as the true number would.
+constexpr long targetBound = 1000000000L;
+
+void markrecordend() { game.gameRecord[game.gamePlies].fromFile = -1; }
+
+// Steps of recording that replaying repeats: key history, half-move clock,
+// the move itself and the change of side.
+void playmove(const Move& move) {
+  Position& pos = game.position;
+  game.keyHistory[game.keyHistoryCount + 1] = game.keyHistory[game.keyHistoryCount];
+  game.keyHistoryCount++;
+  const bool capture = pos.at(move.toFile, move.toRank) != 0;
+  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * game.sideToMove;
+  game.halfmoveClock = capture || pawnMove ? 0 : game.halfmoveClock + 1;
+  i32 capturedEntry = 0;
+  makemove(&game.keyHistory[game.keyHistoryCount], game.sideToMove, &pos, &game.lists, &game.map,
+           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion,
+           &game.material, &capturedEntry);
+  game.key = game.keyHistory[game.keyHistoryCount];
+  game.sideToMove = -game.sideToMove;
+}
+
+void setupgamestart() {
+  if (game.editedStart.sidetomove() != 0) {
+    game.position = game.editedStart;
+    game.sideToMove = game.editedStart.sidetomove();
+  } else {
+    initboard(&game.position);
+    game.sideToMove = white;
+  }
+  setposition(&game.key, &game.position, &game.lists, &game.map, &game.material);
+  game.keyHistoryCount = 0;
+  game.halfmoveClock = 0;
+  game.keyHistory[0] = game.key;
+}
+
+// Index of the move of the current legal list equal to move, or -1.
+i32 findlegal(const Move& move, i32 lastIndex) {
+  for (i32 i = 0; i <= lastIndex; i++) {
+    if (game.legal[i] == move) return i;
+  }
+  return -1;
+}
+
+void replayrecord() {
+  const i32 target = game.gamePlies;
+  for (i32 ply = 0; ply < target; ply++) {
+    const Move move = game.gameRecord[ply];
+    const i32 lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+    if (move.fromFile == -1 || findlegal(move, lastIndex) < 0) {
+      game.gamePlies = ply;
+      return;
+    }
+    playmove(move);
+  }
+}
+
+void printstopcomputer() {
+  if (!settings.xboardMode) std::printf("stop computer playing (human-human game type)\n");
+}
+
+// Counts the live entries of one side's list from the last entry down,
+// stopping at pieceCountLimit.
+i32 countpieces(i32 sideIndex) {
+  i32 count = 0;
+  for (i32 entry = game.lists.count(sideIndex); entry >= 1 && count < pieceCountLimit; entry--) {
+    if (game.lists.file(sideIndex, entry) != -1) count++;
+  }
+  return count;
+}
+
+bool repetitiondraw() {
+  const i32 current = game.keyHistoryCount;
+  const i32 window = game.halfmoveClock - game.halfmoveClock % 2;
+  i32 equal = 0;
+  for (i32 k = current - window; k <= current - 2 && equal < 2; k += 2) {
+    if (game.keyHistory[k] == game.keyHistory[current]) equal++;
+  }
+  return equal >= 2;
+}
+
+bool materialdraw() {
+  const i32 blackMaterial = game.material[0];
+  const i32 whiteMaterial = game.material[1];
+  i32 count = 0;
+  if (blackMaterial == bareKing && (whiteMaterial == bareKing || whiteMaterial == kingAndMinor)) {
+    count = countpieces(sideindex(white));
+  } else if (whiteMaterial == bareKing &&
+             (blackMaterial == bareKing || blackMaterial == kingAndMinor)) {
+    count = countpieces(sideindex(black));
+  }
+  return count == 1 || count == 2;
+}
+
+// Prints a draw; in console mode the game stops and true tells the caller
+// to skip the remaining rules.
+bool declaredraw(const char* line) {
+  std::printf("%s\n", line);
+  if (settings.xboardMode) return false;
+  game.lastIndex = -1;
+  settings.opponentSide = 0;
+  return true;
+}
+
+// Reads the number of rem(ove) or rep(lay), or gives the default.
+long readtarget(long fallback) {
+  long value = 0;
+  if (!readlong(&value)) value = fallback;
+  if (value > targetBound) value = targetBound;
+  if (value < -targetBound) value = -targetBound;
+  std::printf("\n");
+  return value;
+}
+
+}  // namespace
+
+void newgame() {
+  std::printf("%s %s\nnew game\n", programName, versionString);
+  flushtables();
+  initboard(&game.position);
+  game.editedStart.sidetomove() = 0;
+  settings.opponentSide = white;
+  game.sideToMove = white;
+  game.gamePlies = 0;
+  markrecordend();
+  setposition(&game.key, &game.position, &game.lists, &game.map, &game.material);
+  game.keyHistoryCount = 0;
+  game.halfmoveClock = 0;
+  auto232Mode = 0;
+  settings.timeSurplus = 0;
+  settings.ponderCredit = 0;
+  settings.loopAction = 0;
+  game.keyHistory[0] = game.key;
+  settings.clockLeft = settings.clockStart;
+}
+
+void recordmove() {
+  game.gameRecord[game.gamePlies] = game.currentMove;
+  playmove(game.currentMove);
+  game.gamePlies++;
+  markrecordend();
+  if (game.gamePlies == gamePliesLimit) {
+    std::printf("%ld plies played, memory overflow!\n", static_cast<long>(gamePliesLimit));
+    settings.loopAction = 2;
+  }
+}
+
+void checkgameend() {
+  if (game.lastIndex == -1) {
+    if (safesquare(&game.position, game.sideToMove, -1, 0) == 0) {
+      std::printf("%s\n", game.sideToMove == white ? "0-1 {Black mates}" : "1-0 {White mates}");
+    } else {
+      std::printf("1/2-1/2 {Stalemate}\n");
+    }
+    settings.opponentSide = 0;
+    return;
+  }
+  if (repetitiondraw() && declaredraw("1/2-1/2 {Draw by repetition}")) return;
+  if (materialdraw() && declaredraw("1/2-1/2 {Neither player has mating material}")) return;
+  if (game.halfmoveClock > fiftyMoveLimit) declaredraw("1/2-1/2 {Rule of 50 moves}");
+}
+
+void examineposition() {
+  game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+  checkgameend();
+}
+
+void gotoply(long target) {
+  game.gamePlies = target >= 1 && target < gamePliesLimit ? static_cast<i32>(target) : 0;
+  setupgamestart();
+  replayrecord();
+  if (!settings.xboardMode) {
+    showboard(&game.position, boardview());
+    printlastmove();
+  }
+  if (settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide) {
+    settings.opponentSide = 0;
+    printstopcomputer();
+  }
+  settings.ponderCredit = 0;
+  settings.timeSurplus = 0;
+  settings.clockLeft = settings.clockStart;
+  settings.loopAction = -1;
+}
+
+void commandremove() {
+  if (!settings.xboardMode) std::printf("\n#plies to take back: ");
+  const long plies = readtarget(defaultTakeBack);
+  gotoply(game.gamePlies - plies);
+}
+
+void commandreplay() {
+  if (!settings.xboardMode) std::printf("\ngo to #move: ");
+  const long moves = readtarget(0);
+  gotoply(2 * moves);
+}
+
+void commandnext() { gotoply(game.gamePlies + 1L); }
+
+void commandprevious() { gotoply(game.gamePlies - 1L); }
+
+}  // namespace talvik

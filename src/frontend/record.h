@@ -1,0 +1,37 @@
+// The game record, the key history, the end-of-game rules and the commands
+// that move through the record.
+#pragma once
+
+#include "frontend/frontend.h"
+
+namespace talvik {
+
+// The game is abandoned when it reaches this many plies.
+constexpr i32 gamePliesLimit = maxGamePlies;
+
+// Starts a new game: banner, empty tables, start position, empty record.
+void newgame();
+
+// Records currentMove, plays it on the game position and gives the turn to
+// the other side. Sets loopAction to 2 when the record is full.
+void recordmove();
+
+// The examine step: the legal list of the side to move, then the end-of-game
+// rules, which may print a result, set lastIndex to -1 and stop the program
+// from playing.
+void examineposition();
+
+// The end-of-game rules on the current legal list and key history.
+void checkgameend();
+
+// Sets up the start of the game again and replays the record up to target
+// plies (to the start when target is outside 1..405, and no further than the
+// first move that cannot be replayed).
+void gotoply(long target);
+
+void commandremove();
+void commandreplay();
+void commandnext();
+void commandprevious();  // p and undo
+
+}  // namespace talvik
