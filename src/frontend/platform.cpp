@@ -1,0 +1,62 @@
+#include "frontend/platform.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "frontend/frontend.h"
+#include "frontend/input.h"
+#include "search/search.h"
+
+namespace talvik {
+
+InputTest inputTest = {0, inputUndecided, inputbuffered};
+
+i32 classifyinput(i32 descriptor) {
+  if (isatty(descriptor)) return inputTerminal;
+  struct stat info;
+  if (fstat(descriptor, &info) != 0) return inputFile;
+  // A graphical interface may hand over a socket instead of a pipe; both
+  // can be asked how much is readable.
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return inputPipe;
+  return inputFile;
+}
+
+// A terminal in its usual line mode reports itself readable only once a
+// whole line has been typed; a pipe as soon as one byte is there, or when
+// its writer has gone (the end of input is waiting to be read too).
+static bool descriptorreadable(i32 descriptor) {
+  pollfd request = {descriptor, POLLIN, 0};
+  const int ready = poll(&request, 1, 0);
+  if (ready < 0) return true;
+  return ready > 0 && request.revents != 0;
+}
+
+bool inputwaiting(InputTest* test) {
+  if (test->kind == inputUndecided) test->kind = classifyinput(test->descriptor);
+  if (test->readerBuffered != nullptr && test->readerBuffered()) return true;
+  if (test->kind == inputFile) return true;
+  return descriptorreadable(test->descriptor);
+}
+
+std::time_t calendarseconds() { return std::time(nullptr); }
+
+void onsigint(int signalNumber) {
+  (void)signalNumber;
+  searchRunning = 0;
+  auto232Mode = 0;
+}
+
+bool installinterrupthandler() {
+  struct sigaction action = {};
+  action.sa_handler = onsigint;
+  sigemptyset(&action.sa_mask);
+  // The handler stays installed (no one-shot reset), and a read it
+  // interrupts goes on instead of failing.
+  action.sa_flags = SA_RESTART;
+  return sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+}  // namespace talvik

@@ -1,0 +1,55 @@
+// The operating-system services the front end needs: whether input is
+// waiting without reading it, the calendar clock, and the interrupt signal.
+#pragma once
+
+#include <ctime>
+
+#include "position/position.h"
+
+namespace talvik {
+
+// What standard input turned out to be on the first test. A file (or any
+// other source that cannot be asked without reading) counts as always
+// waiting, so that a search never blocks a scripted run.
+enum InputKind : i32 {
+  inputUndecided = 0,
+  inputTerminal = 1,
+  inputPipe = 2,
+  inputFile = 3,
+};
+
+// The state of the input test. One global instance serves the program; a
+// test builds its own around a descriptor of its choice.
+struct InputTest {
+  i32 descriptor;  // the descriptor tested, 0 for standard input
+  i32 kind;        // InputKind, decided once on the first test
+  // The word reader's own test: true when it holds characters it has read
+  // from the descriptor but not yet handed out as words. Without it, two
+  // commands arriving together would leave the second unseen while a search
+  // runs. The global instance asks the word reader (inputbuffered); null
+  // means no reader buffer.
+  bool (*readerBuffered)();
+};
+
+extern InputTest inputTest;
+
+// Classifies the descriptor as terminal, pipe (or socket) or file.
+i32 classifyinput(i32 descriptor);
+
+// True when input is waiting: a whole line typed at a terminal, bytes that
+// can be read without blocking from a pipe, characters the word reader holds;
+// always for a file. A failing test also counts as waiting. Never reads.
+bool inputwaiting(InputTest* test);
+
+// The calendar clock in whole seconds.
+std::time_t calendarseconds();
+
+// Installs the interrupt handler: Ctrl-C stops a running search and the
+// Auto232 wait, never the program, and a read it interrupts is resumed.
+// Returns false if the handler could not be installed.
+bool installinterrupthandler();
+
+// The handler itself: writes searchRunning and auto232Mode, nothing else.
+void onsigint(int signalNumber);
+
+}  // namespace talvik

@@ -1,0 +1,25 @@
+#include "frontend/poll.h"
+
+#include <cstdio>
+
+#include "frontend/platform.h"
+
+namespace talvik {
+
+static bool fileexists(const char* name) {
+  std::FILE* file = std::fopen(name, "r");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+void pollinput(SearchControl* control) {
+  if (settings.inputInterrupts != 0 && inputwaiting(&inputTest)) control->stop = 1;
+  if (auto232Mode != 0 && fileexists(auto232InputFile)) control->stop = 1;
+  if (settings.moveTimeBudget > 0 &&
+      calendarseconds() - control->moveStartTime >= settings.moveTimeBudget) {
+    control->stop = 1;
+  }
+}
+
+}  // namespace talvik

@@ -1,0 +1,46 @@
+#include "frontend/ponder.h"
+
+#include <cstdio>
+
+#include "frontend/platform.h"
+#include "search/driver.h"
+
+namespace talvik {
+
+PonderState ponderState = {-1};
+
+// A ponder search runs to the deepest iteration unless input stops it.
+constexpr i32 ponderDepth = 248;
+// mtdriver's mark of a ponder search, in the places of credit and limit.
+constexpr i32 ponderSearch = -1;
+
+bool ponderwanted(const Settings& s, const Game& g) {
+  return s.ponderMode == 1 && g.gamePlies > 0 && s.opponentSide != 0 && g.lastIndex >= 0;
+}
+
+void ponderbeforeread(SearchControl* control) {
+  if (!ponderwanted(settings, game)) return;
+  if (settings.xboardMode == 0) {
+    std::printf("\nTalvik is pondering... ");
+    std::printf("Ctrl-C or hit any key to stop it\n");
+  }
+  std::fflush(stdout);
+  settings.moveTimeBudget = 0;
+  control->moveStartTime = calendarseconds();
+  control->stop = 0;
+  const i32 savedDepth = settings.depthSetting;
+  settings.depthSetting = ponderDepth;
+  ponderState.predicted = mtdriver(control, game.sideToMove, &game.legal, game.lastIndex,
+                                   &game.position, settings.showPv, ponderSearch, ponderSearch);
+  settings.ponderMode = -1;
+  settings.ponderCredit = static_cast<i32>(calendarseconds() - control->moveStartTime);
+  settings.depthSetting = savedDepth;
+}
+
+void settleponder(Settings* s, i32 acceptedIndex) {
+  if (s->ponderMode != -1) return;
+  if (acceptedIndex != ponderState.predicted) s->ponderCredit = 0;
+  s->ponderMode = 1;
+}
+
+}  // namespace talvik
