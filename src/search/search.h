@@ -28,6 +28,9 @@ namespace talvik {
 
 // The deepest path of a search in plies below the root: bounds every per-ply
 // array of the search and the room the key history keeps behind the game.
-constexpr i32 maxSearchPly = 128;
+// A move's depth never exceeds 496 eighths, and the capture search goes on
+// at most the quiescence depth (31 plies, 248 eighths) beyond it, so no node
+// lies deeper than (496 + 248) / 8 = 93 plies.
+constexpr i32 maxSearchPly = 93;
 
 }  // namespace talvik

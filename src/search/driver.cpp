@@ -1,0 +1,303 @@
+// The search driver. Every root move carries a range of values; each pass
+// tests the move with the best lower bound against the best of the rest and
+// the others against the best, until the best is proven no worse than any.
+#include "search/driver.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "book/book.h"
+#include "eval/eval.h"
+#include "position/analysis.h"
+#include "search/history.h"
+#include "search/node.h"
+#include "search/output.h"
+#include "search/tables.h"
+
+namespace talvik {
+
+RootState rootState;
+
+namespace {
+
+constexpr i32 ponderSearch = -1;  // the ponderCredit of a pondering search
+constexpr i32 staticRange = 900;  // a move's first range around its static value
+constexpr i32 failMargin = 1800;  // how far a bound that failed moves its partner
+constexpr i32 clearGain = 1500;   // a clearly better move, and a clearly sound choice
+constexpr i32 onePlyOnly = 8;     // depthSetting of one-ply play
+constexpr i32 stableIterations = 2;
+constexpr i32 ageCycle = 256;
+constexpr i32 pollInterval = 1000;
+constexpr i32 laterIterationShare = 4;  // beyond the minimum depth, a quarter of the time
+
+bool betterforbest(const RootEntry& m, const RootEntry& n) {
+  return m.lower > n.lower || (m.lower == n.lower && m.upper > n.upper);
+}
+
+bool betterforrest(const RootEntry& m, const RootEntry& n) {
+  return m.upper > n.upper || (m.upper == n.upper && m.lower > n.lower);
+}
+
+// The position of the best entry among positions from..last by the rule
+// (the first one on a full tie), leaving out position skip.
+template <typename Better>
+i32 bestposition(const RootState* root, i32 from, i32 skip, Better better) {
+  i32 found = -1;
+  for (i32 i = from; i <= root->lastIndex; ++i) {
+    if (i == skip) continue;
+    if (found < 0 || better(root->entry[root->order[i]], root->entry[root->order[found]])) {
+      found = i;
+    }
+  }
+  return found;
+}
+
+void swaporder(RootState* root, i32 a, i32 b) {
+  const i32 kept = root->order[a];
+  root->order[a] = root->order[b];
+  root->order[b] = kept;
+}
+
+// Selection sort of positions from..last: not stable, and meant so, since
+// it decides the root order on ties.
+template <typename Better>
+void selectionsort(RootState* root, i32 from, Better better) {
+  for (i32 i = from; i < root->lastIndex; ++i) {
+    swaporder(root, i, bestposition(root, i, -1, better));
+  }
+}
+
+bool staticbetter(const RootEntry& m, const RootEntry& n) { return m.staticValue > n.staticValue; }
+
+// Steps 1 to 4 of the preparation: the root's records, its static score and
+// every move's static value and check flag, then the static order.
+void ordermovesstatically(RootState* root) {
+  const i32 side = root->side;
+  Position* pos = root->pos;
+  setposition(&root->key, pos, &root->lists, &root->map, &root->material);
+  root->rootStatic = 2 * side * evaluate(&root->key, &root->material, pos, &root->lists, side, 0);
+  for (i32 m = 0; m <= root->lastIndex; ++m) {
+    const Move* move = &(*root->moves)[m];
+    HashKey childKey = root->key;
+    Material child = root->material;
+    MoveUndo undo;
+    playmove(move, side, &childKey, &child, pos, &root->lists, &root->map, &undo);
+    RootEntry* entry = &root->entry[m];
+    entry->check =
+        analysemove(pos, side, move->fromFile, move->fromRank, move->toFile, move->toRank);
+    entry->staticValue = 2 * side *
+                         (evaluate(&childKey, &child, pos, &root->lists, -side, 0) +
+                          exchangevalue(-side, pos, move->toFile, move->toRank, 1));
+    takeback(move, side, pos, &root->lists, &root->map, &undo);
+    root->order[m] = m;
+  }
+  selectionsort(root, 0, staticbetter);
+}
+
+void startsearch(RootState* root) {
+  root->choice = root->order[0];
+  root->choiceValue = root->entry[root->choice].staticValue;
+  root->stableCount = 0;
+  for (i32 m = 0; m <= root->lastIndex; ++m) {
+    RootEntry* entry = &root->entry[m];
+    entry->lower = entry->staticValue - staticRange;
+    entry->upper = entry->staticValue + staticRange;
+    entry->lowerProven = 0;
+    entry->upperProven = 0;
+  }
+  searchRunning = 1;
+  searchState.iterationDepth = onePly;
+  searchCounters.nodeCount = 0;
+  searchCounters.pollCountdown = pollInterval;
+  transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
+  normalisehistory(&historyTable);
+}
+
+// Step 1 of an iteration: whether the time or the depth ends the search.
+bool timeordepthover(const RootState* root) {
+  const i32 iterationDepth = searchState.iterationDepth;
+  if (!root->pondering &&
+      !(settings.moveTimeBudget <= 0 && iterationDepth <= settings.depthSetting - onePly)) {
+    const long used = root->ponderCredit + elapsedseconds(root->sc);
+    long limit = static_cast<long>(root->ponderCredit) + settings.moveTimeBudget;
+    if (iterationDepth > settings.depthSetting - onePly &&
+        root->choiceValue >= root->rootStatic - clearGain) {
+      limit /= laterIterationShare;
+    }
+    if (used > limit) return true;
+  }
+  return iterationDepth > maxIterationDepth;
+}
+
+bool allupperproven(const RootState* root) {
+  for (i32 i = 1; i <= root->lastIndex; ++i) {
+    if (root->entry[root->order[i]].upperProven == 0) return false;
+  }
+  return true;
+}
+
+bool iterationdecided(const RootState* root, bool allUpper) {
+  const RootEntry& best = root->entry[root->order[0]];
+  return allUpper && best.lowerProven != 0 && best.lower >= root->entry[root->order[1]].upper;
+}
+
+// The test value of the move at position i of a pass.
+i32 passgamma(const RootState* root, i32 i, i32 bestPos, i32 secondPos) {
+  const RootEntry& m = root->entry[root->order[i]];
+  const RootEntry& b = root->entry[root->order[bestPos]];
+  if (i == bestPos) {
+    const i32 gamma = root->entry[root->order[secondPos]].upper - 1;
+    return 2 * gamma > m.lower + m.upper ? oddmid(m.lower, m.upper) : gamma;
+  }
+  const i32 gamma = b.lower + 1;
+  return 2 * gamma < m.lower + m.upper ? oddmid(m.lower, m.upper) : gamma;
+}
+
+// Step 4b: one pass over the root moves.
+void searchpass(RootState* root) {
+  i32 bestPos = 0;
+  i32 secondPos = 1;
+  for (i32 i = 0; i <= root->lastIndex && searchRunning == 1; ++i) {
+    const i32 m = root->order[i];
+    const RootEntry& b = root->entry[root->order[bestPos]];
+    const RootEntry& entry = root->entry[m];
+    if (i != bestPos && entry.upperProven != 0 && 2 * entry.upper <= b.lower + b.upper) continue;
+    searchrootmove(root, m, passgamma(root, i, bestPos, secondPos));
+    if (searchRunning == 1) {
+      bestPos = bestposition(root, 0, -1, betterforbest);
+      secondPos = bestposition(root, 0, bestPos, betterforrest);
+    }
+  }
+  swaporder(root, 0, bestPos);
+  selectionsort(root, 1, betterforrest);
+}
+
+// Steps 3 and 4 of an iteration.
+void searchiteration(RootState* root) {
+  swaporder(root, 0, bestposition(root, 0, -1, betterforbest));
+  selectionsort(root, 1, betterforrest);
+  bool allUpper = allupperproven(root);
+  while (searchRunning == 1 && !iterationdecided(root, allUpper)) {
+    const Move* best = &(*root->moves)[root->order[0]];
+    creditmove(&historyTable, root->pos, root->side, best, searchState.iterationDepth / onePly + 1);
+    searchpass(root);
+    allUpper = allupperproven(root);
+  }
+}
+
+// Step 5: an interrupted iteration changes the choice only for a clearly
+// better move.
+void updatechoice(RootState* root) {
+  const i32 b = root->order[0];
+  const RootEntry& best = root->entry[b];
+  if (searchRunning != 1 && !(best.lowerProven != 0 && best.lower >= root->choiceValue + clearGain)) {
+    return;
+  }
+  if (b == root->choice) {
+    ++root->stableCount;
+    if (root->stableCount >= stableIterations && settings.moveTimeBudget > 0 &&
+        elapsedseconds(root->sc) >= root->hardLimit) {
+      searchRunning = 0;
+    }
+  } else {
+    root->stableCount = 0;
+  }
+  root->choice = b;
+  root->choiceValue = best.upper;
+}
+
+void clearproofs(RootState* root) {
+  for (i32 m = 0; m <= root->lastIndex; ++m) {
+    root->entry[m].lowerProven = 0;
+    root->entry[m].upperProven = 0;
+  }
+}
+
+// Step 6 of the preparation. A book that cannot be read has printed its
+// error line; the driver then searches as if the book had no move.
+i32 bookmove(const RootState* root) {
+  if (settings.bookEnabled == 0) return bookNoMove;
+  return probebook(&root->key, root->side, root->moves, root->lastIndex, root->order);
+}
+
+}  // namespace
+
+i32 oddmid(i32 lower, i32 upper) {
+  const i32 mid = (lower + upper) / 2;
+  if ((mid & 1) != 0) return mid;
+  return mid >= 0 ? mid - 1 : mid + 1;
+}
+
+long elapsedseconds(const SearchControl* sc) {
+  return static_cast<long>(std::time(nullptr) - sc->moveStartTime);
+}
+
+void searchrootmove(RootState* root, i32 m, i32 gamma) {
+  const i32 side = root->side;
+  const Move* move = &(*root->moves)[m];
+  HashKey childKey = root->key;
+  Material child = root->material;
+  const i32 entryClock = game.halfmoveClock;
+  game.halfmoveClock = clockaftermove(root->pos, side, move, entryClock);
+  MoveUndo undo;
+  playmove(move, side, &childKey, &child, root->pos, &root->lists, &root->map, &undo);
+  MoveList* replies = plymoves(onePly);
+  const i32 childLast = genmoves(-side, replies, root->pos, &root->lists, 0);
+  RootEntry* entry = &root->entry[m];
+  const i32 value = -searchnode(root->sc, &childKey, searchState.iterationDepth, &child, -gamma,
+                                onePly, entry->check, -side, replies, childLast, root->pos,
+                                &root->lists, &root->map);
+  if (searchRunning == 1) {
+    if (value <= gamma) {
+      entry->upper = value;
+      entry->upperProven = 1;
+      if (entry->lower > value) entry->lower = value - failMargin;
+    } else {
+      entry->lower = value;
+      entry->lowerProven = 1;
+      if (entry->upper < value) entry->upper = value + failMargin;
+    }
+  }
+  takeback(move, side, root->pos, &root->lists, &root->map, &undo);
+  game.halfmoveClock = entryClock;
+}
+
+i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, Position* pos,
+             i32 showPv, i32 ponderCredit, i32 hardLimit) {
+  RootState* root = &rootState;
+  root->sc = sc;
+  root->side = side;
+  root->moves = moves;
+  root->lastIndex = lastIndex;
+  root->pos = pos;
+  root->showPv = showPv;
+  root->ponderCredit = ponderCredit;
+  root->hardLimit = hardLimit;
+  root->pondering = ponderCredit == ponderSearch ? 1 : 0;
+
+  ordermovesstatically(root);
+  if (root->pondering == 0 && settings.xboardMode == 0) printstaticlist(root);
+  const i32 book = bookmove(root);
+  if (book != bookNoMove) return book;
+  if (lastIndex == 0) return root->order[0];
+  if (settings.depthSetting == onePlyOnly && settings.moveTimeBudget <= 0 && root->pondering == 0) {
+    return root->order[0];
+  }
+
+  startsearch(root);
+  while (searchRunning == 1 && !timeordepthover(root)) {
+    if (settings.xboardMode == 0) printiterationstart(searchState.iterationDepth);
+    searchiteration(root);
+    updatechoice(root);
+    reportiteration(root);
+    if (searchRunning == 0) break;
+    searchState.iterationDepth += onePly;
+    clearproofs(root);
+  }
+  if (root->pondering != 0) {
+    transpositionTables.searchAge = (transpositionTables.searchAge + ageCycle - 1) % ageCycle;
+  }
+  return root->choice;
+}
+
+}  // namespace talvik

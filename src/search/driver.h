@@ -1,0 +1,66 @@
+// The search driver: orders the root moves statically, consults the book and
+// searches by iterative deepening, narrowing a value range per root move with
+// zero-window tests until the best move's lower bound reaches every other
+// move's upper bound.
+#pragma once
+
+#include "frontend/frontend.h"
+#include "position/position.h"
+
+namespace talvik {
+
+// The range of one root move's value and how it was learned.
+struct RootEntry {
+  i32 lower;
+  i32 upper;
+  i32 lowerProven;  // set by a search of the current iteration
+  i32 upperProven;
+  i32 check;        // analysemove's result, the reply's inCheck argument
+  i32 staticValue;
+};
+
+constexpr i32 pvTextSize = 512;
+
+// Everything one call of mtdriver works with. One global instance.
+struct RootState {
+  RootEntry entry[moveListCapacity];
+  i32 order[moveListCapacity];  // order[0] is the current best move
+  const MoveList* moves;
+  i32 lastIndex;
+  i32 side;
+  i32 pondering;
+  i32 showPv;
+  i32 ponderCredit;
+  i32 hardLimit;
+  SearchControl* sc;
+  Position* pos;
+  HashKey key;
+  Material material;
+  PieceList lists;
+  SquareIndexMap map;
+  i32 rootStatic;
+  i32 choice;
+  i32 choiceValue;
+  i32 stableCount;
+  char pvText[pvTextSize];
+};
+
+extern RootState rootState;
+
+// Chooses the move of side among the legal moves 0..lastIndex and returns
+// its index. ponderCredit -1 makes it a pondering search; hardLimit (seconds)
+// ends a search whose choice has stayed the same. pos is restored on return.
+i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, Position* pos,
+             i32 showPv, i32 ponderCredit, i32 hardLimit);
+
+// The odd test value in the middle of the range [lower, upper].
+i32 oddmid(i32 lower, i32 upper);
+
+// Searches root move m with the test value gamma at the current iteration
+// depth and narrows its range from the result (unless the search stopped).
+void searchrootmove(RootState* root, i32 m, i32 gamma);
+
+// Seconds since the search started.
+long elapsedseconds(const SearchControl* sc);
+
+}  // namespace talvik

@@ -1,0 +1,68 @@
+// The node search below the root: zero-window alpha-beta in eighths of a
+// ply with extensions, reductions, forward pruning near the horizon and a
+// capture search beyond it.
+#pragma once
+
+#include "frontend/frontend.h"
+#include "position/position.h"
+#include "search/search.h"
+#include "search/tables.h"
+
+namespace talvik {
+
+// Score of the side to move when it is mated at distance 0; a mate at
+// distance ply8 scores ply8 - mateScore.
+constexpr i32 matedScore = -mateScore;
+
+// Depths, in eighths of a ply.
+constexpr i32 onePly = 8;
+constexpr i32 maxIterationDepth = 248;  // the deepest root iteration (31 plies)
+
+// The working storage of one recursion level, preallocated: the node's
+// ordering state and the moves it searches (its parent generates them).
+struct SearchPly {
+  NodeOrder order;
+  MoveList moves;
+};
+
+// What the node search shares with the driver besides the counters: the
+// depth of the running iteration and one working level per ply of the path.
+struct SearchState {
+  i32 iterationDepth;
+  SearchPly ply[maxSearchPly + 1];
+};
+
+extern SearchState searchState;
+
+// The moves of the node at distance ply8, filled by its parent.
+inline MoveList* plymoves(i32 ply8) { return &searchState.ply[ply8 / onePly].moves; }
+
+// Answers whether the value of the position for side lies above the odd
+// test value gamma (result > gamma, a lower bound) or below it (result <
+// gamma, an upper bound). inCheck is 2 when side is in check. The position,
+// lists, map, key history and fifty-move clock are as on entry when it
+// returns. After a stop request the result is 0 and meaningless.
+i32 searchnode(SearchControl* sc, const HashKey* key, i32 depth, const Material* material,
+               i32 gamma, i32 ply8, i32 inCheck, i32 side, const MoveList* moves, i32 lastIndex,
+               Position* pos, PieceList* lists, SquareIndexMap* map);
+
+// What makemove and the caller must keep to take a move back: the captured
+// code and entry, and the slots unmakemove does not restore.
+struct MoveUndo {
+  i32 captured;
+  i32 capturedEntry;
+  i32 castling[2];  // slots 68 and 69
+  i32 enPassant;    // slot 70
+};
+
+// Plays move for side on pos, lists and map, updating key and material
+// (the caller's copies).
+void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
+              PieceList* lists, SquareIndexMap* map, MoveUndo* undo);
+void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+              const MoveUndo* undo);
+
+// The fifty-move clock after side plays move on pos (before the move).
+i32 clockaftermove(const Position* pos, i32 side, const Move* move, i32 clock);
+
+}  // namespace talvik

@@ -1,0 +1,213 @@
+// The search's output lines. Printed values are search scores halved
+// (evaluation units); the thinking line prints tenths of them.
+#include "search/output.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/frontend.h"
+#include "search/node.h"
+#include "search/tables.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr i32 staticColumns = 4;   // static list entries per line
+constexpr i32 listedRanges = 8;    // moves printed with their ranges
+constexpr i32 bareColumns = 8;     // bare move texts per line after them
+constexpr i32 refineTries = 20;
+constexpr i32 pvDepth = 248;       // eighths of a ply the walk may follow
+constexpr i32 thinkingScale = 20;  // search units per printed unit
+constexpr long centisecondsPerSecond = 100;
+
+void moveof(const Move* move, char* text) {
+  movetext(move->fromFile, move->fromRank, move->toFile, move->toRank, move->promotion, text);
+}
+
+void appendtext(char* text, const char* more) {
+  const std::size_t used = std::strlen(text);
+  const std::size_t room = pvTextSize - used;
+  std::snprintf(text + used, room, "%s", more);
+}
+
+// Step 2 of the walk: the entry to follow, or none.
+const TableEntry* pventry(const HashKey* key) {
+  const std::size_t index = tableindex(key, transpositionTables.hashBits);
+  const TableEntry* lower = &transpositionTables.lowerBoundTable[index];
+  const TableEntry* upper = &transpositionTables.upperBoundTable[index];
+  const bool lowerMatches = entrymatches(lower, key) != 0;
+  const bool upperMatches = entrymatches(upper, key) != 0;
+  if (lowerMatches && upperMatches) {
+    if (lower->remainingDepth > upper->remainingDepth) return lower;
+    if (upper->remainingDepth > lower->remainingDepth) return upper;
+    return lower->ply > upper->ply ? upper : lower;
+  }
+  if (lowerMatches) return lower;
+  if (upperMatches) return upper;
+  return nullptr;
+}
+
+bool islegal(const TableEntry* entry, Position* pos, i32 side, MoveList* list, Move* move) {
+  *move = entrymove(entry);
+  const i32 last = legalmoves(side, list, pos, 0);
+  bool found = false;
+  for (i32 i = 0; i <= last && !found; ++i) found = (*list)[i] == *move;
+  return found && pos->at(move->fromFile, move->fromRank) == entry->pieceFrom &&
+         pos->at(move->toFile, move->toRank) == entry->pieceTo;
+}
+
+// Narrows the range of the listed move m with up to refineTries searches,
+// without a time limit.
+void refine(RootState* root, i32 m) {
+  const i32 savedBudget = settings.moveTimeBudget;
+  settings.moveTimeBudget = 0;
+  RootEntry* entry = &root->entry[m];
+  for (i32 attempt = 0; attempt < refineTries; ++attempt) {
+    if (entry->lowerProven != 0 && entry->upperProven != 0 && entry->lower >= entry->upper) break;
+    i32 gamma = oddmid(entry->lower, entry->upper);
+    if (entry->lowerProven == 0) {
+      gamma = entry->lower - 1;
+    } else if (entry->upperProven == 0) {
+      gamma = entry->upper + 1;
+    }
+    std::fflush(stdout);
+    searchrootmove(root, m, gamma);
+    if (searchRunning == 0) break;
+  }
+  settings.moveTimeBudget = savedBudget;
+}
+
+void printpv(RootState* root, i32 m) {
+  const Move* move = &(*root->moves)[m];
+  HashKey childKey = root->key;
+  Material child = root->material;
+  MoveUndo undo;
+  playmove(move, root->side, &childKey, &child, root->pos, &root->lists, &root->map, &undo);
+  std::printf("] PV:");
+  root->pvText[0] = '\0';
+  pvwalk(&childKey, root->pos, &root->lists, &root->map, -root->side, onePly, pvDepth,
+         root->pvText);
+  std::printf("%s\n", root->pvText);
+  takeback(move, root->side, root->pos, &root->lists, &root->map, &undo);
+}
+
+void printrange(RootState* root, i32 m) {
+  char text[6];
+  moveof(&(*root->moves)[m], text);
+  const RootEntry& entry = root->entry[m];
+  std::printf("%s=[% 7ld%s..% 7ld%s", text, static_cast<long>(entry.lower / 2),
+              entry.lowerProven != 0 ? " " : "?", static_cast<long>(entry.upper / 2),
+              entry.upperProven != 0 ? " " : "?");
+}
+
+void printrangelist(RootState* root) {
+  std::printf("current best-first move list with respective value range:\n");
+  for (i32 i = 0; i <= root->lastIndex; ++i) {
+    const i32 m = root->order[i];
+    if (i < listedRanges) {
+      if (root->showPv != 0 && searchRunning == 1) refine(root, m);
+      printrange(root, m);
+      if (root->showPv != 0 && searchRunning == 1) {
+        printpv(root, m);
+      } else {
+        std::printf("]\n");
+      }
+    } else {
+      char text[6];
+      moveof(&(*root->moves)[m], text);
+      const bool endOfLine = i % bareColumns == bareColumns - 1 || i == root->lastIndex;
+      std::printf("%s%s", text, endOfLine ? "\n" : "\t");
+    }
+  }
+}
+
+void printthinking(const RootState* root) {
+  char text[6];
+  moveof(&(*root->moves)[root->choice], text);
+  std::printf("%ld %ld %ld %ld %s\n", static_cast<long>(searchState.iterationDepth / onePly + 1),
+              static_cast<long>(root->entry[root->order[0]].lower / thinkingScale),
+              elapsedseconds(root->sc) * centisecondsPerSecond,
+              static_cast<long>(searchCounters.nodeCount), text);
+  std::fflush(stdout);
+}
+
+void printendline(const RootState* root) {
+  const long elapsed = elapsedseconds(root->sc);
+  if (searchRunning == 0) {
+    if (settings.moveTimeBudget > 0 && elapsed >= settings.moveTimeBudget) {
+      std::printf("time over\n");
+    }
+    std::printf("iteration interrupted - ");
+  } else {
+    std::printf("iteration finished - ");
+  }
+  std::printf("total time: %ld sec - #nodes: %ld\n\n", elapsed,
+              static_cast<long>(searchCounters.nodeCount));
+}
+
+}  // namespace
+
+void printstaticlist(const RootState* root) {
+  std::printf("current best-first move list with respective evaluation:\n");
+  for (i32 i = 0; i <= root->lastIndex; ++i) {
+    const i32 m = root->order[i];
+    char text[6];
+    moveof(&(*root->moves)[m], text);
+    const bool endOfLine = i % staticColumns == staticColumns - 1 || i == root->lastIndex;
+    std::printf("%s=% 7ld%s", text, static_cast<long>(root->entry[m].staticValue / 2),
+                endOfLine ? "\n" : "\t");
+  }
+  if (settings.moveTimeBudget > 0) {
+    std::printf("\n- time for this move: %ld sec -\n\n", static_cast<long>(settings.moveTimeBudget));
+  } else {
+    std::printf("\n- time for this move: ? sec -\n\n");
+  }
+}
+
+void printiterationstart(i32 iterationDepth) {
+  std::printf("new iteration with depth %ld\n", static_cast<long>(iterationDepth / onePly + 1));
+  std::fflush(stdout);
+}
+
+void reportiteration(RootState* root) {
+  if (settings.xboardMode != 0) {
+    if (root->showPv != 0) printthinking(root);
+    return;
+  }
+  if (root->pondering != 0) {
+    char text[6];
+    moveof(&(*root->moves)[root->choice], text);
+    std::printf("best move: %s=[% 7ld .. ?]\n", text, static_cast<long>(root->choiceValue / 2));
+  } else {
+    printrangelist(root);
+  }
+  printendline(root);
+}
+
+void pvwalk(const HashKey* key, Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
+            i32 ply8, i32 depthLeft, char* text) {
+  if (depthLeft < 1 || ply8 > pvDepth) {
+    appendtext(text, ".");
+    return;
+  }
+  const TableEntry* entry = pventry(key);
+  Move move;
+  if (entry == nullptr || entry->remainingDepth < 0 ||
+      !islegal(entry, pos, side, plymoves(ply8), &move)) {
+    appendtext(text, ".");
+    return;
+  }
+  char moveText[6];
+  moveof(&move, moveText);
+  appendtext(text, "-");
+  appendtext(text, moveText);
+  HashKey childKey = *key;
+  Material unused{{0, 0}};
+  MoveUndo undo;
+  playmove(&move, side, &childKey, &unused, pos, lists, map, &undo);
+  pvwalk(&childKey, pos, lists, map, -side, ply8 + onePly, depthLeft - onePly, text);
+  takeback(&move, side, pos, lists, map, &undo);
+}
+
+}  // namespace talvik

@@ -1,0 +1,28 @@
+// What the search driver prints: the static list, the iteration lines, the
+// value-range list with its refinement and principal variations, the
+// pondering line, the X-/WinBoard thinking line and the end lines.
+#pragma once
+
+#include "position/position.h"
+#include "search/driver.h"
+
+namespace talvik {
+
+// Before the book probe: the root moves in static order with their values.
+void printstaticlist(const RootState* root);
+
+// At the start of an iteration (console only).
+void printiterationstart(i32 iterationDepth);
+
+// After an iteration: the thinking line, the pondering line or the value-range
+// list (refined, with principal variations, when showPv is set), then the
+// end line.
+void reportiteration(RootState* root);
+
+// Appends the principal variation stored in the tables for side at key to
+// text: "-e7e5 -g1f3 ." (each move text carries its fifth character), ending
+// with "." at the first position without a usable entry.
+void pvwalk(const HashKey* key, Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
+            i32 ply8, i32 depthLeft, char* text);
+
+}  // namespace talvik
