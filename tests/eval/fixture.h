@@ -1,0 +1,42 @@
+// Positions for the evaluation tests, set up from the placement, side and
+// castling fields of a FEN string, and their colour-mirrored twins.
+#pragma once
+
+#include <string>
+
+#include "eval/eval.h"
+#include "eval/frame.h"
+#include "position/position.h"
+
+namespace talvik::test {
+
+struct EvalBoard {
+  Position pos;
+  PieceList lists;
+  SquareIndexMap map;
+  HashKey key;
+  Material material;
+  i32 side;  // to move
+};
+
+// Prepares the tables every evaluation needs; safe to call repeatedly.
+void prepareevaluation();
+
+// "placement side castling ..." as in FEN; fields after the castling field
+// are ignored, a missing side is White, a missing castling field is "-".
+// Castling rights whose rook has left its corner are dropped. Returns false
+// on a text it cannot read.
+bool loadboard(const std::string& fen, EvalBoard* board);
+EvalBoard board(const std::string& fen);
+
+// Ranks flipped, colours swapped, side to move and castling rights swapped;
+// set up afresh.
+EvalBoard mirrored(const EvalBoard& board);
+
+// evaluate with window 0; returns the White-view result.
+i32 evaluatefully(EvalBoard* board);
+
+// The square of a name such as "e4".
+constexpr i32 sq(const char* name) { return square(name[0] - 'a', name[1] - '1'); }
+
+}  // namespace talvik::test
