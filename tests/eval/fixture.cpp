@@ -109,4 +109,12 @@ i32 evaluatefully(EvalBoard* b) {
   return evaluate(&b->key, &b->material, &b->pos, &b->lists, b->side, 0);
 }
 
+const EvalFrame& firstpassof(EvalBoard* b, const char* name) {
+  const i32 at = sq(name);
+  resetframe(&evalFrame, &b->pos, &b->lists, b->side);
+  const i32 code = b->pos[at];
+  firstpasspiece(&evalFrame, at, code > 0 ? white : black, code > 0 ? code : -code);
+  return evalFrame;
+}
+
 }  // namespace talvik::test

@@ -36,6 +36,10 @@ EvalBoard mirrored(const EvalBoard& board);
 // evaluate with window 0; returns the White-view result.
 i32 evaluatefully(EvalBoard* board);
 
+// Runs the first-pass rule of the one piece on `square` in a fresh frame;
+// the frame's term account then holds that piece's first-pass terms alone.
+const EvalFrame& firstpassof(EvalBoard* board, const char* square);
+
 // The square of a name such as "e4".
 constexpr i32 sq(const char* name) { return square(name[0] - 'a', name[1] - '1'); }
 
