@@ -1,0 +1,186 @@
+// Making and taking back a move. makemove keeps board, king slots, castling
+// rights, en-passant slot, key, material, lists and map current in one pass;
+// unmakemove restores board, king slots, lists and map only (the caller
+// restores slots 68..70, the key and the material from its copies).
+//
+// Both are built from a few square primitives so that every change of a
+// square goes with the matching change of the key and of the lists.
+#include "position/keys.h"
+#include "position/position.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr i32 kingSideRookFile = 7;
+constexpr i32 kingSideRookTarget = 5;
+constexpr i32 queenSideRookFile = 0;
+constexpr i32 queenSideRookTarget = 3;
+constexpr i32 castlingStep = 2;
+constexpr i32 doubleStep = 2;
+constexpr i32 lastRank = 7;
+
+// ---- square primitives ----
+
+// Put code on an empty (or about to be overwritten) square and key it in.
+void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
+  pos->at(file, rank) = code;
+  *key ^= piecekey(code, file, rank);
+}
+
+// Empty a square and key its piece out.
+void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
+  *key ^= piecekey(pos->at(file, rank), file, rank);
+  pos->at(file, rank) = 0;
+}
+
+// The piece of side index si moved from one square to another: its entry
+// follows it and the destination's map word names it.
+void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 fromRank,
+               i32 toFile, i32 toRank) {
+  const i32 entry = (*map)[square(fromFile, fromRank)];
+  (*map)[square(toFile, toRank)] = entry;
+  lists->file(si, entry) = toFile;
+  lists->rank(si, entry) = toRank;
+}
+
+// The piece on the square is captured: remember its entry, mark it -1.
+void captureentry(PieceList* lists, const SquareIndexMap* map, i32 si, i32 file, i32 rank,
+                  i32* capturedEntry) {
+  *capturedEntry = (*map)[square(file, rank)];
+  lists->file(si, *capturedEntry) = -1;
+}
+
+// A captured piece comes back to its square under its old entry number.
+void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file,
+                  i32 rank) {
+  (*map)[square(file, rank)] = entry;
+  lists->file(si, entry) = file;
+  lists->rank(si, entry) = rank;
+}
+
+// ---- rights and keys ----
+
+// A right stays only while its rook stands on its corner.
+i32 maskedrights(const Position* pos, i32 side, i32 rights) {
+  const i32 home = side == white ? 0 : lastRank;
+  if (pos->at(queenSideRookFile, home) != side * rook) rights &= castleKingSide;
+  if (pos->at(kingSideRookFile, home) != side * rook) rights &= castleQueenSide;
+  return rights;
+}
+
+void rekeycastling(HashKey* key, i32 row, i32 oldValue, i32 newValue) {
+  if (oldValue == newValue) return;
+  if (oldValue != 0) *key ^= zobristCastle[row][oldValue - 1];
+  if (newValue != 0) *key ^= zobristCastle[row][newValue - 1];
+}
+
+void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
+  if (oldValue == newValue) return;
+  if (oldValue != 0) *key ^= zobristEnPassant[enpassantindex(oldValue)];
+  if (newValue != 0) *key ^= zobristEnPassant[enpassantindex(newValue)];
+}
+
+// The rook's half of a castling move, on the board, the key and the lists.
+void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+                i32 rookFile, i32 rookTarget, i32 rank) {
+  placepiece(key, pos, side * rook, rookTarget, rank);
+  liftpiece(key, pos, rookFile, rank);
+  moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
+}
+
+void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
+                  i32 rookTarget, i32 rank) {
+  pos->at(rookTarget, rank) = 0;
+  pos->at(rookFile, rank) = side * rook;
+  moveentry(lists, map, sideindex(side), rookTarget, rank, rookFile, rank);
+}
+
+}  // namespace
+
+void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+              i32 fromFile, i32 fromRank, i32 toFile, i32 toRank, i32 promotion,
+              Material* material, i32* capturedEntry) {
+  const i32 own = sideindex(side);
+  const i32 opponent = 1 - own;
+  const i32 oldWhiteRights = (*pos)[slotWhiteCastle];
+  const i32 oldBlackRights = (*pos)[slotBlackCastle];
+  const i32 oldEnPassant = pos->enpassant();
+  i32 newEnPassant = 0;
+
+  const i32 victim = pos->at(toFile, toRank);
+  if (victim != 0) {
+    *key ^= piecekey(victim, toFile, toRank);
+    (*material)[opponent] -= pieceValue[victim < 0 ? -victim : victim];
+    captureentry(lists, map, opponent, toFile, toRank, capturedEntry);
+  }
+
+  const i32 type = side * pos->at(fromFile, fromRank);
+  if (type == pawn) {
+    if (victim == 0 && toFile != fromFile) {
+      captureentry(lists, map, opponent, toFile, fromRank, capturedEntry);
+      liftpiece(key, pos, toFile, fromRank);
+      (*material)[opponent] -= pieceValue[pawn];
+    }
+    if (toRank == 0 || toRank == lastRank) {
+      placepiece(key, pos, side * promotion, toFile, toRank);
+      (*material)[own] += pieceValue[promotion] - pieceValue[pawn];
+    } else {
+      placepiece(key, pos, side * pawn, toFile, toRank);
+    }
+    if ((toRank - fromRank) * side == doubleStep) newEnPassant = (toFile + 1) * side;
+    liftpiece(key, pos, fromFile, fromRank);
+  } else if (type == king) {
+    pos->kingfile(side) = toFile;
+    pos->kingrank(side) = toRank;
+    if (toFile - fromFile == castlingStep)
+      castlerook(key, side, pos, lists, map, kingSideRookFile, kingSideRookTarget, toRank);
+    if (toFile - fromFile == -castlingStep)
+      castlerook(key, side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
+    placepiece(key, pos, side * king, toFile, toRank);
+    liftpiece(key, pos, fromFile, fromRank);
+    pos->castling(side) = 0;
+  } else {
+    placepiece(key, pos, side * type, toFile, toRank);
+    liftpiece(key, pos, fromFile, fromRank);
+  }
+  moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
+
+  if (oldWhiteRights != 0) (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
+  if (oldBlackRights != 0) (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
+  rekeycastling(key, castlerow(white), oldWhiteRights, (*pos)[slotWhiteCastle]);
+  rekeycastling(key, castlerow(black), oldBlackRights, (*pos)[slotBlackCastle]);
+
+  pos->enpassant() = newEnPassant;
+  rekeyenpassant(key, oldEnPassant, newEnPassant);
+}
+
+void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 fromFile,
+                i32 fromRank, i32 toFile, i32 toRank, i32 promotion, i32 capturedPiece,
+                i32 capturedEntry) {
+  const i32 own = sideindex(side);
+  const i32 opponent = 1 - own;
+  if (promotion != 0) pos->at(toFile, toRank) = side * pawn;
+
+  const i32 type = side * pos->at(toFile, toRank);
+  if (type == pawn) {
+    if (capturedPiece == 0 && toFile != fromFile) {
+      pos->at(toFile, fromRank) = -side * pawn;
+      restoreentry(lists, map, opponent, capturedEntry, toFile, fromRank);
+    }
+  } else if (type == king) {
+    pos->kingfile(side) = fromFile;
+    pos->kingrank(side) = fromRank;
+    if (toFile - fromFile == castlingStep)
+      uncastlerook(side, pos, lists, map, kingSideRookFile, kingSideRookTarget, toRank);
+    if (toFile - fromFile == -castlingStep)
+      uncastlerook(side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
+  }
+  pos->at(fromFile, fromRank) = side * type;
+  moveentry(lists, map, own, toFile, toRank, fromFile, fromRank);
+
+  pos->at(toFile, toRank) = capturedPiece;
+  if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
+}
+
+}  // namespace talvik

@@ -1,0 +1,205 @@
+// Pseudo-legal move generation in the program's fixed order, and the legal
+// list built from it. The order of output is behaviour: the front end, the
+// parser and the search all meet the moves in it.
+#include <cassert>
+
+#include "position/position.h"
+
+namespace talvik {
+
+namespace {
+
+struct Step {
+  i32 file;
+  i32 rank;
+};
+
+// Knight destinations in generation order, as (file, rank) offsets.
+constexpr Step knightJumps[8] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
+                                 {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
+// Queen rays in generation order: the four bishop rays, then the four rook
+// rays. A bishop uses the first four, a rook the last four.
+constexpr Step queenRays[8] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
+                               {1, 0}, {0, -1}, {-1, 0},  {0, 1}};
+constexpr i32 firstBishopRay = 0;
+constexpr i32 firstRookRay = 4;
+constexpr i32 raysPerSlider = 4;
+
+// Promotion types in the order of a push or a capture towards file - 1; a
+// capture towards file + 1 uses the reverse order.
+constexpr i32 promotionOrder[4] = {queen, rook, bishop, knight};
+
+constexpr i32 queenSideKingTarget = 2;
+constexpr i32 queenSidePassedFile = 3;
+constexpr i32 kingStartFile = 4;
+constexpr i32 kingSidePassedFile = 5;
+constexpr i32 kingSideKingTarget = 6;
+
+constexpr bool onboard(i32 file, i32 rank) {
+  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
+
+// The generator's output list and its last index.
+struct Output {
+  MoveList* list;
+  i32 last;
+
+  void add(i32 fromFile, i32 fromRank, i32 toFile, i32 toRank, i32 promotion = 0) {
+    ++last;
+    assert(last < moveListCapacity);
+    (*list)[last] = Move{fromFile, fromRank, toFile, toRank, promotion};
+  }
+};
+
+struct PawnRanks {
+  i32 start;
+  i32 beforePromotion;
+  i32 enPassant;
+};
+
+constexpr PawnRanks whitePawnRanks{1, 6, 4};
+constexpr PawnRanks blackPawnRanks{6, 1, 3};
+
+void pawncapture(Output* out, i32 side, const Position* pos, const PawnRanks& ranks, i32 file,
+                 i32 rank, i32 toFile, bool reversePromotions) {
+  const i32 toRank = rank + side;
+  // The opponent's last double step was on toFile when -side * slot is
+  // toFile + 1.
+  const bool enPassant = rank == ranks.enPassant && -side * pos->enpassant() == toFile + 1;
+  if (side * pos->at(toFile, toRank) >= 0 && !enPassant) return;
+  if (rank != ranks.beforePromotion) {
+    out->add(file, rank, toFile, toRank);
+    return;
+  }
+  for (i32 i = 0; i < 4; ++i)
+    out->add(file, rank, toFile, toRank, promotionOrder[reversePromotions ? 3 - i : i]);
+}
+
+void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
+  const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
+  const i32 ahead = rank + side;
+  if (pos->at(file, ahead) == 0 && (mode == 0 || rank == ranks.beforePromotion)) {
+    if (rank == ranks.beforePromotion) {
+      for (i32 promotion : promotionOrder) out->add(file, rank, file, ahead, promotion);
+    } else {
+      out->add(file, rank, file, ahead);
+    }
+    if (rank == ranks.start && pos->at(file, ahead + side) == 0)
+      out->add(file, rank, file, ahead + side);
+  }
+  if (file > 0) pawncapture(out, side, pos, ranks, file, rank, file - 1, false);
+  if (file < 7) pawncapture(out, side, pos, ranks, file, rank, file + 1, true);
+}
+
+void knightmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
+  for (const Step& jump : knightJumps) {
+    const i32 f = file + jump.file;
+    const i32 r = rank + jump.rank;
+    if (onboard(f, r) && side * pos->at(f, r) <= mode) out->add(file, rank, f, r);
+  }
+}
+
+void slidermoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
+                 i32 firstRay, i32 rayCount) {
+  for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
+    const Step step = queenRays[ray];
+    for (i32 f = file + step.file, r = rank + step.rank; onboard(f, r);
+         f += step.file, r += step.rank) {
+      const i32 seen = side * pos->at(f, r);
+      if (seen > 0) break;
+      if (seen <= mode) out->add(file, rank, f, r);
+      if (seen != 0) break;
+    }
+  }
+}
+
+bool empty(const Position* pos, i32 file, i32 rank) { return pos->at(file, rank) == 0; }
+
+// Castling right after the king's step to the passed-over square on its
+// first rank; that step being legal means the square is not attacked.
+void castling(Output* out, i32 side, const Position* pos, i32 rank, i32 passedFile) {
+  const i32 rights = pos->castling(side);
+  if (passedFile == queenSidePassedFile) {
+    if ((rights & castleQueenSide) && empty(pos, 1, rank) && empty(pos, 2, rank) &&
+        empty(pos, 3, rank) && safesquare(pos, side, queenSideKingTarget, rank))
+      out->add(kingStartFile, rank, queenSideKingTarget, rank);
+  } else {
+    if ((rights & castleKingSide) && empty(pos, 5, rank) && empty(pos, 6, rank) &&
+        safesquare(pos, side, kingSideKingTarget, rank))
+      out->add(kingStartFile, rank, kingSideKingTarget, rank);
+  }
+}
+
+// Only legal king moves: the king is lifted off the board while its steps
+// are tested so that it does not shield squares on its own lines.
+void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
+  const i32 homeRank = side == white ? 0 : 7;
+  pos->at(file, rank) = 0;
+  const bool mayCastle =
+      file == kingStartFile && rank == homeRank && safesquare(pos, side, file, rank);
+  for (i32 f = file - 1; f <= file + 1; ++f)
+    for (i32 r = rank - 1; r <= rank + 1; ++r) {
+      if ((f == file && r == rank) || !onboard(f, r)) continue;
+      if (side * pos->at(f, r) > mode || !safesquare(pos, side, f, r)) continue;
+      out->add(file, rank, f, r);
+      if (mayCastle && r == homeRank &&
+          (f == queenSidePassedFile || f == kingSidePassedFile))
+        castling(out, side, pos, homeRank, f);
+    }
+  pos->at(file, rank) = side * king;
+}
+
+}  // namespace
+
+i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+  Output out{list, -1};
+  const i32 si = sideindex(side);
+  for (i32 entry = lists->count(si); entry >= 1; --entry) {
+    const i32 file = lists->file(si, entry);
+    if (file == -1) continue;
+    const i32 rank = lists->rank(si, entry);
+    switch (side * pos->at(file, rank)) {
+      case pawn: pawnmoves(&out, side, pos, file, rank, mode); break;
+      case knight: knightmoves(&out, side, pos, file, rank, mode); break;
+      case bishop: slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider); break;
+      case rook: slidermoves(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider); break;
+      case queen: slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider); break;
+      case king: kingmoves(&out, side, pos, file, rank, mode); break;
+      default: break;  // not a piece of this side
+    }
+  }
+  return out.last;
+}
+
+i32 legalmoves(i32 side, MoveList* list, Position* pos, i32 mode) {
+  const i32 savedWhiteRights = (*pos)[slotWhiteCastle];
+  const i32 savedBlackRights = (*pos)[slotBlackCastle];
+  const i32 savedEnPassant = pos->enpassant();
+  PieceList lists;
+  SquareIndexMap map;
+  buildlists(pos, &lists, &map);
+  i32 last = genmoves(side, list, pos, &lists, mode);
+  for (i32 i = 0; i <= last;) {
+    const Move move = (*list)[i];
+    const i32 captured = pos->at(move.toFile, move.toRank);
+    HashKey scratchKey{0, 0};
+    Material scratchMaterial{{0, 0}};
+    i32 capturedEntry = 0;
+    makemove(&scratchKey, side, pos, &lists, &map, move.fromFile, move.fromRank, move.toFile,
+             move.toRank, move.promotion, &scratchMaterial, &capturedEntry);
+    if (safesquare(pos, side, -1, 0)) {
+      ++i;
+    } else {
+      for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
+      --last;
+    }
+    unmakemove(side, pos, &lists, &map, move.fromFile, move.fromRank, move.toFile, move.toRank,
+               move.promotion, captured, capturedEntry);
+    (*pos)[slotWhiteCastle] = savedWhiteRights;
+    (*pos)[slotBlackCastle] = savedBlackRights;
+    pos->enpassant() = savedEnPassant;
+  }
+  return last;
+}
+
+}  // namespace talvik
