@@ -140,6 +140,22 @@ TEST(MoveValid, LooksAtTheCastlingBitsNotTheRook) {
   EXPECT_EQ(valid(&pos, white, "e1c1"), 1);
 }
 
+TEST(MoveValid, TakesEnPassantOnlyFromTheFifthRank) {
+  // Black's last move was a double step on the d-file.
+  Position pos = testing::boardwith({{"e1", king}, {"e8", -king}, {"e4", pawn}, {"e5", pawn}});
+  pos.enpassant() = -(3 + 1);
+  EXPECT_EQ(valid(&pos, white, "e5d6"), 1);
+  EXPECT_EQ(valid(&pos, white, "e4d5"), 0);
+  // The same for Black from its fourth rank.
+  pos = testing::boardwith({{"e1", king}, {"e8", -king}, {"e4", -pawn}, {"e5", -pawn}});
+  pos.enpassant() = 3 + 1;
+  EXPECT_EQ(valid(&pos, black, "e4d3"), 1);
+  EXPECT_EQ(valid(&pos, black, "e5d4"), 0);
+  // A slot of the side's own double step gives it nothing.
+  pos.enpassant() = -(3 + 1);
+  EXPECT_EQ(valid(&pos, black, "e4d3"), 0);
+}
+
 TEST(MoveValid, RejectsSquaresOffTheBoard) {
   Position pos = fromfen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(movevalid(&pos, white, 4, 0, 8, 0, 0), 0);
@@ -239,7 +255,8 @@ TEST(MoveValidProperty, AcceptsExactlyWhatTheGeneratorLists) {
     for (i32 i = 0; i <= last; ++i) {
       const Move m = list[i];
       const i32 type = mover * pos.at(m.fromFile, m.fromRank);
-      const bool doubleStep = type == pawn && (m.toRank - m.fromRank == 2 || m.fromRank - m.toRank == 2);
+      const i32 step = m.toRank - m.fromRank;
+      const bool doubleStep = type == pawn && (step == 2 || step == -2);
       if (!doubleStep && type != king && type != rook && m.promotion == 0) continue;
       const Position saved = pos;
       const i32 captured = pos.at(m.toFile, m.toRank);

@@ -277,7 +277,8 @@ TEST_F(OrderingPassTest, LeavesThePositionAndItsRecordsAsTheyWere) {
     EXPECT_EQ(pass(1, 16, 8, &bestPosition), -none);
     EXPECT_EQ(pos, before) << fen;
     EXPECT_EQ(lists, listsBefore) << fen;
-    EXPECT_EQ(positionok(&pos, &lists, &map, &key, &material, &wrong), 1) << fen << ": " << wrong;
+    EXPECT_EQ(positionok(&pos, &lists, &map, &key, &material, &wrong), 1)
+        << fen << ": " << wrong;
   }
 }
 
