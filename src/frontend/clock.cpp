@@ -137,11 +137,29 @@ static void setsessionmoves(Settings* s, long moves) {
   if (moves >= 0 && moves <= maxClockSeconds) s->movesPerSession = static_cast<i32>(moves);
 }
 
-static void settotalminutes(Settings* s, double minutes) {
-  if (!std::isfinite(minutes) || minutes < 0) return;
-  const double seconds = minutes * secondsPerMinute;
+static void settotaltime(Settings* s, double minutes, long extraSeconds) {
+  if (!std::isfinite(minutes) || minutes < 0 || extraSeconds < 0) return;
+  const double seconds = std::trunc(minutes * secondsPerMinute) + static_cast<double>(extraSeconds);
   if (seconds > static_cast<double>(maxClockSeconds)) return;
   s->totalTime = static_cast<i32>(seconds);
+}
+
+// A graphical interface may give the base time as minutes:seconds. The word
+// reader keeps the character behind a number in its buffer, so a colon
+// there belongs to the number just read.
+static bool takecolon() {
+  InputReader& in = inputReader;
+  if (in.start >= in.end || in.buffer[in.start] != ':') return false;
+  in.start++;
+  return true;
+}
+
+static void readtotaltime(Settings* s) {
+  double minutes = 0;
+  if (!readdouble(&minutes)) return;
+  long seconds = 0;
+  if (takecolon() && !readlong(&seconds)) seconds = 0;
+  settotaltime(s, minutes, seconds);
 }
 
 // A bonus keeps time control on even when the total time is 0.
@@ -159,7 +177,7 @@ static void restartclock(Settings* s) {
 
 void setlevel(Settings* s, long moves, double minutes, long bonus) {
   setsessionmoves(s, moves);
-  settotalminutes(s, minutes);
+  settotaltime(s, minutes, 0);
   setbonus(s, bonus);
   restartclock(s);
 }
@@ -193,8 +211,7 @@ void leveldialogue() {
     std::printf(" moves) in minutes (current=%ld): ",
                 static_cast<long>(s->totalTime / secondsPerMinute));
   }
-  double minutes = 0;
-  if (readdouble(&minutes)) settotalminutes(s, minutes);
+  readtotaltime(s);
   std::printf("\n");
   if (console()) {
     std::printf("bonus time (for each played move) in seconds (current=%ld): ",

@@ -289,13 +289,37 @@ TEST_F(Dialogue, LevelInXboardModeReadsSilently) {
 
 TEST_F(Dialogue, EntryThatIsNotANumberStaysInTheInput) {
   settings.xboardMode = 1;
-  feed("40 5:30 0\n");
+  feed("40 x5 0\n");
   testing::internal::CaptureStdout();
   leveldialogue();
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(settings.totalTime, 300);
+  EXPECT_EQ(settings.movesPerSession, 40);
+  EXPECT_EQ(settings.totalTime, 3600);
   EXPECT_EQ(settings.bonusTime, 0);
-  EXPECT_EQ(nextword(), ":30");
+  EXPECT_EQ(nextword(), "x5");
+  EXPECT_EQ(nextword(), "0");
+}
+
+TEST_F(Dialogue, BaseTimeInMinutesAndSeconds) {
+  settings.xboardMode = 1;
+  struct BaseCase {
+    const char* script;
+    i32 totalTime;
+    i32 bonusTime;
+  };
+  constexpr BaseCase cases[] = {
+      {"0 2:30 1 go", 150, 1}, {"0 1:01 0 go", 61, 0}, {"0 0:45 0 go", 45, 0},
+      {"0 2: 30 go", 150, 0},  {"0 2:x 3 go", 120, 0},
+  };
+  for (const BaseCase& c : cases) {
+    settings.bonusTime = 0;
+    feed(c.script);
+    testing::internal::CaptureStdout();
+    leveldialogue();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings.totalTime, c.totalTime) << c.script;
+    EXPECT_EQ(settings.bonusTime, c.bonusTime) << c.script;
+  }
 }
 
 TEST_F(Dialogue, SetTakesOnlyDepthsInRange) {
