@@ -95,6 +95,8 @@ i32 allocatetables(TranspositionTables* tables, i32 hashBits) {
   tables->lowerBoundTable = lower;
   tables->upperBoundTable = upper;
   tables->hashBits = hashBits;
+  // Never probe uninitialised memory, even before the first flush.
+  cleartables(tables);
   return 1;
 }
 

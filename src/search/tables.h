@@ -74,8 +74,8 @@ struct NodeOrder {
 // Allocates both tables of 24 * 2^hashBits bytes, the lower-bound table first.
 // Returns 1 on success; 0 when hashBits is outside 1..32, the size does not
 // fit in memory addresses, exceeds the machine's physical memory, or the
-// allocation fails. On failure nothing stays allocated. The entries are left
-// uninitialised: flushtables empties them.
+// allocation fails. On failure nothing stays allocated. On success both
+// tables are empty and searchAge is 0.
 i32 allocatetables(TranspositionTables* tables, i32 hashBits);
 void releasetables(TranspositionTables* tables);
 

@@ -100,7 +100,8 @@ TEST(TableAllocation, GivesTwoBlocksAndReleasesThem) {
   EXPECT_NE(t.lowerBoundTable, nullptr);
   EXPECT_NE(t.upperBoundTable, nullptr);
   EXPECT_EQ(t.hashBits, 10);
-  cleartables(&t);
+  EXPECT_EQ(t.searchAge, 0);
+  EXPECT_EQ(t.lowerBoundTable[0].pieceFrom, emptyEntryPiece);
   EXPECT_EQ(t.upperBoundTable[1023].ply, emptyEntryPly);
   releasetables(&t);
   EXPECT_EQ(t.lowerBoundTable, nullptr);
