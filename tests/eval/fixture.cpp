@@ -87,6 +87,34 @@ EvalBoard board(const std::string& fen) {
   return result;
 }
 
+std::string fenof(const EvalBoard& b) {
+  std::string text;
+  for (i32 rank = 7; rank >= 0; --rank) {
+    i32 empty = 0;
+    for (i32 file = 0; file < 8; ++file) {
+      const i32 code = b.pos.at(file, rank);
+      if (code == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) text += static_cast<char>('0' + empty);
+      empty = 0;
+      const char letter = pieceLetters[(code > 0 ? code : -code) - 1];
+      text += code > 0 ? static_cast<char>(std::toupper(letter)) : letter;
+    }
+    if (empty > 0) text += static_cast<char>('0' + empty);
+    if (rank > 0) text += '/';
+  }
+  text += b.side == white ? " w " : " b ";
+  const i32 whiteRights = b.pos.castling(white), blackRights = b.pos.castling(black);
+  if (whiteRights & castleKingSide) text += 'K';
+  if (whiteRights & castleQueenSide) text += 'Q';
+  if (blackRights & castleKingSide) text += 'k';
+  if (blackRights & castleQueenSide) text += 'q';
+  if ((whiteRights | blackRights) == 0) text += '-';
+  return text;
+}
+
 EvalBoard mirrored(const EvalBoard& original) {
   EvalBoard twin{};
   Position& pos = twin.pos;

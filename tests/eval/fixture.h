@@ -29,6 +29,9 @@ void prepareevaluation();
 bool loadboard(const std::string& fen, EvalBoard* board);
 EvalBoard board(const std::string& fen);
 
+// Placement, side and castling fields of the board, for messages.
+std::string fenof(const EvalBoard& board);
+
 // Ranks flipped, colours swapped, side to move and castling rights swapped;
 // set up afresh.
 EvalBoard mirrored(const EvalBoard& board);
