@@ -45,12 +45,12 @@ i32 fenpiece(char c) {
 
 bool isfendigit(char c) { return c >= '1' && c <= '8'; }
 
-// One rank: the longest run of digits 1..8 and piece letters, then a '/'
-// only when the run was not empty (as a scanf "%[...]/" reads it). The
-// column never passes file h, so an overlong run keeps writing there.
+// One rank: the longest run of digits 1..8 and piece letters, then the '/'
+// that ends it when there is one. An empty run reads as "8" would, so "//"
+// is an empty rank and the ranks after it keep their places. The column
+// never passes file h, so an overlong run keeps writing there.
 void scanrank(LineCursor* in, Position* pos, i32 rank) {
   i32 column = 0;
-  bool any = false;
   for (;;) {
     const char c = in->peek();
     if (isfendigit(c)) {
@@ -64,10 +64,9 @@ void scanrank(LineCursor* in, Position* pos, i32 rank) {
     } else {
       break;
     }
-    any = true;
     in->advance();
   }
-  if (any && in->peek() == '/') in->advance();
+  if (in->peek() == '/') in->advance();
 }
 
 void scancastling(LineCursor* in, Position* pos) {
