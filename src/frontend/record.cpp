@@ -25,37 +25,6 @@ constexpr long targetBound = 1000000000L;
 
 void markrecordend() { game.gameRecord[game.gamePlies].fromFile = -1; }
 
-// Steps of recording that replaying repeats: key history, half-move clock,
-// the move itself and the change of side.
-void playmove(const Move& move) {
-  Position& pos = game.position;
-  game.keyHistory[game.keyHistoryCount + 1] = game.keyHistory[game.keyHistoryCount];
-  game.keyHistoryCount++;
-  const bool capture = pos.at(move.toFile, move.toRank) != 0;
-  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * game.sideToMove;
-  game.halfmoveClock = capture || pawnMove ? 0 : game.halfmoveClock + 1;
-  i32 capturedEntry = 0;
-  makemove(&game.keyHistory[game.keyHistoryCount], game.sideToMove, &pos, &game.lists, &game.map,
-           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion,
-           &game.material, &capturedEntry);
-  game.key = game.keyHistory[game.keyHistoryCount];
-  game.sideToMove = -game.sideToMove;
-}
-
-void setupgamestart() {
-  if (game.editedStart.sidetomove() != 0) {
-    game.position = game.editedStart;
-    game.sideToMove = game.editedStart.sidetomove();
-  } else {
-    initboard(&game.position);
-    game.sideToMove = white;
-  }
-  setposition(&game.key, &game.position, &game.lists, &game.map, &game.material);
-  game.keyHistoryCount = 0;
-  game.halfmoveClock = 0;
-  game.keyHistory[0] = game.key;
-}
-
 // Index of the move of the current legal list equal to move, or -1.
 i32 findlegal(const Move& move, i32 lastIndex) {
   for (i32 i = 0; i <= lastIndex; i++) {
@@ -73,7 +42,7 @@ void replayrecord() {
       game.gamePlies = ply;
       return;
     }
-    playmove(move);
+    playonboard(move);
   }
 }
 
@@ -136,6 +105,37 @@ long readtarget(long fallback) {
 
 }  // namespace
 
+// Steps of recording that replaying repeats: key history, half-move clock,
+// the move itself and the change of side.
+void playonboard(const Move& move) {
+  Position& pos = game.position;
+  game.keyHistory[game.keyHistoryCount + 1] = game.keyHistory[game.keyHistoryCount];
+  game.keyHistoryCount++;
+  const bool capture = pos.at(move.toFile, move.toRank) != 0;
+  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * game.sideToMove;
+  game.halfmoveClock = capture || pawnMove ? 0 : game.halfmoveClock + 1;
+  i32 capturedEntry = 0;
+  makemove(&game.keyHistory[game.keyHistoryCount], game.sideToMove, &pos, &game.lists, &game.map,
+           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion,
+           &game.material, &capturedEntry);
+  game.key = game.keyHistory[game.keyHistoryCount];
+  game.sideToMove = -game.sideToMove;
+}
+
+void setupgamestart() {
+  if (game.editedStart.sidetomove() != 0) {
+    game.position = game.editedStart;
+    game.sideToMove = game.editedStart.sidetomove();
+  } else {
+    initboard(&game.position);
+    game.sideToMove = white;
+  }
+  setposition(&game.key, &game.position, &game.lists, &game.map, &game.material);
+  game.keyHistoryCount = 0;
+  game.halfmoveClock = 0;
+  game.keyHistory[0] = game.key;
+}
+
 void newgame() {
   std::printf("%s %s\nnew game\n", programName, versionString);
   flushtables();
@@ -158,7 +158,7 @@ void newgame() {
 
 void recordmove() {
   game.gameRecord[game.gamePlies] = game.currentMove;
-  playmove(game.currentMove);
+  playonboard(game.currentMove);
   game.gamePlies++;
   markrecordend();
   if (game.gamePlies == gamePliesLimit) {

@@ -24,6 +24,16 @@ void examineposition();
 // The end-of-game rules on the current legal list and key history.
 void checkgameend();
 
+// The position the game began from (the edited or loaded start when
+// editedStart has a side to move, else the standard start) on the board,
+// with the key history and the half-move clock started afresh. The record
+// is left alone.
+void setupgamestart();
+
+// Plays a move on the game position without recording it: key history,
+// half-move clock, the move and the change of side.
+void playonboard(const Move& move);
+
 // Sets up the start of the game again and replays the record up to target
 // plies (to the start when target is outside 1..405, and no further than the
 // first move that cannot be replayed).
