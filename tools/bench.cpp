@@ -18,7 +18,7 @@ namespace talvik::tools {
 
 namespace {
 
-constexpr int defaultBenchDepth = 6;
+constexpr int defaultBenchDepth = 4;
 constexpr int maxBenchDepth = 31;
 constexpr i32 benchHashBits = 18;
 constexpr i32 benchQuiescenceDepth = 48;

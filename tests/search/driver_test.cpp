@@ -1,0 +1,229 @@
+// The search driver and its output: the static order, the early returns,
+// the iteration and end lines in every mode, the stop rules and the age.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "frontend/poll.h"
+#include "search/output.h"
+#include "search_fixture.h"
+
+namespace talvik::testing {
+
+namespace {
+
+constexpr const char* startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// Pieces of the printed lines.
+const std::string moveText = "[a-h][1-8][a-h][1-8][ nbrq]";
+const std::string value = "[ 0-9-]{6}[0-9]";
+const std::string staticEntry = moveText + "=" + value;
+const std::string rangeLine = moveText + "=\\[" + value + "[ ?]\\.\\." + value + "[ ?]\\]";
+const std::string endLine = "total time: [0-9]+ sec - #nodes: [0-9]+\n\n";
+
+class DriverTest : public SearchFixture {
+ protected:
+  // Runs the driver with its output captured.
+  std::string run(i32 plies, i32 showPv = 0, i32 ponderCredit = 0, i32 hardLimit = -500) {
+    settings.depthSetting = 8 * plies;
+    ::testing::internal::CaptureStdout();
+    chosen = mtdriver(&control, side, &legal, lastIndex, &pos, showPv, ponderCredit, hardLimit);
+    return ::testing::internal::GetCapturedStdout();
+  }
+
+  i32 chosen = -1;
+};
+
+bool matches(const std::string& text, const std::string& pattern) {
+  return std::regex_match(text, std::regex(pattern));
+}
+
+std::string staticlistpattern(i32 entries, const std::string& budget) {
+  std::string pattern = "current best-first move list with respective evaluation:\n";
+  for (i32 i = 0; i < entries; ++i) {
+    pattern += staticEntry + ((i % 4 == 3 || i == entries - 1) ? "\n" : "\t");
+  }
+  return pattern + "\n- time for this move: " + budget + " sec -\n\n";
+}
+
+TEST(OddMidpoint, IsOddAndRoundsTowardTheMiddle) {
+  struct Case {
+    i32 lower;
+    i32 upper;
+    i32 expected;
+  };
+  const Case cases[] = {
+      {2, 8, 5}, {2, 6, 3}, {0, 0, -1}, {-4, 0, -1}, {-10, -2, -5}, {-1800, 1800, -1},
+      {-8, -4, -5}, {-998000, 1000000, 999}, {-1000000, -999990, -999995},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(oddmid(c.lower, c.upper), c.expected) << c.lower << ".." << c.upper;
+  }
+}
+
+TEST_F(DriverTest, ConsoleDepthTwoFromTheStart) {
+  settings.xboardMode = 0;
+  setup(startFen);
+  const std::string out = run(2);
+  std::string pattern = staticlistpattern(20, "\\?") + "new iteration with depth 2\n" +
+                        "current best-first move list with respective value range:\n";
+  for (i32 i = 0; i < 8; ++i) pattern += rangeLine + "\n";
+  for (i32 i = 8; i < 20; ++i) pattern += moveText + ((i == 15 || i == 19) ? "\n" : "\t");
+  pattern += "iteration finished - " + endLine;
+  EXPECT_TRUE(matches(out, pattern)) << out;
+
+  // The decided iteration: the best move's lower bound and every other
+  // listed move's upper bound are proven.
+  const std::regex line("(" + moveText + ")=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\]\n");
+  i32 listed = 0;
+  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++listed) {
+    if (listed == 0) {
+      EXPECT_EQ((*it)[2].str(), " ");
+    } else {
+      EXPECT_EQ((*it)[3].str(), " ") << (*it)[0].str();
+    }
+  }
+  EXPECT_EQ(listed, 8);
+  EXPECT_EQ(rootState.order[0], chosen);
+}
+
+TEST_F(DriverTest, StaticListIsInDescendingOrder) {
+  settings.xboardMode = 0;
+  setup("r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3");
+  const std::string out = run(1);
+  const std::regex entry(moveText + "=(" + value + ")");
+  long previous = 1L << 40;
+  i32 count = 0;
+  for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it, ++count) {
+    const long v = std::stol((*it)[1].str());
+    EXPECT_LE(v, previous);
+    previous = v;
+  }
+  EXPECT_EQ(count, lastIndex + 1);
+  // One-ply play without a clock takes the static order's first move.
+  EXPECT_EQ(chosen, rootState.order[0]);
+  EXPECT_EQ(out.find("new iteration"), std::string::npos);
+}
+
+TEST_F(DriverTest, OneLegalMoveIsPlayedWithoutASearch) {
+  settings.xboardMode = 0;
+  setup("7k/8/8/8/8/8/r7/K1r5 w - - 0 1");  // in check: only Kxa2
+  ASSERT_EQ(lastIndex, 0);
+  const std::string out = run(3);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(matches(out, staticlistpattern(1, "\\?"))) << out;
+}
+
+TEST_F(DriverTest, PrincipalVariationsFollowTheRefinedRanges) {
+  settings.xboardMode = 0;
+  setup(startFen);
+  const std::string out = run(2, 1);
+  const std::regex line(moveText + "=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\] PV:((-" +
+                        moveText + ")*)\\.\n");
+  i32 listed = 0;
+  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++listed) {
+    EXPECT_EQ((*it)[1].str() + (*it)[2].str(), "  ") << (*it)[0].str();
+  }
+  EXPECT_EQ(listed, 8) << out;
+}
+
+TEST_F(DriverTest, ThinkingLinesInXboardMode) {
+  setup(startFen);
+  const std::string out = run(3, 1);
+  const std::string line = " -?[0-9]+ (0|[0-9]*00) [0-9]+ " + moveText + "\n";
+  EXPECT_TRUE(matches(out, "2" + line + "3" + line)) << out;
+  EXPECT_EQ(run(3, 0), "");
+}
+
+i32 pollsLeft = 0;
+void stopafter(SearchControl* sc) {
+  if (--pollsLeft <= 0) sc->stop = 1;
+}
+
+TEST_F(DriverTest, PonderingPrintsItsBestMoveAndKeepsTheAge) {
+  settings.xboardMode = 0;
+  settings.moveTimeBudget = 0;
+  setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  transpositionTables.searchAge = 0;
+  control.poll = stopafter;
+  pollsLeft = 40;
+  const std::string out = run(31, 0, -1, -1);
+  EXPECT_EQ(transpositionTables.searchAge, 0);
+  const std::string iteration = "new iteration with depth [0-9]+\nbest move: " + moveText + "=\\[" +
+                                value + " \\.\\. \\?\\]\n";
+  EXPECT_TRUE(matches(out, "(" + iteration + "iteration finished - " + endLine + ")*" + iteration +
+                               "iteration interrupted - " + endLine))
+      << out;
+
+  settings.moveTimeBudget = -1000;
+  run(2);
+  EXPECT_EQ(transpositionTables.searchAge, 1);
+}
+
+TEST_F(DriverTest, TheTimeShareStopsTheSearch) {
+  settings.xboardMode = 0;
+  settings.moveTimeBudget = 1;
+  settings.inputInterrupts = 0;
+  auto232Mode = 0;
+  control.poll = pollinput;
+  setup("r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
+  const std::string out = run(31, 0, 0, 100);
+  EXPECT_TRUE(matches(out, "[\\s\\S]*time over\niteration interrupted - " + endLine)) << out;
+}
+
+TEST_F(DriverTest, AStableChoiceEndsTheSearchAtTheHardLimit) {
+  settings.xboardMode = 0;
+  settings.moveTimeBudget = 100;
+  setup("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+  const std::string out = run(1, 0, 0, 0);
+  EXPECT_EQ(textof(legal[chosen]), "e4d5");
+  const std::string pattern = staticlistpattern(lastIndex + 1, "100") +
+                              "new iteration with depth 2\n[\\s\\S]*iteration finished - " + endLine +
+                              "new iteration with depth 3\n[\\s\\S]*iteration interrupted - " + endLine;
+  EXPECT_TRUE(matches(out, pattern)) << out;
+}
+
+TEST_F(DriverTest, AMissingBookIsReportedAndTheDriverSearches) {
+  settings.xboardMode = 0;
+  settings.bookEnabled = 1;
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("talvik-nobook-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  setup(startFen);
+  const std::string out = run(2);
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(scratch);
+  EXPECT_TRUE(matches(out, staticlistpattern(20, "\\?") +
+                               "Error \\(fopen\\(\"openings.dat\", \"rt\"\\)\\): mtdriver\n"
+                               "new iteration with depth 2\n[\\s\\S]*"))
+      << out;
+}
+
+TEST_F(DriverTest, PvWalkStopsAtTheFirstMissingEntry) {
+  setup(startFen);
+  char text[pvTextSize] = "";
+  pvwalk(&key, &pos, &lists, &map, side, 8, 248, text);
+  EXPECT_STREQ(text, ".");
+  run(3);
+  // The driver walks the reply's variation after making a root move.
+  const Position before = pos;
+  const Move best = legal[chosen];
+  HashKey childKey = rootState.key;
+  Material child = rootState.material;
+  MoveUndo undo;
+  playmove(&best, side, &childKey, &child, &pos, &rootState.lists, &rootState.map, &undo);
+  text[0] = '\0';
+  pvwalk(&childKey, &pos, &rootState.lists, &rootState.map, -side, 8, 248, text);
+  takeback(&best, side, &pos, &rootState.lists, &rootState.map, &undo);
+  EXPECT_EQ(pos, before);
+  EXPECT_TRUE(matches(text, "(-" + moveText + ")+\\.")) << text;
+}
+
+}  // namespace
+
+}  // namespace talvik::testing

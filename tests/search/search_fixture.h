@@ -1,0 +1,132 @@
+// A program state ready to search: keys and material curve filled, the
+// global tables allocated and flushed, and a game position read from FEN
+// with its own records for calls of searchnode.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "eval/eval.h"
+#include "frontend/frontend.h"
+#include "position/fen.h"
+#include "position/position.h"
+#include "search/driver.h"
+#include "search/history.h"
+#include "search/node.h"
+#include "search/tables.h"
+
+namespace talvik::testing {
+
+constexpr i32 fixtureHashBits = 16;
+
+inline void quietpoll(SearchControl*) {}
+
+class SearchFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initkeys();
+    fillmaterialtable();
+    ASSERT_EQ(allocatetables(&transpositionTables, fixtureHashBits), 1);
+    flushtables();
+    settings.xboardMode = 1;  // the driver prints nothing unless showPv
+    settings.showPv = 0;
+    settings.bookEnabled = 0;
+    settings.moveTimeBudget = -1000;
+    settings.depthSetting = 24;
+    settings.quiescenceDepth = 48;
+    settings.inputInterrupts = 0;
+    control = SearchControl{0, std::time(nullptr), quietpoll};
+    searchRunning = 1;
+  }
+
+  void TearDown() override { releasetables(&transpositionTables); }
+
+  // Reads the position into the game and builds the search records of it.
+  void setup(const char* fen) {
+    const char* whatIsWrong = nullptr;
+    ASSERT_EQ(readfen(fen, &pos, &whatIsWrong), 1) << fen;
+    side = pos.sidetomove();
+    setposition(&key, &pos, &lists, &map, &material);
+    game.keyHistory[0] = key;
+    game.keyHistoryCount = 0;
+    game.halfmoveClock = 0;
+    lastIndex = legalmoves(side, &legal, &pos, 0);
+  }
+
+  // The driver's choice at the given depth in plies, without a clock.
+  Move choose(i32 plies) {
+    settings.depthSetting = 8 * plies;
+    const i32 index = mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, -500);
+    return legal[index];
+  }
+
+  // One zero-window call at the root of the fixture's position, searching
+  // all moves at the given depth (eighths) and distance.
+  i32 search(i32 depth, i32 gamma, i32 ply8 = 8) {
+    searchState.iterationDepth = depth;
+    searchCounters.pollCountdown = 1000;
+    MoveList* moves = plymoves(ply8);
+    const i32 last = genmoves(side, moves, &pos, &lists, 0);
+    const i32 inCheck = safesquare(&pos, side, -1, 0) == 0 ? 2 : 0;
+    return searchnode(&control, &key, depth, &material, gamma, ply8, inCheck, side, moves, last,
+                      &pos, &lists, &map);
+  }
+
+  SearchControl control{};
+  Position pos{};
+  PieceList lists{};
+  SquareIndexMap map{};
+  HashKey key{};
+  Material material{};
+  i32 side = white;
+  MoveList legal{};
+  i32 lastIndex = -1;
+};
+
+inline std::string textof(const Move& move) {
+  char text[6];
+  movetext(move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, text);
+  return std::string(text, 4) + (text[4] == ' ' ? "" : std::string(1, text[4]));
+}
+
+// One line of an EPD file: the FEN fields, the best moves in short
+// algebraic form, and the id.
+struct EpdCase {
+  std::string fen;
+  std::vector<std::string> bestMoves;
+  std::string id;
+};
+
+inline std::vector<EpdCase> readepd(const std::string& path) {
+  std::vector<EpdCase> cases;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t bm = line.find(" bm ");
+    if (bm == std::string::npos) continue;
+    EpdCase c;
+    c.fen = line.substr(0, bm) + " 0 1";
+    const std::size_t end = line.find(';', bm);
+    std::string moves = line.substr(bm + 4, end - bm - 4);
+    std::size_t start = 0;
+    while (start < moves.size()) {
+      std::size_t blank = moves.find(' ', start);
+      if (blank == std::string::npos) blank = moves.size();
+      std::string word = moves.substr(start, blank - start);
+      while (!word.empty() && (word.back() == '+' || word.back() == '#')) word.pop_back();
+      if (!word.empty()) c.bestMoves.push_back(word);
+      start = blank + 1;
+    }
+    const std::size_t id = line.find("id \"");
+    if (id != std::string::npos) c.id = line.substr(id + 4, line.find('"', id + 4) - id - 4);
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+}  // namespace talvik::testing
