@@ -10,6 +10,16 @@
 // and, when that queen is attacked, in what the threat step and the threat
 // resolution make of the queen's score. Every other term must mirror
 // exactly, and in pairs without such a queen the totals must mirror exactly.
+//
+// A second asymmetry lies in the traversal order: the lists are numbered in
+// board-index order, so the twin meets the pieces of one file in the
+// opposite order. Only the threat record depends on the order, and only in
+// two ways: a king in check takes the top place without a comparison, so a
+// piece of the same file met after the check with a larger threat than the
+// king's takes the top place in one twin and not in the other; and of two
+// equal threats the one met first keeps the square, which matters when only
+// one of them is pinned. Neither occurs among the test positions; the first
+// is shown on a position of its own below.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -135,6 +145,42 @@ TEST(EvaluationProperties, MirroredTwinsMirror) {
   // Both kinds of pair occur among the test positions.
   EXPECT_GT(exact, 0);
   EXPECT_GT(queenPairs, 0);
+}
+
+// White's king e1 is in check from the knight d3; the queen e4, attacked
+// by the pawn d5 and pinning Black's queen f5 to the king g6, has a larger
+// threat than the king. White meets the queen first and the check then
+// takes the top place; the twin meets the king e8 first and the queen e5
+// then overtakes it. The records hold the same two values in opposite
+// places, and only the resolution differs.
+TEST(EvaluationProperties, CheckOnTheQueensFileBreaksTheMirror) {
+  EvalBoard b = board("8/8/6k1/3p1q2/4Q3/3n4/8/4K3 w -");
+  EvalBoard twin = mirrored(b);
+  const Account a = evaluateaccount(&b);
+  const ThreatRecord record = evalFrame.threat;
+  const i32 kingThreat = 3000 + evalFrame.pieceScore[sq("e1")];
+  const i32 queenThreat = 9000 / 4 + evalFrame.pieceScore[sq("e4")];
+  ASSERT_GT(queenThreat, kingThreat);
+  EXPECT_EQ(record.moverThreat, kingThreat);
+  EXPECT_EQ(record.moverThreat2, queenThreat);
+  EXPECT_EQ(record.moverThreatSquare, sq("e1"));
+
+  const Account t = evaluateaccount(&twin);
+  EXPECT_EQ(evalFrame.threat.moverThreat, queenThreat);
+  EXPECT_EQ(evalFrame.threat.moverThreat2, kingThreat);
+  EXPECT_EQ(evalFrame.threat.moverThreatSquare, sq("e5"));
+
+  for (i32 si = 0; si < 2; ++si) {
+    for (i32 term = 0; term < termCount; ++term) {
+      if (term == termResolution) continue;
+      EXPECT_EQ(a.term[term][si], t.term[term][1 - si]) << "term " << term << " side " << si;
+    }
+  }
+  // The mover cashes its capture either way; the opponent gets half of the
+  // top threat, which is the king's in one twin and the queen's in the other.
+  EXPECT_EQ(a.term[termResolution][1], t.term[termResolution][0]);
+  EXPECT_EQ(a.term[termResolution][0], kingThreat / 2);
+  EXPECT_EQ(t.term[termResolution][1], queenThreat / 2);
 }
 
 }  // namespace
