@@ -94,6 +94,21 @@ TEST(MoveNow, AnyWordStopsTheOwnSearch) {
   EXPECT_EQ(session.finish(patience), 0);
 }
 
+TEST(MoveNow, WordThatCameWithTheCommandStopsTheSearch) {
+  Session session({"-mvnw", "-nobk"});
+  ASSERT_TRUE(session.started());
+  // Both words reach the reader at once: the second waits in its buffer,
+  // not in the pipe, while the program searches.
+  const Clock::time_point sent = Clock::now();
+  session.send("go\nzzz\n");
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript;
+  EXPECT_LT(secondssince(sent), prompt);
+  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript;
+  session.send("quit\n");
+  EXPECT_EQ(session.finish(patience), 0);
+}
+
 TEST(MoveNow, WithoutItAWordWaitsForTheMove) {
   Session session({"-nobk"});
   ASSERT_TRUE(session.started());
