@@ -423,3 +423,38 @@ TEST(Record, XboardUndoAndRemoveAreQuiet) {
 
 }  // namespace
 }  // namespace talvik::testing
+
+namespace talvik::testing {
+namespace {
+
+std::string lastmovetail(const std::string& output, const std::string& marker) {
+  const size_t at = output.rfind(marker);
+  return at == std::string::npos ? std::string() : output.substr(at);
+}
+
+TEST(Record, ReplayCountsMovesNotPlies) {
+  const ProgramRun run =
+      runprogram({}, std::string("st ") + fiftyMoveLine + " rep 5 rep 100 quit\n");
+  const std::string afterFive = lastmovetail(
+      run.output.substr(0, run.output.find("\ngo to #move: ", run.output.find("#move") + 1)),
+      "  5. ... ");
+  EXPECT_EQ(afterFive, "  5. ... c6a7  is the last move\nWhite to move\n");
+  // Beyond the recorded moves the replay stops at the end of the record,
+  // where the draw is found again.
+  EXPECT_EQ(lastmovetail(run.output, " 53. "),
+            " 53. ... b8a8  is the last move\nWhite to move\n1/2-1/2 {Rule of 50 moves}\n" +
+                std::string("exiting...\n"));
+}
+
+TEST(XboardGameEndOfFifty, TheDrawIsRepeatedWhilePlayGoesOn) {
+  std::string input = "force\n";
+  input += fiftyMoveLine;
+  input += "\nb1a1\nquit\n";
+  const ProgramRun run = runprogram({"-xboard", "-easy"}, input);
+  EXPECT_TRUE(run.output.ends_with(" 53. b8a8 \n1/2-1/2 {Rule of 50 moves}\n 54. b1a1 \n"
+                                   "1/2-1/2 {Rule of 50 moves}\nexiting...\n"))
+      << lastmovetail(run.output, " 52. ");
+}
+
+}  // namespace
+}  // namespace talvik::testing
