@@ -67,8 +67,12 @@ Material boardmaterial(const Position* pos) {
 
 i32 positionok(const Position* pos, const PieceList* lists, const SquareIndexMap* map,
                const HashKey* key, const Material* material, const char** whatIsWrong) {
-  for (i32 i = 0; i < 64; ++i)
+  i32 kings = 0;
+  for (i32 i = 0; i < 64; ++i) {
     if ((*pos)[i] < -king || (*pos)[i] > king) return fail(whatIsWrong, "a square holds no piece code");
+    kings += (*pos)[i] == king || (*pos)[i] == -king;
+  }
+  if (kings != 2) return fail(whatIsWrong, "a side has a second king");
   if (!kingslotsok(pos, white)) return fail(whatIsWrong, "White's king slots do not name its king");
   if (!kingslotsok(pos, black)) return fail(whatIsWrong, "Black's king slots do not name its king");
   if (!rightsok(pos, white)) return fail(whatIsWrong, "White's castling rights do not fit its rooks");
