@@ -17,7 +17,7 @@ namespace {
 
 void commandgo() {
   settings.ponderCredit = 0;
-  settings.loopAction = 1;
+  settings.loopAction = loopMove;
   settings.opponentSide = -game.sideToMove;
 }
 
@@ -33,9 +33,9 @@ void commandside() {
   settings.ponderCredit = 0;
 }
 
-void commandnew() { settings.loopAction = 2; }
+void commandnew() { settings.loopAction = loopNewGame; }
 
-void commandquit() { settings.loopAction = 3; }
+void commandquit() { settings.loopAction = loopQuit; }
 
 void commandinverse() {
   settings.flipView = !settings.flipView;

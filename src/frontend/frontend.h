@@ -42,6 +42,14 @@ struct Settings {
 
 extern Settings settings;
 
+// Values of loopAction: how the command loop goes on after a command.
+constexpr i32 loopRead = 0;      // read the next word
+constexpr i32 loopMove = 1;      // play currentMove, or let the program move
+constexpr i32 loopExamine = -1;  // the position was replaced: examine it again
+constexpr i32 loopNewGame = 2;
+constexpr i32 loopQuit = 3;      // leave with status 0
+constexpr i32 loopFail = 4;      // leave with status -1
+
 // Written by the interrupt handler as well as by the front end.
 extern volatile std::sig_atomic_t auto232Mode;
 

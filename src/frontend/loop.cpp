@@ -13,14 +13,6 @@ namespace talvik {
 
 namespace {
 
-// What a command asks the loop to do next (loopAction).
-constexpr i32 actionRead = 0;
-constexpr i32 actionMove = 1;
-constexpr i32 actionExamine = -1;
-constexpr i32 actionNewGame = 2;
-constexpr i32 actionQuit = 3;
-constexpr i32 actionFail = 4;
-
 bool programtomove() {
   return settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide;
 }
@@ -54,7 +46,7 @@ bool readnextword() {
 
 // Steps C to E for one word: a move of the opponent or a command.
 void interpretword() {
-  settings.loopAction = actionRead;
+  settings.loopAction = loopRead;
   if (game.lastIndex != -1) {
     const i32 index = parsemove(game.inputWord, game.sideToMove, &game.position, &game.legal,
                                 game.lastIndex);
@@ -77,7 +69,7 @@ void playturn() {
 }  // namespace
 
 void acceptopponentmove(i32 index) {
-  settings.loopAction = actionMove;
+  settings.loopAction = loopMove;
   settleponder(&settings, index);
   takemove(index);
   if (settings.xboardMode) {
@@ -107,24 +99,24 @@ i32 commandloop() {
         if (readnextword()) {
           interpretword();
         } else {
-          settings.loopAction = actionQuit;
+          settings.loopAction = loopQuit;
         }
-      } while (settings.loopAction == actionRead);
+      } while (settings.loopAction == loopRead);
       switch (settings.loopAction) {
-        case actionQuit:
-        case actionFail:
+        case loopQuit:
+        case loopFail:
           return settings.loopAction;
-        case actionNewGame:
+        case loopNewGame:
           newgame();
           continue;
-        case actionExamine:
+        case loopExamine:
           continue;
         default:
           break;
       }
     }
     playturn();
-    if (settings.loopAction == actionNewGame) newgame();
+    if (settings.loopAction == loopNewGame) newgame();
   }
 }
 

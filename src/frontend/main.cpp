@@ -14,8 +14,6 @@ namespace talvik {
 namespace {
 
 constexpr i32 exitFailure = -1;
-constexpr i32 actionQuit = 3;
-constexpr i32 actionFail = 4;
 
 // The program's clock after a new game: the total time less the reserve.
 constexpr i32 startClock = 3595;
@@ -24,7 +22,7 @@ i32 leave() {
   std::printf("exiting...\n");
   std::fflush(stdout);
   releasesearchtables();
-  return settings.loopAction == actionFail ? exitFailure : 0;
+  return settings.loopAction == loopFail ? exitFailure : 0;
 }
 
 }  // namespace
@@ -40,7 +38,7 @@ i32 run(int argc, const char* const* argv) {
   scanoptions(&settings, argc, argv);
   finishoptions(&settings);
   allocatesearchtables(&settings);
-  if (settings.loopAction >= actionQuit) return leave();
+  if (settings.loopAction >= loopQuit) return leave();
   settings.clockStart = startClock;
   newgame();
   commandloop();

@@ -22,7 +22,7 @@ constexpr i32 screenWidth = 78;
 
 void optionhelp(Settings* s, const char*) {
   printoptionhelp();
-  s->loopAction = 3;
+  s->loopAction = loopQuit;
 }
 
 void optionxboard(Settings* s, const char*) {
@@ -104,7 +104,7 @@ void startsettings(Settings* s) {
   s->depthSetting = defaultDepthSetting;
   s->quiescenceDepth = defaultQuiescenceDepth;
   s->movesPerSession = 0;
-  s->loopAction = 0;
+  s->loopAction = loopRead;
   s->xboardMode = 0;
   s->ponderMode = 0;
   s->inputInterrupts = 0;
@@ -144,7 +144,7 @@ void printoptionhelp() {
 void allocatesearchtables(Settings* s) {
   if (allocatetables(&transpositionTables, s->hashBits) == 0) {
     std::printf("Error (not enough memory for hashtables): initialisation\n");
-    s->loopAction = 4;
+    s->loopAction = loopFail;
   }
   // The history table is part of the program's static data: it cannot fail.
 }

@@ -151,7 +151,7 @@ void newgame() {
   auto232Mode = 0;
   settings.timeSurplus = 0;
   settings.ponderCredit = 0;
-  settings.loopAction = 0;
+  settings.loopAction = loopRead;
   game.keyHistory[0] = game.key;
   settings.clockLeft = settings.clockStart;
 }
@@ -163,7 +163,7 @@ void recordmove() {
   markrecordend();
   if (game.gamePlies == gamePliesLimit) {
     std::printf("%ld plies played, memory overflow!\n", static_cast<long>(gamePliesLimit));
-    settings.loopAction = 2;
+    settings.loopAction = loopNewGame;
   }
 }
 
@@ -202,7 +202,7 @@ void gotoply(long target) {
   settings.ponderCredit = 0;
   settings.timeSurplus = 0;
   settings.clockLeft = settings.clockStart;
-  settings.loopAction = -1;
+  settings.loopAction = loopExamine;
 }
 
 void commandremove() {
