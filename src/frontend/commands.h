@@ -12,7 +12,9 @@ void runcommand(const char* word);
 
 void printhelpscreen();
 
-// Game files, the position editor and the Auto232 exchange. Each command
+// Game files, the position editor and the Auto232 exchange. Stand-ins for
+// them live in loadsavestub.cpp, editstub.cpp and auto232stub.cpp, one file
+// per group, to be deleted as the real definitions arrive. Each command
 // reads its own arguments from the word reader and sets loopAction as it
 // needs (-1 after a position was set up, 4 after an invalid one).
 void commandload();     // lo(ad)
