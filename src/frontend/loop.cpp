@@ -1,5 +1,6 @@
 #include "frontend/loop.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,7 @@ bool programtomove() {
 }
 
 void takemove(i32 index) {
+  assert(index >= 0 && index <= game.lastIndex);
   game.currentMove = game.legal[index];
   const Move& m = game.currentMove;
   movetext(m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion, game.moveText);
