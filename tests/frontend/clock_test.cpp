@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "frontend/input.h"
@@ -62,6 +63,8 @@ constexpr TimeCase timeCases[] = {
     {"bonus, beyond move 60 lives on the surplus", 1800, 0, 12, 400, 9, 122, 9, 9, 4, 24},
     {"small bonus, move 55", 1800, 0, 2, 400, 9, 108, 40, 40, 15, 24},
 };
+
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
 
 class TimeShare : public testing::TestWithParam<TimeCase> {};
 
