@@ -14,7 +14,8 @@ constexpr i32 noCapturer = 7;
 // A pawn taking on its last rank becomes a queen: it gains the queen's value
 // less its own.
 constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
-// Every capture removes one piece other than the target from the board.
+// Each capture takes one piece off the board; besides the target at most 31
+// pieces can take part.
 constexpr i32 maxCaptures = 32;
 
 // Knight squares around the target as (file, rank) offsets, in search order.

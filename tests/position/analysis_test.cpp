@@ -73,6 +73,10 @@ const ExchangeCase exchangeCases[] = {
     {"queen behind bishop wins the last recapture", "k3r3/8/5p2/4n3/8/2B5/1Q6/4R1K1 w", white,
      "e5", 0, 1000},
     {"same without the queen", "k3r3/8/5p2/4n3/8/2B5/8/4R1K1 w", white, "e5", 0, 0},
+    {"eleven captures, batteries behind pawns on both sides",
+     "3r2q1/5b1k/1n2p3/3n4/2P2N2/1B6/Q2R3K/3R4 w", white, "d5", 0, 3000},
+    {"the same without the queen at the back", "3r2q1/5b1k/1n2p3/3n4/2P2N2/1B6/3R3K/3R4 w",
+     white, "d5", 0, 2000},
     {"queen in front of its rook must go first: declined", "k2r4/3r4/8/3p4/8/8/3Q4/3RK3 w",
      white, "d5", 0, 0},
     {"a pawn two squares off on the diagonal does not capture", "4k3/8/8/3q4/8/5P2/8/4K3 w",
@@ -101,6 +105,11 @@ const ExchangeCase exchangeCases[] = {
      white, "d5", 1, 9000},
     {"the same recapture without the flag", "4k3/8/4p3/3q4/4P3/8/8/K3R3 w", white, "d5", 0,
      8000},
+    // Callers never aim at these; they must still give nothing and read
+    // nothing outside the tables.
+    {"an empty target", "4k3/8/8/8/4P3/8/8/4K3 w", white, "d5", 0, 0},
+    {"a target of the capturing side's own colour", "4k3/8/8/3P4/4P3/8/8/4K3 w", white, "d5", 0,
+     0},
 };
 
 TEST(ExchangeValue, CasesAndTheirMirrors) {
