@@ -50,7 +50,9 @@ TEST(LegalMoves, PieceOrderFollowsEntriesFromTheHighestDown) {
 
 TEST(LegalMoves, CapturesOnlyModeKeepsPromotionsAndEnPassant) {
   Board b = boardfromfen("4k3/1P6/8/2pP4/8/8/4P3/4K2R w K c6");
+  const Position before = b.pos;
   EXPECT_EQ(legaltexts(&b, -1), (Texts{"d5c6", "b7b8q", "b7b8r", "b7b8b", "b7b8n"}));
+  EXPECT_EQ(b.pos, before);
   const Texts all = legaltexts(&b);
   EXPECT_TRUE(contains(all, "e1g1"));
   EXPECT_TRUE(contains(all, "e2e4"));
@@ -96,15 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CastlingCase{"4k3/8/8/8/8/8/8/R3K2R w - -", false, false}));
 
 TEST(LegalMoves, MateAndStalemateGiveNoMoveAndLeaveThePosition) {
+  // Back-rank mate, stalemate, and a mate with every castling right still set.
   for (const char* fen : {"R5k1/5ppp/8/8/8/8/8/6K1 b - -", "7k/5Q2/6K1/8/8/8/8/8 b - -",
-                          "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"}) {
+                          "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -"}) {
     Board b = boardfromfen(fen);
     const Position before = b.pos;
     MoveList list;
-    const i32 last = legalmoves(b.side, &list, &b.pos, 0);
-    if (std::string(fen).front() != 'r') {
-      EXPECT_EQ(last, -1) << fen;
-    }
+    EXPECT_EQ(legalmoves(b.side, &list, &b.pos, 0), -1) << fen;
     EXPECT_EQ(b.pos, before) << fen;
   }
 }
