@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "board.h"
@@ -239,6 +240,39 @@ INSTANTIATE_TEST_SUITE_P(
         std::string("4k3/8/8/8/8/8/8/4K3 \xff \xfe \x80"),
         std::string("4k3/8\x80/8/8/8/8/8/4K3 w - -"),
         std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\r\nw KQkq -")));
+
+
+// Texts built at random from FEN characters, separators and stray bytes:
+// each is rejected or read into a position the generator can work on, and
+// the move parser given random words of the same kind stays inside them too.
+TEST(ReadFen, RandomTextsAreRejectedOrReadCleanly) {
+  constexpr char alphabet[] = "12345678PNBRQKpnbrqk/ wb-KQkqabcdefgh0912345678=xo\t\n\x80\xff";
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 2);
+  std::uniform_int_distribution<int> length(0, 90);
+  i32 admitted = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::string fen;
+    for (int i = length(random); i > 0; --i) fen += alphabet[pick(random)];
+    // Half of them start from a sound board so that the later fields get read.
+    if (n % 2 == 0) fen = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R" + fen;
+    Position pos;
+    const char* what = "";
+    if (!readfen(fen.c_str(), &pos, &what)) continue;
+    ++admitted;
+    Board b;
+    b.pos = pos;
+    setposition(&b.key, &b.pos, &b.lists, &b.map, &b.material);
+    ASSERT_TRUE(b.consistent(&what)) << fen << ": " << what;
+    MoveList list;
+    const i32 last = legalmoves(pos.sidetomove(), &list, &b.pos, 0);
+    ASSERT_EQ(b.pos, pos) << fen;
+    const i32 index = parsemove(fen.c_str() + fen.size() / 2, pos.sidetomove(), &b.pos, &list, last);
+    EXPECT_GE(index, -1);
+    EXPECT_LE(index, last);
+  }
+  EXPECT_GT(admitted, 100);
+}
 
 }  // namespace
 }  // namespace talvik::test
