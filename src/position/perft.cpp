@@ -5,7 +5,7 @@
 
 namespace talvik {
 
-MadeMove playmove(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey* key,
+MadeMove domove(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey* key,
                   Material* material, i32 side, const Move& move) {
   MadeMove made{move, pos->at(move.toFile, move.toRank), 0,
                 {(*pos)[slotWhiteCastle], (*pos)[slotBlackCastle], pos->enpassant()}};
@@ -16,7 +16,7 @@ MadeMove playmove(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey*
 
 // Restores the board, lists and map, and slots 68..70; the key and the
 // material are the caller's to restore.
-void takeback(Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
+void undomove(Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
               const MadeMove& made) {
   const Move& m = made.move;
   unmakemove(side, pos, lists, map, m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion,
@@ -36,9 +36,9 @@ std::uint64_t perftleaves(Position* pos, PieceList* lists, SquareIndexMap* map, 
   for (i32 i = 0; i <= last; ++i) {
     HashKey childKey = *key;
     Material childMaterial = *material;
-    const MadeMove made = playmove(pos, lists, map, &childKey, &childMaterial, side, list[i]);
+    const MadeMove made = domove(pos, lists, map, &childKey, &childMaterial, side, list[i]);
     leaves += perftleaves(pos, lists, map, &childKey, &childMaterial, -side, depth - 1);
-    takeback(pos, lists, map, side, made);
+    undomove(pos, lists, map, side, made);
   }
   return leaves;
 }

@@ -28,9 +28,9 @@ struct MadeMove {
   i32 savedSlots[3];
 };
 
-MadeMove playmove(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey* key,
+MadeMove domove(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey* key,
                   Material* material, i32 side, const Move& move);
-void takeback(Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
+void undomove(Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
               const MadeMove& made);
 
 }  // namespace talvik

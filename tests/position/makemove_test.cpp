@@ -18,7 +18,7 @@ Move find(Board* b, const char* text) {
 
 // Plays a move found by its text; the key and material change in place.
 MadeMove play(Board* b, const char* text) {
-  const MadeMove made = playmove(&b->pos, &b->lists, &b->map, &b->key, &b->material, b->side,
+  const MadeMove made = domove(&b->pos, &b->lists, &b->map, &b->key, &b->material, b->side,
                                  find(b, text));
   b->side = -b->side;
   return made;
@@ -58,7 +58,7 @@ TEST(MakeMove, EnPassantCaptureAndItsTakeBack) {
   EXPECT_EQ(b.lists.file(0, pawnEntry), -1);
   const char* what = "";
   EXPECT_TRUE(b.consistent(&what)) << what;
-  takeback(&b.pos, &b.lists, &b.map, white, made);
+  undomove(&b.pos, &b.lists, &b.map, white, made);
   EXPECT_EQ(b.pos, before.pos);
   EXPECT_EQ(b.lists, before.lists);
   EXPECT_EQ(b.map[square(3, 4)], pawnEntry);
@@ -108,7 +108,7 @@ TEST(MakeMove, PromotionWithCaptureAndItsTakeBack) {
   EXPECT_EQ(b.pos[slotBlackCastle], castleQueenSide);
   const char* what = "";
   EXPECT_TRUE(b.consistent(&what)) << what;
-  takeback(&b.pos, &b.lists, &b.map, white, made);
+  undomove(&b.pos, &b.lists, &b.map, white, made);
   EXPECT_EQ(b.pos, before.pos);
   EXPECT_EQ(b.pos.at(6, 6), pawn);
   EXPECT_EQ(b.pos.at(7, 7), -rook);
@@ -157,7 +157,7 @@ void roundtrips(Board* b, i32 depth, Line* line) {
     const Board before = *b;
     line->moves.push_back(list[i]);
     const MadeMove made =
-        playmove(&b->pos, &b->lists, &b->map, &b->key, &b->material, b->side, list[i]);
+        domove(&b->pos, &b->lists, &b->map, &b->key, &b->material, b->side, list[i]);
     const char* what = "";
     ASSERT_TRUE(b->consistent(&what)) << line->str() << ": " << what;
     Material scratch;
@@ -168,7 +168,7 @@ void roundtrips(Board* b, i32 depth, Line* line) {
       roundtrips(b, depth - 1, line);
       b->side = -b->side;
     }
-    takeback(&b->pos, &b->lists, &b->map, b->side, made);
+    undomove(&b->pos, &b->lists, &b->map, b->side, made);
     b->key = before.key;
     b->material = before.material;
     expectsame(*b, before, *line);
