@@ -16,6 +16,7 @@ struct TargetRecord {
 
   friend constexpr bool operator==(const TargetRecord&, const TargetRecord&) = default;
 };
+static_assert(sizeof(TargetRecord) == 3 * sizeof(i32), "value, file, rank and nothing else");
 
 // What the last analysemove call found. Callers read it before the next call.
 struct MoveTargets {
