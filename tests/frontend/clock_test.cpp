@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/input.h"
+#include "frontend/run_program.h"
 
 namespace talvik {
 namespace {
@@ -66,7 +67,7 @@ constexpr TimeCase timeCases[] = {
 
 void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
 
-class TimeShare : public testing::TestWithParam<TimeCase> {};
+class TimeShare : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(TimeShare, BudgetLimitAndDepth) {
   const TimeCase& c = GetParam();
@@ -86,8 +87,8 @@ TEST_P(TimeShare, BudgetLimitAndDepth) {
   EXPECT_EQ(plan.savedDepth, 24);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, TimeShare, testing::ValuesIn(timeCases),
-                         [](const testing::TestParamInfo<TimeCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Rules, TimeShare, ::testing::ValuesIn(timeCases),
+                         [](const ::testing::TestParamInfo<TimeCase>& info) {
                            std::string name;
                            for (const char* p = info.param.name; *p != 0; p++) {
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
@@ -226,7 +227,7 @@ TEST(Clock, HugeClocksDoNotOverflow) {
 
 // The dialogues read their numbers through the word reader, here from a pipe
 // holding the script.
-class Dialogue : public testing::Test {
+class Dialogue : public ::testing::Test {
  protected:
   void SetUp() override {
     saved = settings;
@@ -257,9 +258,9 @@ class Dialogue : public testing::Test {
 
 TEST_F(Dialogue, LevelConsolePrompts) {
   feed("40 5 0\n");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   leveldialogue();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "(after each session, the total time is added again to the player's clocks;\n"
             "enter 0 if ALL moves must be played into the total time)\n"
             "#moves per session (current=0): \n"
@@ -268,9 +269,9 @@ TEST_F(Dialogue, LevelConsolePrompts) {
             "bonus time (for each played move) in seconds (current=0): \n");
   EXPECT_EQ(settings.clockStart, 295);
   feed("0 10 2\n");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   leveldialogue();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("#moves per session (current=40): "), std::string::npos);
   EXPECT_NE(out.find("total time (for all moves) in minutes (current=5): "), std::string::npos);
   EXPECT_EQ(settings.totalTime, 600);
@@ -280,9 +281,9 @@ TEST_F(Dialogue, LevelConsolePrompts) {
 TEST_F(Dialogue, LevelInXboardModeReadsSilently) {
   settings.xboardMode = 1;
   feed("40 0.5 3 go\n");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   leveldialogue();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n\n\n");
   EXPECT_EQ(settings.movesPerSession, 40);
   EXPECT_EQ(settings.totalTime, 30);
   EXPECT_EQ(settings.bonusTime, 3);
@@ -293,9 +294,9 @@ TEST_F(Dialogue, LevelInXboardModeReadsSilently) {
 TEST_F(Dialogue, EntryThatIsNotANumberStaysInTheInput) {
   settings.xboardMode = 1;
   feed("40 x5 0\n");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   leveldialogue();
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(settings.movesPerSession, 40);
   EXPECT_EQ(settings.totalTime, 3600);
   EXPECT_EQ(settings.bonusTime, 0);
@@ -317,9 +318,9 @@ TEST_F(Dialogue, BaseTimeInMinutesAndSeconds) {
   for (const BaseCase& c : cases) {
     settings.bonusTime = 0;
     feed(c.script);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     leveldialogue();
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(settings.totalTime, c.totalTime) << c.script;
     EXPECT_EQ(settings.bonusTime, c.bonusTime) << c.script;
   }
@@ -339,9 +340,9 @@ TEST_F(Dialogue, SetTakesOnlyDepthsInRange) {
     settings.depthSetting = 24;
     settings.quiescenceDepth = 48;
     feed(c.script);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     setdialogue();
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(settings.depthSetting, c.depth) << c.script;
     EXPECT_EQ(settings.quiescenceDepth, c.quiescence) << c.script;
     }
@@ -349,27 +350,55 @@ TEST_F(Dialogue, SetTakesOnlyDepthsInRange) {
 
 TEST_F(Dialogue, SetConsolePrompts) {
   feed("4 5\n");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   setdialogue();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "#half-moves minimum for full-width search (current=3): \n"
             "#half-moves for quiescence (current=6): \n");
   settings.xboardMode = 1;
   feed("4 5\n");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   setdialogue();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n\n");
 }
 
 TEST_F(Dialogue, TimeAndOtim) {
   feed("950 otim 12345 new");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   timecommand();
   EXPECT_EQ(nextword(), "otim");
   otimcommand();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(settings.clockLeft, 4);
   EXPECT_EQ(nextword(), "new");
+}
+
+// The commands as the command chain runs them: the share the program then
+// announces for its first move. With 'move now' the quit behind the go ends
+// the search at its first poll.
+TEST(ClockCommands, ShareAnnouncedForTheFirstMove) {
+  struct CommandCase {
+    const char* script;
+    const char* share;
+  };
+  constexpr CommandCase cases[] = {
+      {"go\n", "55"},
+      {"ti 950\ngo\n", "1"},
+      {"ti 950\nnew\ngo\n", "55"},
+      {"le 40 5 0\ngo\n", "2"},
+      {"le 40 5 0\nti 950\ngo\n", "1"},
+      {"le 0 2:30 0\ngo\n", "1"},
+      {"le 0 0 12\ngo\n", "1"},
+      {"le 0 0 0\ngo\n", "?"},
+      {"le 0 90 0\notim 5\ngo\n", "85"},
+  };
+  for (const CommandCase& c : cases) {
+    const talvik::testing::ProgramRun run =
+        talvik::testing::runprogram({"-mvnw", "-nobk"}, std::string(c.script) + "quit\n");
+    ASSERT_EQ(run.exitStatus, 0) << c.script;
+    const std::string expected = std::string("\n- time for this move: ") + c.share + " sec -\n";
+    EXPECT_NE(run.output.find(expected), std::string::npos) << c.script << run.output;
+  }
 }
 
 }  // namespace
