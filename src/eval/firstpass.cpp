@@ -128,11 +128,9 @@ constexpr i32 pinThreshold = 3000;
 constexpr i32 loneKingFactor = 16;
 constexpr i32 pawnValue = 1000;
 
-// Steps (file, rank): knight jumps; king neighbours; slider rays.
+// Steps (file, rank): knight jumps; king neighbours.
 constexpr i32 knightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 constexpr i32 kingStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
-constexpr i32 diagonalStep[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-constexpr i32 straightStep[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
 // The piece whose first-pass rule is running.
 struct Toucher {
@@ -230,14 +228,14 @@ void pinorskewer(const Toucher& p, i32 front, i32 w) {
 
 // Walks one ray until its second counted piece; the divisor doubles after
 // every piece met, battery partners included.
-void walkray(const Toucher& p, i32 df, i32 dr, TwoLargest* enemy) {
-  const bool diagonal = df != 0 && dr != 0;
+void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
+  const bool diagonal = diagonalray(dir);
+  const i32 delta = rays.delta[dir];
   i32 divisor = 1;
   i32 counted = 0;
   i32 front = -1;
-  for (i32 file = p.sq / 8 + df, rank = p.sq % 8 + dr; onboard(file, rank) && counted < 2;
-       file += df, rank += dr) {
-    const i32 t = square(file, rank);
+  for (i32 left = rays.length[p.sq][dir], t = p.sq + delta; left > 0 && counted < 2;
+       --left, t += delta) {
     if (counted == 0) {
       p.f->attackBalance[t] += p.side;
       if (divisor == 1) {
@@ -262,9 +260,10 @@ void walkray(const Toucher& p, i32 df, i32 dr, TwoLargest* enemy) {
       addpiecescore(p.f, p.sq, p.si, termBattery,
                     diagonal ? diagonalBatteryBonus : lineBatteryBonus);
     } else {
-      const bool towardCaptures = diagonal && dr == p.side;
-      if (counted == 0 && x == pawn && towardCaptures && onboard(file + df, rank + dr)) {
-        p.f->attackBalance[square(file + df, rank + dr)] += p.side;
+      // The slider backs up the capture of an own pawn it stands behind.
+      const bool towardCaptures = diagonal && rayStep[dir][1] == p.side;
+      if (counted == 0 && x == pawn && towardCaptures && left > 1) {
+        p.f->attackBalance[t + delta] += p.side;
       }
       ++counted;
     }
@@ -274,12 +273,9 @@ void walkray(const Toucher& p, i32 df, i32 dr, TwoLargest* enemy) {
 
 void sliderfirstpass(const Toucher& p) {
   TwoLargest enemy{p.value, p.value};
-  if (p.type != rook) {
-    for (const auto& step : diagonalStep) walkray(p, step[0], step[1], &enemy);
-  }
-  if (p.type != bishop) {
-    for (const auto& step : straightStep) walkray(p, step[0], step[1], &enemy);
-  }
+  const i32 firstRay = p.type == rook ? firstStraightRay : firstDiagonalRay;
+  const i32 lastRay = p.type == bishop ? firstStraightRay : 8;
+  for (i32 dir = firstRay; dir < lastRay; ++dir) walkray(p, dir, &enemy);
   if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
 }
 

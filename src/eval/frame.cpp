@@ -49,14 +49,14 @@ void eachpiece(const EvalFrame* f, Visit visit) {
 
 }  // namespace
 
-i32 lineattacker(const Position* pos, i32 file, i32 rank, i32 df, i32 dr, i32 side) {
-  const bool diagonal = df != 0 && dr != 0;
-  for (i32 f = file + df, r = rank + dr; onboard(f, r); f += df, r += dr) {
-    const i32 code = pos->at(f, r);
+i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side) {
+  const i32 delta = rays.delta[dir];
+  for (i32 k = rays.length[sq][dir], t = sq + delta; k > 0; --k, t += delta) {
+    const i32 code = (*pos)[t];
     if (code == 0) continue;
     if (code * side > 0) return none;
     const i32 type = piecetype(code);
-    const bool moves = type == queen || type == (diagonal ? bishop : rook);
+    const bool moves = type == queen || type == (diagonalray(dir) ? bishop : rook);
     return moves ? pieceValue[type] : none;
   }
   return none;

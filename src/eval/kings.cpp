@@ -31,8 +31,8 @@ constexpr i32 checkThreatDivisor = 4;
 constexpr i32 kingValue = 12000;
 constexpr i32 pawnValue = 1000;
 
-// The four lines through the king, each as one direction (file, rank).
-constexpr i32 kingLine[4][2] = {{1, 1}, {1, -1}, {0, 1}, {1, 0}};
+// The four lines through the king, each named by one of its ray directions.
+constexpr i32 kingLine[4] = {0, 1, 4, 5};
 
 struct KingContext {
   EvalFrame* f;
@@ -60,16 +60,14 @@ void neighbourcontrol(const KingContext& k, i32 t) {
 // Returns the number of flight squares.
 i32 flightsquares(const KingContext& k) {
   i32 flights = 0;
-  for (const auto& line : kingLine) {
+  for (const i32 line : kingLine) {
     i32 found = 0;
-    for (const i32 dir : {1, -1}) {
-      const i32 df = line[0] * dir;
-      const i32 dr = line[1] * dir;
-      if (!onboard(k.file + df, k.rank + dr)) continue;
-      const i32 t = square(k.file + df, k.rank + dr);
+    for (const i32 dir : {line, oppositeray(line)}) {
+      if (rays.length[k.sq][dir] == 0) continue;
+      const i32 t = k.sq + rays.delta[dir];
       const bool free = k.side * (*k.f->pos)[t] <= 0 && k.f->cheapestAttacker[t][1 - k.si] == none;
       // A king stepping along the line of an enemy slider behind it stays attacked.
-      if (free && lineattacker(k.f->pos, k.file, k.rank, -df, -dr, k.side) == none) {
+      if (free && lineattacker(k.f->pos, k.sq, oppositeray(dir), k.side) == none) {
         addpiecescore(k.f, k.sq, k.si, termKingFlight, kingFlightBonus[found]);
         ++found;
       }

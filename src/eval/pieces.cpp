@@ -1,5 +1,7 @@
 // Second pass for knights, bishops, rooks and queens: safe moves and their
 // mobility, the defence bonus, and the threat step of an attacked piece.
+#include <initializer_list>
+
 #include "eval/frame.h"
 
 namespace talvik {
@@ -17,10 +19,9 @@ constexpr i32 defenceBonusTable[5] = {50, 80, 80, 50, 25};
 constexpr i32 defenceScale = 1000;
 
 constexpr i32 knightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-// Lines through a slider, each as one direction (file, rank); the opposite
-// direction belongs to the same line.
-constexpr i32 diagonalLine[2][2] = {{1, 1}, {1, -1}};
-constexpr i32 straightLine[2][2] = {{0, 1}, {1, 0}};
+// Lines through a slider, each named by one of its two ray directions.
+constexpr i32 diagonalLine[2] = {0, 1};
+constexpr i32 straightLine[2] = {4, 5};
 
 struct Mover {
   EvalFrame* f;
@@ -57,13 +58,11 @@ i32 knightmobility(const Mover& p) {
   return moves;
 }
 
-// Safe moves along direction (df, dr), scored from mobility[*moves] on.
-void slidermoves(const Mover& p, i32 df, i32 dr, const i32* mobility, i32* moves) {
-  const i32 file = p.sq / 8;
-  const i32 rank = p.sq % 8;
-  const i32 xrayValue = lineattacker(p.f->pos, file, rank, -df, -dr, p.side);
-  for (i32 f = file + df, r = rank + dr; onboard(f, r); f += df, r += dr) {
-    const i32 t = square(f, r);
+// Safe moves along direction dir, scored from mobility[*moves] on.
+void slidermoves(const Mover& p, i32 dir, const i32* mobility, i32* moves) {
+  const i32 xrayValue = lineattacker(p.f->pos, p.sq, oppositeray(dir), p.side);
+  const i32 delta = rays.delta[dir];
+  for (i32 left = rays.length[p.sq][dir], t = p.sq + delta; left > 0; --left, t += delta) {
     const i32 code = (*p.f->pos)[t];
     if (p.side * code < 1 && safemove(p, t, xrayValue)) {
       addpiecescore(p.f, p.sq, p.si, termMobility, mobility[*moves]);
@@ -73,25 +72,20 @@ void slidermoves(const Mover& p, i32 df, i32 dr, const i32* mobility, i32* moves
   }
 }
 
-void linemoves(const Mover& p, const i32 (&line)[2], const i32* mobility, i32* moves) {
-  slidermoves(p, line[0], line[1], mobility, moves);
-  slidermoves(p, -line[0], -line[1], mobility, moves);
+void linemoves(const Mover& p, i32 line, const i32* mobility, i32* moves) {
+  slidermoves(p, line, mobility, moves);
+  slidermoves(p, oppositeray(line), mobility, moves);
 }
 
 i32 slidermobility(const Mover& p, i32 type) {
   i32 moves = 0;
   if (type == bishop) {
-    for (const auto& line : diagonalLine) linemoves(p, line, bishopMobility, &moves);
+    for (const i32 line : diagonalLine) linemoves(p, line, bishopMobility, &moves);
   } else if (type == rook) {
-    for (const auto& line : straightLine) linemoves(p, line, rookMobility, &moves);
+    for (const i32 line : straightLine) linemoves(p, line, rookMobility, &moves);
   } else {
     // The queen's index restarts for each of its four lines.
-    for (const auto& line : diagonalLine) {
-      i32 lineMoves = 0;
-      linemoves(p, line, queenMobility, &lineMoves);
-      moves += lineMoves;
-    }
-    for (const auto& line : straightLine) {
+    for (const i32 line : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
       i32 lineMoves = 0;
       linemoves(p, line, queenMobility, &lineMoves);
       moves += lineMoves;
