@@ -1,6 +1,9 @@
 // Whole evaluations with every term, through the evaluation entry.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "eval/eval.h"
 #include "eval/frame.h"
 #include "fixture.h"
@@ -73,6 +76,28 @@ TEST(WholeEvaluation, PieceScores) {
     evaluatefully(&b);
     EXPECT_EQ(evalFrame.pieceScore[sq(c.square)], c.score) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace talvik::test
+
+namespace talvik::test {
+namespace {
+
+// The trace lists every term with its two accounts and the totals.
+TEST(WholeEvaluation, TracePrintsTermsAndTotals) {
+  EvalBoard b = board("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
+  evaluatefully(&b);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  traceevaluation(&evalFrame, out);
+  std::rewind(out);
+  std::string text;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_NE(text.find("total              3040     2622\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("king castling       730      730\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pe4    "), std::string::npos) << text;
 }
 
 }  // namespace
