@@ -232,34 +232,46 @@ long elapsedseconds(const SearchControl* sc) {
   return static_cast<long>(std::time(nullptr) - sc->moveStartTime);
 }
 
-void searchrootmove(RootState* root, i32 m, i32 gamma) {
-  const i32 side = root->side;
+void enterrootmove(RootState* root, i32 m, RootChild* child) {
   const Move* move = &(*root->moves)[m];
-  HashKey childKey = root->key;
-  Material child = root->material;
-  const i32 entryClock = game.halfmoveClock;
-  game.halfmoveClock = clockaftermove(root->pos, side, move, entryClock);
-  MoveUndo undo;
-  playmove(move, side, &childKey, &child, root->pos, &root->lists, &root->map, &undo);
-  MoveList* replies = plymoves(onePly);
-  const i32 childLast = genmoves(-side, replies, root->pos, &root->lists, 0);
+  child->key = root->key;
+  child->material = root->material;
+  child->entryClock = game.halfmoveClock;
+  game.halfmoveClock = clockaftermove(root->pos, root->side, move, child->entryClock);
+  playmove(move, root->side, &child->key, &child->material, root->pos, &root->lists, &root->map,
+           &child->undo);
+  child->replies = plymoves(onePly);
+  child->lastReply = genmoves(-root->side, child->replies, root->pos, &root->lists, 0);
+}
+
+void leaverootmove(RootState* root, i32 m, const RootChild* child) {
+  takeback(&(*root->moves)[m], root->side, root->pos, &root->lists, &root->map, &child->undo);
+  game.halfmoveClock = child->entryClock;
+}
+
+void testrootmove(RootState* root, i32 m, RootChild* child, i32 gamma) {
   RootEntry* entry = &root->entry[m];
-  const i32 value = -searchnode(root->sc, &childKey, searchState.iterationDepth, &child, -gamma,
-                                onePly, entry->check, -side, replies, childLast, root->pos,
-                                &root->lists, &root->map);
-  if (searchRunning == 1) {
-    if (value <= gamma) {
-      entry->upper = value;
-      entry->upperProven = 1;
-      if (entry->lower > value) entry->lower = value - failMargin;
-    } else {
-      entry->lower = value;
-      entry->lowerProven = 1;
-      if (entry->upper < value) entry->upper = value + failMargin;
-    }
+  const i32 value =
+      -searchnode(root->sc, &child->key, searchState.iterationDepth, &child->material, -gamma,
+                  onePly, entry->check, -root->side, child->replies, child->lastReply, root->pos,
+                  &root->lists, &root->map);
+  if (searchRunning != 1) return;
+  if (value <= gamma) {
+    entry->upper = value;
+    entry->upperProven = 1;
+    if (entry->lower > value) entry->lower = value - failMargin;
+  } else {
+    entry->lower = value;
+    entry->lowerProven = 1;
+    if (entry->upper < value) entry->upper = value + failMargin;
   }
-  takeback(move, side, root->pos, &root->lists, &root->map, &undo);
-  game.halfmoveClock = entryClock;
+}
+
+void searchrootmove(RootState* root, i32 m, i32 gamma) {
+  RootChild child;
+  enterrootmove(root, m, &child);
+  testrootmove(root, m, &child, gamma);
+  leaverootmove(root, m, &child);
 }
 
 i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, Position* pos,

@@ -6,6 +6,7 @@
 
 #include "frontend/frontend.h"
 #include "position/position.h"
+#include "search/node.h"
 
 namespace talvik {
 
@@ -56,8 +57,22 @@ i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, 
 // The odd test value in the middle of the range [lower, upper].
 i32 oddmid(i32 lower, i32 upper);
 
-// Searches root move m with the test value gamma at the current iteration
-// depth and narrows its range from the result (unless the search stopped).
+// A root move made on the driver's records, with its replies generated.
+struct RootChild {
+  HashKey key;
+  Material material;
+  MoveUndo undo;
+  i32 entryClock;
+  MoveList* replies;
+  i32 lastReply;
+};
+
+void enterrootmove(RootState* root, i32 m, RootChild* child);
+void leaverootmove(RootState* root, i32 m, const RootChild* child);
+// Tests the entered root move m with gamma at the current iteration depth
+// and narrows its range from the result (unless the search stopped).
+void testrootmove(RootState* root, i32 m, RootChild* child, i32 gamma);
+// The three steps in one.
 void searchrootmove(RootState* root, i32 m, i32 gamma);
 
 // Seconds since the search started.

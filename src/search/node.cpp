@@ -65,7 +65,8 @@ static_assert(maxNodeDepth + maxQuiescenceDepth == maxSearchPly * onePly,
 // Step 1 of a node: counts it and polls every pollInterval nodes. Returns
 // true when the search must stop.
 bool countandpoll(SearchControl* sc) {
-  ++searchCounters.nodeCount;
+  // A long ponder can pass 2^31 nodes: the count wraps instead of overflowing.
+  searchCounters.nodeCount = static_cast<i32>(static_cast<u32>(searchCounters.nodeCount) + 1u);
   if (--searchCounters.pollCountdown > 0) return false;
   searchCounters.pollCountdown = pollInterval;
   if (sc->poll != nullptr) sc->poll(sc);

@@ -63,6 +63,8 @@ void refine(RootState* root, i32 m) {
   const i32 savedBudget = settings.moveTimeBudget;
   settings.moveTimeBudget = 0;
   RootEntry* entry = &root->entry[m];
+  RootChild child;
+  enterrootmove(root, m, &child);
   for (i32 attempt = 0; attempt < refineTries; ++attempt) {
     if (entry->lowerProven != 0 && entry->upperProven != 0 && entry->lower >= entry->upper) break;
     i32 gamma = oddmid(entry->lower, entry->upper);
@@ -72,9 +74,10 @@ void refine(RootState* root, i32 m) {
       gamma = entry->upper + 1;
     }
     std::fflush(stdout);
-    searchrootmove(root, m, gamma);
+    testrootmove(root, m, &child, gamma);
     if (searchRunning == 0) break;
   }
+  leaverootmove(root, m, &child);
   settings.moveTimeBudget = savedBudget;
 }
 
