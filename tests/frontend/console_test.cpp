@@ -458,3 +458,25 @@ TEST(XboardGameEndOfFifty, TheDrawIsRepeatedWhilePlayGoesOn) {
 
 }  // namespace
 }  // namespace talvik::testing
+
+namespace talvik::testing {
+namespace {
+
+TEST(XboardGameEndOfFifty, TwoDrawsInOnePass) {
+  // Behind the fifty-move line the rooks shuffle: the position after 52...
+  // g8h8 comes back after 54... a8b8 and 56... a8b8.
+  std::string input = "force\n";
+  input += fiftyMoveLine;
+  input += "\nb1a1 a8b8 a1b1 b8a8 b1a1 a8b8\nquit\n";
+  const ProgramRun run = runprogram({"-xboard", "-easy"}, input);
+  const std::string fifty = "1/2-1/2 {Rule of 50 moves}\n";
+  EXPECT_TRUE(run.output.ends_with(" 53. b8a8 \n" + fifty + " 54. b1a1 \n" + fifty +
+                                   " 54. a8b8 \n" + fifty + " 55. a1b1 \n" + fifty +
+                                   " 55. b8a8 \n" + fifty + " 56. b1a1 \n" + fifty +
+                                   " 56. a8b8 \n1/2-1/2 {Draw by repetition}\n" + fifty +
+                                   "exiting...\n"))
+      << run.output.substr(run.output.size() > 600 ? run.output.size() - 600 : 0);
+}
+
+}  // namespace
+}  // namespace talvik::testing
