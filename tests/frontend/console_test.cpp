@@ -421,11 +421,6 @@ TEST(Record, XboardUndoAndRemoveAreQuiet) {
                             diagram(startRanks) + "White to move\n" + exiting);
 }
 
-}  // namespace
-}  // namespace talvik::testing
-
-namespace talvik::testing {
-namespace {
 
 std::string lastmovetail(const std::string& output, const std::string& marker) {
   const size_t at = output.rfind(marker);
@@ -456,11 +451,6 @@ TEST(XboardGameEndOfFifty, TheDrawIsRepeatedWhilePlayGoesOn) {
       << lastmovetail(run.output, " 52. ");
 }
 
-}  // namespace
-}  // namespace talvik::testing
-
-namespace talvik::testing {
-namespace {
 
 TEST(XboardGameEndOfFifty, TwoDrawsInOnePass) {
   // Behind the fifty-move line the rooks shuffle: the position after 52...
