@@ -26,6 +26,19 @@ constexpr i32 phaseWeightFactor = 4;   // w = 4 * pawnPhase
 constexpr i32 firstRaceWalkPhase = 3;  // below it, advancement alone
 constexpr i32 pawnEndingPhase = 6;
 constexpr i32 virtualRank = 8;         // relative rank of the step beyond the last rank
+// Shares of passedPawnTable * w: the start of the path walk, a square where
+// it ends, a blocked or contested square (3 / 32), advancement without a walk.
+constexpr i32 pathStartDivisor = 4;
+constexpr i32 pathEndDivisor = 8;
+constexpr i32 pathBlockedShare = 3;
+constexpr i32 pathBlockedDivisor = 32;
+constexpr i32 pathWeightReduction = 4;  // w shrinks by this after a blocked square
+constexpr i32 advancementDivisor = 8;
+constexpr i32 passedPawnFactor = 2;     // outside the enemy king's square
+constexpr i32 safeRaceDivisor = 2;      // pawn ending, king race won
+constexpr i32 raceLossSpread = 2;       // with pieces left, a lost race costs less
+constexpr i32 whiteStartRank = 1;
+constexpr i32 blackStartRank = 6;
 
 struct PawnContext {
   EvalFrame* f;
@@ -57,7 +70,7 @@ void frontandadvance(PawnContext* p) {
   if (!p->frontFree) return;
   p->moves = 1;
   add(*p, termPawnAdvance, pawnMobility[0]);
-  const i32 startRank = p->side == white ? 1 : 6;
+  const i32 startRank = p->side == white ? whiteStartRank : blackStartRank;
   const i32 rank2 = p->rank + 2 * p->side;
   if (p->rank == startRank && p->f->pos->at(p->file, rank2) == 0 &&
       held(*p, square(p->file, rank2))) {
@@ -94,26 +107,26 @@ struct PathResult {
 
 // The squares ahead up to the last rank, then one virtual step beyond it.
 PathResult pathwalk(const PawnContext& p, i32 relativeRank, i32 weight) {
-  PathResult result{passedPawnTable[relativeRank - 1] * weight / 4, true};
+  PathResult result{passedPawnTable[relativeRank - 1] * weight / pathStartDivisor, true};
   const EvalFrame* f = p.f;
   for (i32 k = relativeRank + 1;; ++k) {
     if (k == virtualRank) {
-      result.bonus += weight * passedPawnTable[k - 2] / 8;
+      result.bonus += weight * passedPawnTable[k - 2] / pathEndDivisor;
       return result;
     }
     const i32 rank = p.side == white ? k : 7 - k;
     const i32 t = square(p.file, rank);
     const i32 code = (*f->pos)[t];
     if (code == -pawn * p.side || f->cheapestAttacker[t][1 - p.si] == pawnValue) {
-      result.bonus += weight * passedPawnTable[k - 2] / 8;
+      result.bonus += weight * passedPawnTable[k - 2] / pathEndDivisor;
       result.passed = false;
       return result;
     }
     const bool contested = p.side * f->attackBalance[t] < 0 &&
                            f->cheapestAttacker[t][1 - p.si] <= f->cheapestAttacker[t][p.si] + pawnValue;
     if (p.links == 0 && (code != 0 || contested)) {
-      result.bonus += weight * passedPawnTable[k - 2] * 3 / 32;
-      weight /= 4;
+      result.bonus += weight * passedPawnTable[k - 2] * pathBlockedShare / pathBlockedDivisor;
+      weight /= pathWeightReduction;
       result.passed = false;
     }
   }
@@ -138,7 +151,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
   if (p.side * enemyRank < p.side * adjustedRank || enemyFile < p.file - distance ||
       enemyFile > p.file + distance) {
     if (path.passed) {
-      bonus *= 2;
+      bonus *= passedPawnFactor;
       if (f->pawnPhase == pawnEndingPhase) bonus += unstoppablePawnBonus;
     }
     return bonus;
@@ -151,7 +164,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
     enemyDistance = kingdistance(p.file, p.rank, enemyFile, enemyRank);
     safe = ownDistance <= enemyDistance;
   }
-  if (safe && f->pawnPhase == pawnEndingPhase) return bonus / 2;
+  if (safe && f->pawnPhase == pawnEndingPhase) return bonus / safeRaceDivisor;
   if (safe || enemyDistance <= 0) return bonus;  // a king never stands on the pawn
   if (f->pawnPhase == pawnEndingPhase) {
     addtotal(p.f, 1 - p.si, termPawnRace, (f->pieceScore[p.sq] + pawnValue) / enemyDistance);
@@ -159,7 +172,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
   }
   if (f->cheapestAttacker[p.sq][p.si] == none) {
     addtotal(p.f, 1 - p.si, termPawnRace,
-             (f->pieceScore[p.sq] + bonus + pawnValue) / (2 * enemyDistance));
+             (f->pieceScore[p.sq] + bonus + pawnValue) / (raceLossSpread * enemyDistance));
   }
   return bonus;
 }
@@ -169,7 +182,7 @@ void advancement(const PawnContext& p) {
   const i32 relativeRank = p.side == white ? p.rank : 7 - p.rank;
   const i32 weight = phaseWeightFactor * f->pawnPhase;
   if (f->pawnPhase < firstRaceWalkPhase) {
-    add(p, termPawnAdvancement, passedPawnTable[relativeRank - 1] * weight / 8);
+    add(p, termPawnAdvancement, passedPawnTable[relativeRank - 1] * weight / advancementDivisor);
     return;
   }
   add(p, termPawnPath, kingrace(p, pathwalk(p, relativeRank, weight)));

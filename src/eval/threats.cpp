@@ -10,6 +10,7 @@ namespace {
 constexpr i32 immediateLossDivisor = 32;  // share credited to the opponent at once
 constexpr i32 trappedLossDivisor = 4;     // extra share when the piece cannot move
 constexpr i32 recordedLossDivisor = 4;    // share that enters the threat record
+constexpr i32 pendingLossDivisor = 2;     // share of a pending threat the resolution weighs
 
 }  // namespace
 
@@ -44,8 +45,8 @@ void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves) {
 // pinned) and loses half of the second.
 void resolvethreats(EvalFrame* f) {
   const ThreatRecord& record = f->threat;
-  const i32 best = record.moverThreat / 2;
-  const i32 second = record.moverThreat2 / 2;
+  const i32 best = record.moverThreat / pendingLossDivisor;
+  const i32 second = record.moverThreat2 / pendingLossDivisor;
   const i32 gain = record.opponentThreat;
   const i32 mover = sideindex(f->sideToMove);
   const i32 other = 1 - mover;
