@@ -1,0 +1,102 @@
+// The Auto232 exchange: the toggle, the wait for the opponent's file and the
+// file every move played is written to.
+#include "frontend/auto232.h"
+
+#include <time.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "frontend/commands.h"
+#include "frontend/input.h"
+#include "frontend/poll.h"
+#include "position/gamefile.h"
+
+namespace talvik {
+
+namespace {
+
+static_assert(fileWordSize == inputWordSize, "a file word fills the word buffer exactly");
+
+constexpr i32 promotionPlace = 4;  // of the five-character coordinate text
+
+char uppercase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void printinterrupted() { std::printf("interrupted\nAuto232 Mode is off\n"); }
+
+// Waits for the opponent's file, a dot per pause; null when Auto232 mode
+// was switched off (by the interrupt signal) before the file could be used.
+std::FILE* waitformovefile() {
+  std::printf("waiting for the input in \"%s\":", auto232InputFile);
+  for (;;) {
+    std::FILE* in = std::fopen(auto232InputFile, "r");
+    if (in != nullptr) {
+      if (auto232Mode) return in;
+      std::fclose(in);
+      return nullptr;
+    }
+    std::putchar('.');
+    std::fflush(stdout);
+    auto232pause();
+    if (!auto232Mode) return nullptr;
+  }
+}
+
+}  // namespace
+
+i32 writemoveline(std::FILE* out, const char* moveText, i32 ply) {
+  if (ply % 2 == 1) std::fputc('\t', out);
+  std::fprintf(out, "%c%c-%c%c", moveText[0], moveText[1], moveText[2], moveText[3]);
+  if (moveText[promotionPlace] != ' ') std::fprintf(out, "/%c", uppercase(moveText[promotionPlace]));
+  std::fprintf(out, "\r\n");
+  return std::ferror(out) ? 0 : 1;
+}
+
+void auto232pause() {
+  timespec left = {0, auto232PauseNanoseconds};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    if (!auto232Mode) return;
+  }
+}
+
+void commandauto232() {
+  auto232Mode = !auto232Mode;
+  if (settings.xboardMode) return;
+  if (auto232Mode) {
+    std::printf("Auto232 Mode is on\n");
+    std::printf("%s's output goes into \"%s\" and input in \"%s\"\n", programName,
+                auto232OutputFile, auto232InputFile);
+  } else {
+    std::printf("Auto232 Mode is off\n");
+  }
+}
+
+void auto232readword(char* word) {
+  std::memset(word, 0, inputWordSize);
+  std::FILE* in = waitformovefile();
+  if (in == nullptr) {
+    printinterrupted();
+    return;
+  }
+  std::printf("ok\n");
+  readfileword(in, word);
+  std::fclose(in);
+  if (std::remove(auto232InputFile) != 0) {
+    std::printf("Error (remove(\"%s\")): auto232\n", auto232InputFile);
+  }
+}
+
+void auto232writemove() {
+  auto232pause();
+  std::FILE* out = std::fopen(auto232OutputFile, "w");
+  if (out == nullptr) {
+    std::printf("Error (fopen(\"%s\", \"wt\")): auto232\n", auto232OutputFile);
+    return;
+  }
+  const bool written = writemoveline(out, game.moveText, game.gamePlies) == 1;
+  if (std::fclose(out) != 0 || !written) {
+    std::printf("Error (fwrite(\"%s\")): auto232\n", auto232OutputFile);
+  }
+}
+
+}  // namespace talvik

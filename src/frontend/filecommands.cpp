@@ -1,0 +1,83 @@
+// The commands lo(ad), sa(ve) and edi(t): their prompts and file names, and
+// what the front end resets after a new start position.
+#include <cstdio>
+
+#include "frontend/commands.h"
+#include "frontend/display.h"
+#include "frontend/input.h"
+#include "position/editor.h"
+#include "position/gamefile.h"
+
+namespace talvik {
+
+namespace {
+
+// The file name is one word; a longer name is cut to the word buffer, and
+// the messages show the name as it was used.
+bool readfilename(const char* prompt, char* name) {
+  if (!settings.xboardMode) std::printf("%s", prompt);
+  const bool got = readword(name);
+  std::printf("\n");
+  return got;
+}
+
+// After a load or an edit nobody is played by the program until the user
+// says so, and the clocks start again.
+void restartplay() {
+  settings.opponentSide = 0;
+  settings.ponderCredit = 0;
+  settings.timeSurplus = 0;
+  settings.clockLeft = settings.clockStart;
+  settings.loopAction = loopExamine;
+}
+
+bool programtomove() {
+  return settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide;
+}
+
+}  // namespace
+
+void commandload() {
+  char name[inputWordSize];
+  if (!readfilename("open file: ", name)) return;
+  const i32 outcome = loadgame(name, &game);
+  if (outcome == loadNotOpened) return;
+  if (outcome == loadInvalid) {
+    settings.loopAction = loopFail;
+    return;
+  }
+  if (!settings.xboardMode) {
+    showboard(&game.position, boardview());
+    printlastmove();
+  }
+  std::printf("game \"%s\" loaded\n", name);
+  restartplay();
+}
+
+void commandsave() {
+  char name[inputWordSize];
+  if (!readfilename("save to file: ", name)) return;
+  if (savegame(name, &game, settings.xboardMode)) std::printf("game \"%s\" saved\n", name);
+}
+
+void commandedit() {
+  Position work = game.position;
+  work.sidetomove() = game.sideToMove;
+  if (settings.xboardMode) {
+    editxboard(&work);
+  } else {
+    editconsole(&work, boardview());
+  }
+  if (!finishedit(&work, &game)) {
+    std::printf("Error (invalid position): edit\n");
+    settings.loopAction = loopFail;
+    return;
+  }
+  if (!settings.xboardMode) {
+    std::printf("done\n");
+    if (programtomove()) std::printf("stop computer playing (human-human game type)\n");
+  }
+  restartplay();
+}
+
+}  // namespace talvik
