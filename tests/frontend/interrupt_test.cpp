@@ -169,8 +169,11 @@ TEST(Interrupt, InputFromAFileStopsEverySearchAtItsFirstPoll) {
   const testing::ProgramRun run = testing::runprogram(options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_NE(run.output.find("iteration interrupted - total time: 0 sec"), std::string::npos)
+  // Stopped at its first poll, a thousand nodes in: the search never gets
+  // past the first few iterations (the printed seconds may have ticked).
+  EXPECT_NE(run.output.find("iteration interrupted - total time: "), std::string::npos)
       << run.output;
+  EXPECT_EQ(run.output.find("new iteration with depth 5"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("exiting...\n"), std::string::npos);
 }
 
