@@ -62,7 +62,10 @@ i32 countpieces(i32 sideIndex) {
 
 bool repetitiondraw() {
   const i32 current = game.keyHistoryCount;
-  const i32 window = game.halfmoveClock - game.halfmoveClock % 2;
+  // The clock never counts further back than the history reaches; a set-up
+  // that gave it a start value must not send the comparison before entry 0.
+  const i32 reach = game.halfmoveClock < current ? game.halfmoveClock : current;
+  const i32 window = reach - reach % 2;
   i32 equal = 0;
   for (i32 k = current - window; k <= current - 2 && equal < 2; k += 2) {
     if (game.keyHistory[k] == game.keyHistory[current]) equal++;
