@@ -1,0 +1,329 @@
+// lo(ad), sa(ve) and edi(t) end to end: the real program with scripted
+// input in a scratch folder, its whole output and the files it leaves.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/expected_text.h"
+#include "frontend/game_lines.h"
+#include "frontend/run_program.h"
+
+namespace talvik::testing {
+namespace {
+
+const std::string exiting = "exiting...\n";
+const std::string stopMessage = "stop computer playing (human-human game type)\n";
+const std::string savePrompt = "save to file: \n";
+const std::string loadPrompt = "open file: \n";
+const std::string editedNote =
+    "this game starts with an edited position and is readable with Talvik only,\n"
+    "to be readable with X-/WinBoard, use edit/save position from X-/WinBoard\n";
+const std::string rowPrompt = "enter #row to change (0=exit): ";
+const std::string valuesPrompt =
+    "enter the 8 values (0=none, 1 to 6 for PNBRQK and -1 to -6 for pnbrqk): ";
+const std::string castlePrompts =
+    "enter White castle (0=none, 1=right, 2=left, 3=both): "
+    "enter Black castle (0=none, 1=right, 2=left, 3=both): "
+    "White or Black to move? (1, -1): ";
+constexpr int invalidStatus = 255;  // -1 as the shell sees it
+
+ProgramRun runwith(const std::string& input,
+                   std::vector<std::pair<std::string, std::string>> files = {},
+                   std::vector<std::string> arguments = {}) {
+  ProgramOptions options;
+  options.input = input;
+  options.files = std::move(files);
+  options.arguments = std::move(arguments);
+  return runprogram(options);
+}
+
+std::string fileafter(const ProgramRun& run, const std::string& name) {
+  for (const auto& [file, content] : run.filesAfter) {
+    if (file == name) return content;
+  }
+  ADD_FAILURE() << name << " was not written";
+  return std::string();
+}
+
+bool written(const ProgramRun& run, const std::string& name) {
+  for (const auto& entry : run.filesAfter) {
+    if (entry.first == name) return true;
+  }
+  return false;
+}
+
+// The console echo of moves from ply 0, "%3d. " and "... " for odd plies.
+std::string movelines(const std::string& line) {
+  std::istringstream words(line);
+  std::string text;
+  std::string word;
+  int ply = 0;
+  char number[16];
+  while (words >> word) {
+    std::snprintf(number, sizeof number, "%3d. ", ply / 2 + 1);
+    text += number;
+    if (ply % 2 == 1) text += "... ";
+    text += word + (word.size() == 4 ? " " : "") + "\n";
+    ply++;
+  }
+  return text;
+}
+
+// A PGN score of coordinate moves, numbered with blanks.
+std::string pgnof(const std::string& line, const std::string& end = "*") {
+  std::istringstream words(line);
+  std::string text = "[Event \"test\"]\n";
+  std::string word;
+  int ply = 0;
+  while (words >> word) {
+    if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
+    text += word + " ";
+    ply++;
+  }
+  return text + end + "\n";
+}
+
+const std::vector<std::string> afterNc6 = {
+    "r-bqkbnr", "pppp-ppp", "--n-----", "----p---",
+    "----P---", "-----N--", "PPPP-PPP", "RNBQKB-R",
+};
+
+TEST(Save, TheExampleGame) {
+  const ProgramRun run = runwith("st e4 e5 Nf3 sa game.pgn quit\n");
+  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4 e7e5 g1f3") + savePrompt +
+                            "game \"game.pgn\" saved\n" + exiting);
+  EXPECT_EQ(fileafter(run, "game.pgn"),
+            "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n  2. g1f3  *\n");
+}
+
+TEST(Save, QuietInXBoardMode) {
+  const ProgramRun run = runwith("force\nd2d4\nsave game.pgn\nquit\n", {}, {"-xboard"});
+  EXPECT_EQ(run.output, bannertext() + "  1. d2d4 \n\ngame \"game.pgn\" saved\n" + exiting);
+  EXPECT_EQ(fileafter(run, "game.pgn"), "[Event \"Talvik game\"]\n  1. d2d4  *\n");
+}
+
+TEST(Save, FailuresAreReportedNotSaved) {
+  const ProgramRun run = runwith("st e4 sa no-such-folder/game.pgn sa /dev/full quit\n");
+  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4") + savePrompt +
+                            "Error (fopen(\"no-such-folder/game.pgn\", \"wt\")): save\n" +
+                            savePrompt + "Error (fwrite(\"/dev/full\")): save\n" + exiting);
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(Save, ANameLongerThanTheWordBufferIsCut) {
+  const std::string name(70, 'n');
+  const std::string cut(49, 'n');
+  const ProgramRun run = runwith("sa " + name + " quit\n");
+  EXPECT_EQ(run.output, bannertext() + savePrompt + "game \"" + cut + "\" saved\n" + exiting);
+  EXPECT_TRUE(written(run, cut));
+}
+
+TEST(Save, TheEndOfInputInsteadOfAName) {
+  const ProgramRun run = runwith("sa");
+  EXPECT_EQ(run.output, bannertext() + savePrompt + exiting);
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(Load, AScoreFromAnotherProgram) {
+  const ProgramRun run = runwith(
+      "lo game.pgn quit\n",
+      {{"game.pgn", "[Event \"Club\"]\n[Result \"1-0\"]\n\n1. e4 e5 {open} 2. Nf3 Nc6 1-0\n"}});
+  EXPECT_EQ(run.output, bannertext() + loadPrompt + diagram(afterNc6) +
+                            "  2. ... b8c6  is the last move\nWhite to move\n" +
+                            "game \"game.pgn\" loaded\n" + exiting);
+}
+
+TEST(Load, AFenFileIsTheStartOfAGame) {
+  const ProgramRun run = runwith(
+      "lo start.fen in lo e3.fen quit\n",
+      {{"start.fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"},
+       {"e3.fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"}});
+  const std::vector<std::string> afterE4 = {
+      "rnbqkbnr", "pppppppp", "--------", "--------",
+      "----P---", "--------", "PPPP-PPP", "RNBQKBNR",
+  };
+  EXPECT_EQ(run.output, bannertext() + loadPrompt + diagram(startRanks) + "White to move\n" +
+                            "game \"start.fen\" loaded\n" + "flip view\n" + loadPrompt +
+                            diagram(afterE4, -1) + "Black to move\n" + "game \"e3.fen\" loaded\n" +
+                            exiting);
+}
+
+TEST(Load, TheLoadedGameGoesOnAndTakesBack) {
+  // After a load nobody is played by the program; p goes back one ply,
+  // replaying from the loaded start.
+  const ProgramRun run = runwith("lo e3.fen d5 exd6 p quit\n",
+                                 {{"e3.fen", "4k3/3p4/8/4P3/8/8/8/4K3 b - -\n"}});
+  const std::vector<std::string> afterD5 = {
+      "----k---", "--------", "--------", "---pP---",
+      "--------", "--------", "--------", "----K---",
+  };
+  EXPECT_NE(run.output.find("  1. d7d5 \n  1. ... e5d6 \n"), std::string::npos) << run.output;
+  EXPECT_TRUE(run.output.ends_with(diagram(afterD5) + "  1. d7d5  is the last move\n" +
+                                   "White to move\n" + exiting))
+      << run.output;
+}
+
+TEST(Load, QuietInXBoardMode) {
+  const ProgramRun run = runwith("load game.pgn\nquit\n", {{"game.pgn", "1. e4 e5"}}, {"-xboard"});
+  EXPECT_EQ(run.output, bannertext() + "\ngame \"game.pgn\" loaded\n" + exiting);
+}
+
+TEST(Load, AFileThatCannotBeOpened) {
+  // The game is as it was: e4 is still White's first move.
+  const ProgramRun run = runwith("st lo missing.pgn lo missing.fen e4 quit\n");
+  EXPECT_EQ(run.output, bannertext() + stopMessage + loadPrompt +
+                            "Error (fopen(\"missing.pgn\", \"rt\")): load\n" + loadPrompt +
+                            "Error (fopen(\"missing.fen\", \"rt\")): load\n" + movelines("e2e4") +
+                            exiting);
+}
+
+TEST(Load, InvalidPositionsEndTheProgram) {
+  for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"kings.fen", "4k3/8/8/8/8/8/8/3KK3 w - -\n"},
+           {"pawn.fen", "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPP1/RNBQKBNR w KQkq -\n"},
+           {"check.fen", "4k3/8/8/8/8/8/8/4K2r b - -\n"},
+           {"slots.pgn", "{ Talvik edited position: $E\n"
+                         "-4 -2 -3 -5 -6 -3 -2 -4 -1\n-1 -1 -1 -1 -1 -1 -1 -1 99\n"
+                         " 0 0 0 0 0 0 0 0 3\n 0 0 0 0 0 0 0 0 3\n 0 0 0 0 0 0 0 0 7\n"
+                         " 0 0 0 0 0 0 0 0 4\n 1 1 1 1 1 1 1 1 0\n 4 2 3 5 6 3 2 4 4\n}\n*\n"},
+           {"short.pgn", "{ Talvik edited position: $E\n-4 -2 -3\n"},
+       }) {
+    const ProgramRun run = runwith("lo " + name + " quit\n", {{name, content}});
+    EXPECT_EQ(run.output, bannertext() + loadPrompt + "Error (invalid position): load\n" + exiting)
+        << name;
+    EXPECT_EQ(run.exitStatus, invalidStatus) << name;
+  }
+}
+
+std::vector<std::string> fullrecordplies() {
+  std::istringstream words(fullRecordLine);
+  std::vector<std::string> plies;
+  for (std::string word; words >> word;) plies.push_back(word);
+  return plies;
+}
+
+// The five-character text of a coordinate move.
+std::string fivecharacters(const std::string& move) { return move.size() == 4 ? move + " " : move; }
+
+TEST(Load, AGameLongerThanTheRecordStopsAtItsLimit) {
+  // fullRecordLine has 406 plies: 405 are loaded; the 406th, played, fills
+  // the record and the front end starts a new game.
+  const std::vector<std::string> plies = fullrecordplies();
+  ASSERT_EQ(plies.size(), 406u);
+  const ProgramRun run =
+      runwith("lo long.pgn " + plies[405] + " quit\n", {{"long.pgn", pgnof(fullRecordLine)}});
+  const std::string cutLine = "Error (game longer than 405 plies, the rest is left out): load\n";
+  ASSERT_TRUE(run.output.starts_with(bannertext() + loadPrompt + cutLine)) << run.output;
+  EXPECT_TRUE(run.output.ends_with("203. " + fivecharacters(plies[404]) + " is the last move\n" +
+                                   "Black to move\ngame \"long.pgn\" loaded\n" + "203. ... " +
+                                   fivecharacters(plies[405]) + "\n" +
+                                   "406 plies played, memory overflow!\n" + bannertext() + exiting))
+      << run.output.substr(run.output.size() - 400);
+}
+
+TEST(Load, SaveAndLoadBackALongGame) {
+  const std::vector<std::string> plies = fullrecordplies();
+  std::string first405;
+  for (size_t i = 0; i < 405; i++) first405 += plies[i] + " ";
+  const ProgramRun run = runwith("lo long.pgn sa again.pgn quit\n", {{"long.pgn", pgnof(first405)}});
+  const std::string saved = fileafter(run, "again.pgn");
+  EXPECT_TRUE(saved.ends_with("203. " + fivecharacters(plies[404]) + " *\n")) << saved;
+  // The saved file loads as the same game: saving it again gives the same text.
+  const ProgramRun second = runwith("lo again.pgn sa third.pgn quit\n", {{"again.pgn", saved}});
+  EXPECT_EQ(fileafter(second, "third.pgn"), saved);
+}
+
+TEST(Edit, RowZeroAndTheStartPositionAgain) {
+  const ProgramRun run = runwith("st e4 edi 0 3 3 1 sa e.pgn quit\n");
+  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4") + diagram({
+                            "rnbqkbnr", "pppppppp", "--------", "--------",
+                            "----P---", "--------", "PPPP-PPP", "RNBQKBNR"}) +
+                            rowPrompt + castlePrompts + "done\n" + savePrompt + editedNote +
+                            "game \"e.pgn\" saved\n" + exiting);
+  // The game record was emptied; the edited start is saved in the comment.
+  EXPECT_EQ(fileafter(run, "e.pgn"), "[Event \"Talvik game\"]\n"
+                                     "{ Talvik edited position: $E\n"
+                                     "-4 -2 -3 -5 -6 -3 -2 -4  1 \n"
+                                     "-1 -1 -1 -1 -1 -1 -1 -1  0 \n"
+                                     " 0  0  0  0  0  0  0  0  3 \n"
+                                     " 0  0  0  0  0  0  0  0  3 \n"
+                                     " 0  0  0  0  1  0  0  0  7 \n"
+                                     " 0  0  0  0  0  0  0  0  4 \n"
+                                     " 1  1  1  1  0  1  1  1  0 \n"
+                                     " 4  2  3  5  6  3  2  4  4 \n"
+                                     "}\n"
+                                     "*\n");
+}
+
+TEST(Edit, TheProgramStopsWhenItWouldBeToMove) {
+  // The program plays Black after a new game; Black to move after the edit.
+  const ProgramRun run = runwith("edi 0 3 3 -1 quit\n");
+  EXPECT_EQ(run.output, bannertext() + diagram(startRanks) + rowPrompt + castlePrompts + "done\n" +
+                            stopMessage + exiting);
+}
+
+TEST(Edit, TheRookLeavesH1AndTheRightGoesWithIt) {
+  const ProgramRun run = runwith("edi 1 4 2 3 5 6 3 2 0 0 3 3 1 sa e.pgn quit\n");
+  const std::vector<std::string> withoutH1 = {
+      "rnbqkbnr", "pppppppp", "--------", "--------",
+      "--------", "--------", "PPPPPPPP", "RNBQKBN-",
+  };
+  EXPECT_EQ(run.output, bannertext() + diagram(startRanks) + rowPrompt + valuesPrompt +
+                            diagram(withoutH1) + rowPrompt + castlePrompts + "done\n" + savePrompt + editedNote +
+                            "game \"e.pgn\" saved\n" + exiting);
+  EXPECT_NE(fileafter(run, "e.pgn").find(" 0  0  0  0  0  0  0  0  2 \n"), std::string::npos);
+}
+
+TEST(Edit, InvalidPositionsEndTheProgram) {
+  for (const std::string answers : {
+           "1 4 2 3 5 6 6 2 4 0 3 3 1",          // a second White king on f1
+           "8 -4 -2 -3 -5 -6 -3 -2 1 0 3 3 1",   // a White pawn on h8
+           "2 1 1 1 1 -5 1 1 1 0 3 3 -1",        // Black to move, White's king in check
+       }) {
+    const ProgramRun run = runwith("st edi " + answers + " quit\n");
+    EXPECT_TRUE(run.output.ends_with(castlePrompts + "Error (invalid position): edit\n" + exiting))
+        << answers;
+    EXPECT_EQ(run.exitStatus, invalidStatus) << answers;
+  }
+}
+
+TEST(Edit, TheInterfaceWords) {
+  const ProgramRun run =
+      runwith("edit\n#\nKe1\nPe2\nc\nKe8\n.\nsave e.pgn\ngo\nquit\n", {}, {"-xboard"});
+  EXPECT_TRUE(run.output.starts_with(bannertext() + "\ngame \"e.pgn\" saved\n")) << run.output;
+  EXPECT_EQ(fileafter(run, "e.pgn"), "[Event \"Talvik game\"]\n"
+                                     "{ Talvik edited position: $E\n"
+                                     " 0  0  0  0 -6  0  0  0  1 \n"
+                                     " 0  0  0  0  0  0  0  0  0 \n"
+                                     " 0  0  0  0  0  0  0  0  0 \n"
+                                     " 0  0  0  0  0  0  0  0  0 \n"
+                                     " 0  0  0  0  0  0  0  0  7 \n"
+                                     " 0  0  0  0  0  0  0  0  4 \n"
+                                     " 0  0  0  0  1  0  0  0  0 \n"
+                                     " 0  0  0  0  6  0  0  0  4 \n"
+                                     "}\n"
+                                     "*\n");
+  // go: the program moves for White in the edited position.
+  EXPECT_NE(run.output.find("My move is: "), std::string::npos);
+}
+
+TEST(Edit, AnEditedGameSavedAndLoadedBack) {
+  const ProgramRun run =
+      runwith("edi 0 3 3 -1 e5 sa g.pgn new lo g.pgn quit\n");
+  const std::vector<std::string> afterE5 = {
+      "rnbqkbnr", "pppp-ppp", "--------", "----p---",
+      "--------", "--------", "PPPPPPPP", "RNBQKBNR",
+  };
+  EXPECT_TRUE(run.output.ends_with(bannertext() + loadPrompt + diagram(afterE5) +
+                                   "  1. e7e5  is the last move\nWhite to move\n" +
+                                   "game \"g.pgn\" loaded\n" + exiting))
+      << run.output;
+  EXPECT_TRUE(fileafter(run, "g.pgn").starts_with(
+      "[Event \"Talvik game\"]\n{ Talvik edited position: $E\n-4 "));
+  EXPECT_TRUE(fileafter(run, "g.pgn").ends_with("}\n  1. e7e5  *\n"));
+}
+
+}  // namespace
+}  // namespace talvik::testing
