@@ -7,7 +7,7 @@ namespace talvik {
 
 i32 evaluate(const HashKey*, const Material* material, Position* pos, const PieceList* lists,
              i32 side, i32 window) {
-  ++searchCounters.nodeCount;
+  countnode();
   const i32 score = materialscore(material);
   if (window == 0) {
     fullevaluate(pos, lists, side);

@@ -66,7 +66,7 @@ static_assert(maxNodeDepth + maxQuiescenceDepth == maxSearchPly * onePly,
 // true when the search must stop.
 bool countandpoll(SearchControl* sc) {
   // A long ponder can pass 2^31 nodes: the count wraps instead of overflowing.
-  searchCounters.nodeCount = static_cast<i32>(static_cast<u32>(searchCounters.nodeCount) + 1u);
+  countnode();
   if (--searchCounters.pollCountdown > 0) return false;
   searchCounters.pollCountdown = pollInterval;
   if (sc->poll != nullptr) sc->poll(sc);

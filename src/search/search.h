@@ -19,6 +19,12 @@ struct SearchCounters {
 
 extern SearchCounters searchCounters;
 
+// One more node or evaluation. The count wraps like the 32-bit counter it is
+// instead of overflowing during a long ponder.
+inline void countnode() {
+  searchCounters.nodeCount = static_cast<i32>(static_cast<u32>(searchCounters.nodeCount) + 1u);
+}
+
 // Cleared by the interrupt handler to stop a running search.
 extern volatile std::sig_atomic_t searchRunning;
 
