@@ -2,6 +2,7 @@
 // records of the best value, moves that are not legal, and damaged files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,6 +192,10 @@ TEST_F(Probe, EmptyBookGivesNoMove) {
   GeneratorGuard guard;
   BookPosition start;
   writefile("openings.dat", "");
+  EXPECT_EQ(start.probe(), bookNoMove);
+  // A folder of that name opens but reads as nothing.
+  std::filesystem::remove("openings.dat");
+  std::filesystem::create_directory("openings.dat");
   EXPECT_EQ(start.probe(), bookNoMove);
 }
 
