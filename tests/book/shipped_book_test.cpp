@@ -203,7 +203,7 @@ TEST_F(ShippedBook, MarkedMovesAreNeverChosenAndArePunished) {
       {"1. e4 e5 2. Nf3 Nc6 3. Bc4", {"e4", "e5", "Nf3", "Nc6", "Bc4"}, {"Nd4"}},
       {"1. d4", {"d4"}, {"e5", "g5"}},
       {"1. d4 d5", {"d4", "d5"}, {"e4"}},
-      {"start", {}, {"g4", "f3", "h4", "Nh3"}},
+      {"start", {}, {"g4", "f3", "h4", "Nh3", "Na3"}},
   };
   constexpr int tries = 40;
   for (const Avoided& position : cases) {
