@@ -154,13 +154,20 @@ struct ToggleCase {
   std::vector<std::string> arguments;
   const char* input;
   std::string output;  // between the banner and "exiting..."
+  // Files in the scratch folder: the Auto232 opponent's move file.
+  std::vector<std::pair<std::string, std::string>> files = {};
 };
 
 class Toggle : public ::testing::TestWithParam<ToggleCase> {};
 
 TEST_P(Toggle, PrintsItsMessages) {
   const ToggleCase& c = GetParam();
-  const ProgramRun run = console(c.input, c.arguments);
+  ProgramOptions options;
+  options.arguments = c.arguments;
+  options.input = c.input;
+  options.files = c.files;
+  options.timeoutSeconds = 30;
+  const ProgramRun run = runprogram(options);
   EXPECT_EQ(run.output, bannertext() + c.output + exiting);
 }
 
@@ -173,6 +180,7 @@ const std::string wbOff = "X-/WinBoard Mode is off (=verbose mode)\n";
 const std::string autoOn =
     "Auto232 Mode is on\nTalvik's output goes into \"mymove.txt\" and input in \"hismove.txt\"\n";
 const std::string autoOff = "Auto232 Mode is off\n";
+const std::string autoWait = "waiting for the input in \"hismove.txt\":ok\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Console, Toggle,
@@ -189,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"fixedeasy", {"-easy"}, "hard easy\n", ""},
         ToggleCase{"xboardfixed", {"-xboard"}, "wb wb\n", ""},
         ToggleCase{"quietxboard", {"-xboard", "-easy"},
-                   "in pv hard easy fl st force au au result x\n", ""},
+                   "in pv hard easy fl st force result x\n", ""},
+        // Once on, the mode reads its next word from the opponent's file.
+        ToggleCase{"auto232", {}, "au\nquit\n", autoOn + autoWait + autoOff,
+                   {{"hismove.txt", "au\n"}}},
+        ToggleCase{"quietauto232", {"-xboard", "-easy"}, "au\nquit\n", autoWait,
+                   {{"hismove.txt", "au\n"}}},
         ToggleCase{"quietafterwb", {}, "wb in pv hard easy fl st force wb\n", wbOn + wbOff},
         ToggleCase{"quack", {}, "quack\nhelp\n", ""}),
     [](const ::testing::TestParamInfo<ToggleCase>& info) { return std::string(info.param.name); });
