@@ -32,9 +32,8 @@ i32 editpiece(char c) {
 
 // A number answer, or the given value when none could be read.
 long readanswer(long fallback) {
-  long value = fallback;
-  if (!readlong(&value)) value = fallback;
-  return value;
+  long value = 0;
+  return readlong(&value) ? value : fallback;
 }
 
 void editrank(Position* work, i32 rank) {

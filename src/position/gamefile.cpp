@@ -19,7 +19,7 @@ constexpr i32 endMark = -1;
 bool isseparator(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool isdigit(int c) { return c >= '0' && c <= '9'; }
+bool isdecimal(int c) { return c >= '0' && c <= '9'; }
 
 // "%ld" with the value kept within the range of a position slot: blanks,
 // an optional sign and at least one digit. False when no number follows.
@@ -28,10 +28,10 @@ bool readslotvalue(std::FILE* in, i32* value) {
   while (c != EOF && isseparator(c)) c = std::getc(in);
   const bool negative = c == '-';
   if (c == '-' || c == '+') c = std::getc(in);
-  if (!isdigit(c)) return false;
+  if (!isdecimal(c)) return false;
   std::int64_t magnitude = 0;
   constexpr std::int64_t bound = static_cast<std::int64_t>(INT32_MAX) + 1;
-  for (; isdigit(c); c = std::getc(in)) {
+  for (; isdecimal(c); c = std::getc(in)) {
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > bound) magnitude = bound;
   }

@@ -208,6 +208,22 @@ TEST_F(Scratch, APromotionOfBlackOnAnOddPly) {
   EXPECT_EQ(player.wait(30), 0);
 }
 
+TEST_F(Scratch, TheOpponentsFileStopsAPonderSearch) {
+  // Pondering has no time limit; only the opponent's file ends it here
+  // (standard input stays an open, empty pipe).
+  Player player(fs::path(root) / "player");
+  player.send("hard le 0 0 0 au\n");
+  ASSERT_TRUE(player.waitforoutput(waiting, 20)) << player.output();
+  givemove(player.folder(), "e2e4");
+  ASSERT_TRUE(player.waitforoutput("Talvik is pondering... ", 60)) << player.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  givemove(player.folder(), "d2d4");
+  ASSERT_TRUE(player.waitforoutput("  2. d2d4 \n", 30)) << player.output().substr(0, 3000);
+  ASSERT_TRUE(player.waitforoutput("  2. ... ", 60)) << player.output().substr(0, 3000);
+  givemove(player.folder(), "quit");
+  EXPECT_EQ(player.wait(30), 0);
+}
+
 TEST_F(Scratch, CommandsComeThroughTheFileAndNewEndsTheMode) {
   Player player(fs::path(root) / "player");
   player.send("st au\n");
@@ -271,6 +287,10 @@ TEST_F(Scratch, AnOpponentFileThatCannotBeDeleted) {
   ASSERT_TRUE(player.waitforoutput("ok\nError (remove(\"hismove.txt\")): auto232\n", 20))
       << player.output().substr(0, 2000);
   fs::remove_all(player.folder() / "hismove.txt");
+  // The word file may only come once the program has seen the name free:
+  // a read still under way would delete it by its name.
+  const size_t mark = player.output().size();
+  ASSERT_TRUE(player.waitforoutput(waiting + ".", 20, mark));
   givemove(player.folder(), "quit");
   EXPECT_EQ(player.wait(30), 0);
 }
