@@ -1,6 +1,7 @@
 // The program under an X-/WinBoard interface: the forms of its own moves and
-// of the opponent's, the quiet console, and game ends that leave the
-// decision to the interface.
+// of the opponent's, the quiet console, the protocol's commands, and game
+// ends that leave the decision to the interface. The dialogue tests hold a
+// live game over pipes the way the interface does, with pondering on.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,6 +10,8 @@
 
 #include "frontend/expected_text.h"
 #include "frontend/run_program.h"
+#include "frontend/xboard_dialogue.h"
+#include "frontend/xboard_referee.h"
 
 namespace talvik::testing {
 namespace {
@@ -21,6 +24,23 @@ const std::string moveText = "[a-h][1-8][a-h][1-8][ nbrq]";
 // next scripted word is waiting.
 ProgramRun xboard(const std::string& input) {
   return runprogram({"-xboard", "-easy", "-mvnw", "-nobk"}, input);
+}
+
+// As an interface starts the program: -xboard alone, so pondering is on.
+ProgramRun asinterface(const std::string& input) {
+  return runprogram({"-xboard", "-nobk"}, input);
+}
+
+// Whether text is a legal move in the position after the given coordinate
+// moves from the start.
+bool legalafter(const std::vector<std::string>& moves, const std::string& text) {
+  Referee referee;
+  for (const std::string& move : moves) {
+    const i32 index = referee.find(move);
+    if (index < 0) return false;
+    referee.play(index);
+  }
+  return referee.find(text) >= 0;
 }
 
 TEST(XboardMoves, TheProgramsReplyAlwaysCarriesTheDots) {
@@ -74,6 +94,156 @@ TEST(ConsoleMoves, TheProgramAsBlackHasDots) {
   EXPECT_EQ(run.output.find("My move is"), std::string::npos);
 }
 
+// white and black, with either side to move: the program takes the side
+// that is not to move and waits for the other side's move, then answers it.
+struct SideCase {
+  const char* name;
+  const char* word;
+  const char* before;  // moves played in force mode first
+  const char* move;    // the interface's move after the word
+  const char* echo;
+  const char* replyNumber;
+  std::vector<std::string> played;  // coordinate moves before the reply
+};
+
+class XboardSides : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(XboardSides, TheProgramTakesTheSideNotToMove) {
+  const SideCase& c = GetParam();
+  const ProgramRun run = asinterface(std::string("force\n") + c.before + c.word + "\n" + c.move +
+                                     "\nquit\n");
+  const std::regex expected("Talvik Version 4\\.14\nnew game\n((?:.*\n)*)" + std::string(c.echo) +
+                            "\n" + c.replyNumber + "\\. \\.\\.\\. (" + moveText +
+                            ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
+  EXPECT_TRUE(legalafter(c.played, match[2].str())) << match[2].str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XboardSides,
+    ::testing::Values(
+        SideCase{"WhiteWithWhiteToMove", "white", "", "e4", "  1\\. e2e4 ", "  1", {"e2e4 "}},
+        SideCase{"BlackWithWhiteToMove", "black", "", "e4", "  1\\. e2e4 ", "  1", {"e2e4 "}},
+        SideCase{"WhiteWithBlackToMove", "white", "d4\n", "d5", "  1\\. d7d5 ", "  2",
+                 {"d2d4 ", "d7d5 "}},
+        SideCase{"BlackWithBlackToMove", "black", "d4\n", "d5", "  1\\. d7d5 ", "  2",
+                 {"d2d4 ", "d7d5 "}}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
+
+TEST(XboardMoves, TheAnnouncementEndsWithABlankUnlessItPromotes) {
+  // A quiet move carries the blank of its five-character text before the
+  // line end; a promotion carries its letter there instead.
+  const ProgramRun quiet = asinterface("go\nquit\n");
+  EXPECT_TRUE(std::regex_search(quiet.output, std::regex("\nMy move is: [a-h][1-8][a-h][1-8] \n")))
+      << quiet.output;
+  const ProgramRun promotion =
+      asinterface("edit\n#\nKh1\nPa7\nc\nKh6\n.\ngo\nquit\n");
+  EXPECT_EQ(promotion.output, bannertext() + "  1. ... a7a8q\nMy move is: a7a8q\n" + exiting);
+}
+
+TEST(XboardCommands, TheInterfacesOwnWordsThatTheProgramDoesNotKnow) {
+  // An interface opens with xboard; it asks for a move now with "?".
+  const ProgramRun run = asinterface("xboard\nnew\n?\nquit\n");
+  EXPECT_EQ(run.output, bannertext() + "Error (unknown command): xboard\n" + bannertext() +
+                            "Error (unknown command): ?\n" + exiting);
+}
+
+TEST(XboardCommands, WboardChangesNothingWithTheOption) {
+  HelpValues values;
+  values.xboard = 1;
+  values.ponder = 1;
+  const ProgramRun run = asinterface("wb\nwboard\nhelp\nquit\n");
+  EXPECT_EQ(run.output, bannertext() + helpscreen(values) + exiting);
+}
+
+TEST(XboardCommands, QuietCommands) {
+  // No messages for pondering, tables, the view, force, the pv toggle, the
+  // clock commands and post; level prints the empty line after each number.
+  const ProgramRun run =
+      asinterface("easy\nhard\nflush\ninverse\nforce\npv\ntime 30000\notim 29000\npost\nnopost\n"
+                  "level 40 5 0\nquit\n");
+  EXPECT_EQ(run.output, bannertext() + "\n\n\n" + exiting);
+}
+
+struct LevelCase {
+  const char* name;
+  const char* level;
+  int moves, minutes, bonus;
+};
+
+class XboardLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(XboardLevel, ThreeNumbersWithoutPrompts) {
+  const LevelCase& c = GetParam();
+  HelpValues values;
+  values.xboard = 1;
+  values.ponder = 1;
+  values.moves = c.moves;
+  values.minutes = c.minutes;
+  values.bonus = c.bonus;
+  const ProgramRun run = asinterface(std::string(c.level) + "\nhelp\nquit\n");
+  EXPECT_EQ(run.output, bannertext() + "\n\n\n" + helpscreen(values) + exiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XboardLevel,
+    ::testing::Values(LevelCase{"MovesMinutesIncrement", "level 40 5 0", 40, 5, 0},
+                      LevelCase{"IncrementGame", "level 0 2 12", 0, 2, 12},
+                      LevelCase{"DecimalMinutes", "level 40 2.5 0", 40, 2, 0},
+                      // Interfaces write a base under a minute as 0:30.
+                      LevelCase{"MinutesAndSeconds", "level 40 0:30 0", 40, 0, 0},
+                      LevelCase{"MinutesAndSecondsOverAMinute", "level 30 1:30 5", 30, 1, 5}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+TEST(XboardTakeBack, RemoveFollowedByAnotherCommand) {
+  // remove reads no number, so the next word stays for the loop: here ev,
+  // which shows the position two plies back.
+  const ProgramRun run = asinterface("force\ne4\ne5\nNf3\nNc6\nremove\nev\nquit\n");
+  std::vector<std::string> ranks = startRanks;
+  ranks[1] = "pppp-ppp";
+  ranks[3] = "----p---";
+  ranks[4] = "----P---";
+  ranks[6] = "PPPP-PPP";
+  EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n  1. e7e5 \n  2. g1f3 \n  2. b8c6 \n\n" +
+                            diagram(ranks) + "  1. ... e7e5  is the last move\nWhite to move\n" +
+                            exiting);
+}
+
+TEST(XboardTakeBack, RemoveFollowedByAMove) {
+  const ProgramRun run = asinterface("force\ne4\ne5\nremove\nd4\nd5\nquit\n");
+  EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n  1. e7e5 \n\n  1. d2d4 \n  1. d7d5 \n" +
+                            exiting);
+}
+
+TEST(XboardTakeBack, RemoveAfterTheProgramsReplyLetsTheInterfaceMoveAgain) {
+  // The program keeps its side: after remove it answers the new move.
+  const ProgramRun run = asinterface("e4\nremove\nd4\nquit\n");
+  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
+                            moveText + ")\nMy move is: \\1\n\n  1\\. d2d4 \n  1\\. \\.\\.\\. (" +
+                            moveText + ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
+  EXPECT_TRUE(legalafter({"e2e4 "}, match[1].str()));
+  EXPECT_TRUE(legalafter({"d2d4 "}, match[2].str()));
+}
+
+TEST(XboardTakeBack, UndoTakesOnePly) {
+  const ProgramRun run = asinterface("force\ne4\ne5\nundo\nd5\nundo\nundo\nundo\nd4\nquit\n");
+  EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n  1. e7e5 \n  1. d7d5 \n  1. d2d4 \n" +
+                            exiting);
+}
+
+TEST(XboardTakeBack, UndoIntoTheProgramsTurnStopsItFromPlaying) {
+  // After undo it is the program's turn: it plays neither side until told,
+  // so the next two moves are both the interface's.
+  const ProgramRun run = asinterface("e4\nundo\nc5\nNf3\nquit\n");
+  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
+                            moveText + ")\nMy move is: \\1\n  1\\. c7c5 \n  2\\. g1f3 \n" +
+                            "exiting\\.\\.\\.\n");
+  EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
+}
+
 TEST(XboardGameEnd, RepetitionIsAnnouncedAndPlayGoesOn) {
   const ProgramRun run =
       xboard("force\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nNg8\nNc3\nquit\n");
@@ -82,6 +252,23 @@ TEST(XboardGameEnd, RepetitionIsAnnouncedAndPlayGoesOn) {
                             "  3. g1f3 \n  3. g8f6 \n  4. f3g1 \n  4. f6g8 \n"
                             "1/2-1/2 {Draw by repetition}\n  5. b1c3 \n" +
                             exiting);
+}
+
+TEST(XboardGameEnd, TheProgramAnswersTheMoveThatRepeats) {
+  // The program plays White from the seventh ply on; Black's knight going
+  // home repeats the start position a third time, and White still moves.
+  const ProgramRun run =
+      asinterface("force\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nblack\nNg8\nquit\n");
+  const std::regex expected(
+      "Talvik Version 4\\.14\nnew game\n"
+      "  1\\. g1f3 \n  1\\. g8f6 \n  2\\. f3g1 \n  2\\. f6g8 \n"
+      "  3\\. g1f3 \n  3\\. g8f6 \n  4\\. f3g1 \n  4\\. f6g8 \n"
+      "1/2-1/2 \\{Draw by repetition\\}\n  5\\. \\.\\.\\. (" + moveText +
+      ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
+  EXPECT_TRUE(legalafter({"g1f3 ", "g8f6 ", "f3g1 ", "f6g8 ", "g1f3 ", "g8f6 ", "f3g1 ", "f6g8 "},
+                         match[1].str()));
 }
 
 TEST(XboardGameEnd, MateStopsTheProgramAndIsRepeated) {
@@ -101,6 +288,197 @@ TEST(XboardGameEnd, NewGameAfterAGame) {
   const ProgramRun run = xboard("force\ne4\nnew\nforce\nd4\nquit\n");
   EXPECT_EQ(run.output,
             bannertext() + "  1. e2e4 \n" + bannertext() + "  1. d2d4 \n" + exiting);
+}
+
+TEST(XboardThinking, MaskedLinesCompareExactly) {
+  EXPECT_EQ(maskedthinking("7 -52 1100 881680 b1c3 "), "7 -52 T N b1c3 ");
+  EXPECT_EQ(maskedthinking("2 10 0 276 e7e8q"), "2 10 T N e7e8q");
+}
+
+// Each line of a transcript with its thinking lines masked.
+std::string maskedtranscript(const std::string& output) {
+  std::string text;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    text += maskedthinking(output.substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return text;
+}
+
+TEST(XboardThinking, WithoutTheClockTheSameGameThinksTheSame) {
+  // No time control and no pondering: each search runs to the depth
+  // setting whatever the input, so two runs differ at most in the masked
+  // fields.
+  const std::string script = "level 0 0 0\npost\ne4\nd4\nquit\n";
+  const std::string first = maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
+  const std::string second = maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
+  EXPECT_EQ(first, second);
+  // Two iterations (depths 2 and 3) for each of the program's two moves.
+  const std::regex form("(^|\n)(\\d+) -?\\d+ T N " + moveText);
+  std::vector<std::string> depths;
+  for (auto it = std::sregex_iterator(first.begin(), first.end(), form); it != std::sregex_iterator(); ++it) {
+    depths.push_back((*it)[2].str());
+  }
+  EXPECT_EQ(depths, (std::vector<std::string>{"2", "3", "2", "3"})) << first;
+}
+
+// ---- live dialogues, pondering on ----
+
+TEST(XboardDialogue, AGameUnderTimeControl) {
+  XboardDialogue d({"-xboard", "-nobk"});
+  ASSERT_TRUE(d.driver.started());
+  d.expectbanner();
+  d.send("xboard");
+  d.expectline("Error (unknown command): xboard");
+  d.newgame();
+  d.send("hard");
+  d.send("level 40 0.5 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.setpost(true);
+  long clock = 3000;
+  d.playmove("e2e4 ", clock);
+  for (int i = 0; i < 6 && d.programSide != 0; i++) {
+    // The interface thinks for a moment: the program ponders meanwhile, and
+    // the move arriving stops its ponder search.
+    d.waitforponder();
+    clock -= 100;
+    d.playmove(d.somemove(i), clock);
+  }
+  ASSERT_NE(d.programSide, 0) << "the game ended early" << d.context();
+  d.remove();
+  clock -= 100;
+  d.playmove(d.somemove(11), clock);
+  // nopost: no thinking line once the ponder search under way has stopped.
+  d.setpost(false);
+  clock -= 100;
+  d.playmove(d.somemove(12), clock);
+  const int linesBefore = d.ownSearchLines + d.ponderLines;
+  clock -= 100;
+  d.playmove(d.somemove(13), clock);
+  EXPECT_EQ(d.ownSearchLines + d.ponderLines, linesBefore);
+  // The interface ends the game: both sides' moves are now the interface's.
+  d.send("result 1-0 {White resigns}");
+  d.programSide = 0;
+  d.playmove(d.somemove(14));
+  d.playmove(d.somemove(15));
+  // A new game with the program as White.
+  d.newgame();
+  d.send("level 40 0.5 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.send("time 3000");
+  d.send("otim 3000");
+  d.send("go");
+  d.programSide = white;
+  d.expectprogrammove();
+  d.playmove(d.somemove(16), 2900);
+  d.quit();
+  EXPECT_GT(d.ownSearchLines, 0);
+  EXPECT_GT(d.ponderLines, 0);
+  EXPECT_GE(d.programMoves, 10);
+}
+
+TEST(XboardDialogue, WithoutTimeControlTheSearchStopsAtTheDepthSetting) {
+  XboardDialogue d({"-xboard", "-nobk"});
+  ASSERT_TRUE(d.driver.started());
+  d.expectbanner();
+  d.newgame();
+  d.send("level 0 0 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.setpost(true);
+  // The default minimum depth of three plies: iterations 2 and 3.
+  d.ownFirstDepth = 2;
+  d.ownLastDepth = 3;
+  d.playmove("d2d4 ", 30000);
+  for (int i = 0; i < 3 && d.programSide != 0; i++) {
+    d.waitforponder();
+    d.playmove(d.somemove(i), 30000);
+  }
+  // se(t) takes two numbers without prompts, an empty line after each.
+  d.send("se 4 2");
+  d.expectline("");
+  d.expectline("");
+  d.ownLastDepth = 4;
+  for (int i = 3; i < 6 && d.programSide != 0; i++) d.playmove(d.somemove(i), 30000);
+  d.quit();
+  EXPECT_GE(d.programMoves, 7);
+}
+
+TEST(XboardDialogue, ForceUndoAndTheSideCommands) {
+  XboardDialogue d({"-xboard", "-nobk"});
+  ASSERT_TRUE(d.driver.started());
+  d.expectbanner();
+  d.newgame();
+  d.send("level 0 0 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.setpost(true);
+  d.playmove("e2e4 ", 30000);
+  d.waitforponder();
+  // The interface takes over both sides, as when the user sets up a line.
+  d.send("force");
+  d.programSide = 0;
+  d.playmove(d.somemove(1));
+  d.playmove(d.somemove(2));
+  d.playmove(d.somemove(3));
+  d.undo();
+  d.undo();
+  // Black is to move: white gives the program White.
+  d.send("white");
+  d.programSide = -d.referee.side();
+  d.playmove(d.somemove(4), 30000);
+  d.waitforponder();
+  d.playmove(d.somemove(5), 30000);
+  d.send("force");
+  d.programSide = 0;
+  d.playmove(d.somemove(6));
+  // White is to move: black gives the program Black.
+  d.send("black");
+  d.programSide = -d.referee.side();
+  d.playmove(d.somemove(7), 30000);
+  d.send("force");
+  d.programSide = 0;
+  d.playmove(d.somemove(8));
+  // Now the program plays the side to move, and keeps it.
+  d.send("go");
+  d.programSide = d.referee.side();
+  d.expectprogrammove();
+  d.waitforponder();
+  d.playmove(d.somemove(9), 30000);
+  d.quit();
+  EXPECT_GE(d.programMoves, 5);
+}
+
+// Whole games against a mover that picks moves by rotation through the
+// legal list, until the game ends by mate or stalemate; at a draw line the
+// interface ends the game itself with result, as an interface does.
+TEST(XboardDialogueLong, WholeGamesUntilTheEnd) {
+  XboardDialogue d({"-xboard", "-nobk"});
+  ASSERT_TRUE(d.driver.started());
+  d.expectbanner();
+  d.send("xboard");
+  d.expectline("Error (unknown command): xboard");
+  for (int game = 0; game < 3; game++) {
+    d.newgame();
+    d.send("level 0 0 0");
+    for (int i = 0; i < 3; i++) d.expectline("");
+    d.setpost(game != 1);
+    if (game == 2) {
+      d.send("go");
+      d.programSide = white;
+      d.expectprogrammove();
+    }
+    for (int move = 0; move < 150 && d.programSide != 0; move++) {
+      if (!d.referee.results().empty()) {
+        d.send("result 1/2-1/2 {drawn}");
+        d.programSide = 0;
+        break;
+      }
+      d.playmove(d.somemove(move + game), 30000);
+    }
+  }
+  d.quit();
 }
 
 }  // namespace
