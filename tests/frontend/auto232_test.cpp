@@ -286,11 +286,11 @@ TEST_F(Scratch, AnOpponentFileThatCannotBeDeleted) {
   player.send("st au\n");
   ASSERT_TRUE(player.waitforoutput("ok\nError (remove(\"hismove.txt\")): auto232\n", 20))
       << player.output().substr(0, 2000);
-  fs::remove_all(player.folder() / "hismove.txt");
-  // The word file may only come once the program has seen the name free:
-  // a read still under way would delete it by its name.
-  const size_t mark = player.output().size();
-  ASSERT_TRUE(player.waitforoutput(waiting + ".", 20, mark));
+  std::error_code ignored;  // the program may remove the emptied folder first
+  fs::remove_all(player.folder() / "hismove.txt", ignored);
+  // The word file may only come once the program has seen the name free (the
+  // first wait with a dot): a read still under way would delete it by name.
+  ASSERT_TRUE(player.waitforoutput("\":.", 20)) << player.output().substr(0, 2000);
   givemove(player.folder(), "quit");
   EXPECT_EQ(player.wait(30), 0);
 }
