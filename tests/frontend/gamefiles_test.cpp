@@ -276,6 +276,25 @@ TEST(Edit, TheRookLeavesH1AndTheRightGoesWithIt) {
   EXPECT_NE(fileafter(run, "e.pgn").find(" 0  0  0  0  0  0  0  0  2 \n"), std::string::npos);
 }
 
+TEST(Edit, TheEnPassantSlotLivesOnlyWithItsPawn) {
+  // After 1. e4 a6 2. e5 d5 White may take en passant; an edit that keeps
+  // the pawns keeps the right, one that takes the d5 pawn away drops it.
+  const ProgramRun kept = runwith("st e4 a6 e5 d5 edi 0 3 3 1 exd6 quit\n");
+  EXPECT_TRUE(kept.output.ends_with("done\n  1. e5d6 \n" + exiting)) << kept.output;
+  const ProgramRun dropped =
+      runwith("st e4 a6 e5 d5 edi 5 0 0 0 0 1 0 0 0 0 3 3 1 exd6 sa e.pgn quit\n");
+  EXPECT_TRUE(dropped.output.ends_with("done\nError (unknown command): exd6\n" + savePrompt +
+                                       editedNote + "game \"e.pgn\" saved\n" + exiting))
+      << dropped.output;
+  EXPECT_NE(fileafter(dropped, "e.pgn").find("\n 0 -1 -1  0 -1 -1 -1 -1  0 \n"), std::string::npos);
+  // The slot of White's double step, Black to move, with the pawn taken off
+  // (the slot is the last number of the rank 7 line).
+  const ProgramRun removed = runwith("st e4 edi 4 0 0 0 0 0 0 0 0 0 3 3 -1 sa e.pgn quit\n");
+  EXPECT_EQ(removed.exitStatus, 0);
+  EXPECT_NE(fileafter(removed, "e.pgn").find("\n-1 -1 -1 -1 -1 -1 -1 -1  0 \n"), std::string::npos)
+      << fileafter(removed, "e.pgn");
+}
+
 TEST(Edit, InvalidPositionsEndTheProgram) {
   for (const std::string answers : {
            "1 4 2 3 5 6 6 2 4 0 3 3 1",          // a second White king on f1
