@@ -49,6 +49,8 @@ bool readnextword() {
 // Steps C to E for one word: a move of the opponent or a command.
 void interpretword() {
   settings.loopAction = loopRead;
+  // An interrupted Auto232 wait hands over no word at all: nothing to report.
+  if (game.inputWord[0] == '\0') return;
   if (game.lastIndex != -1) {
     const i32 index = parsemove(game.inputWord, game.sideToMove, &game.position, &game.legal,
                                 game.lastIndex);
