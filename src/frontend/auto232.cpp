@@ -47,7 +47,8 @@ std::FILE* waitformovefile() {
 i32 writemoveline(std::FILE* out, const char* moveText, i32 ply) {
   if (ply % 2 == 1) std::fputc('\t', out);
   std::fprintf(out, "%c%c-%c%c", moveText[0], moveText[1], moveText[2], moveText[3]);
-  if (moveText[promotionPlace] != ' ') std::fprintf(out, "/%c", uppercase(moveText[promotionPlace]));
+  const char promotion = moveText[promotionPlace];
+  if (promotion != ' ') std::fprintf(out, "/%c", uppercase(promotion));
   std::fprintf(out, "\r\n");
   return std::ferror(out) ? 0 : 1;
 }

@@ -172,7 +172,9 @@ i32 writegame(std::FILE* out, const Game* g) {
   if (start.sidetomove() != 0) {
     std::fprintf(out, "{ %s edited position: $E\n", programName);
     for (i32 rank = 7; rank >= 0; --rank) {
-      for (i32 file = 0; file < 8; ++file) std::fprintf(out, "%2ld ", static_cast<long>(start.at(file, rank)));
+      for (i32 file = 0; file < 8; ++file) {
+        std::fprintf(out, "%2ld ", static_cast<long>(start.at(file, rank)));
+      }
       std::fprintf(out, "%2ld \n", static_cast<long>(start[slotWhiteKingFile + rank]));
     }
     std::fprintf(out, "}\n");

@@ -271,7 +271,8 @@ TEST_F(Scratch, AMoveFileThatCannotBeWritten) {
   player.send("st au\n");
   ASSERT_TRUE(player.waitforoutput(waiting, 20)) << player.output();
   givemove(player.folder(), "e4");
-  ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \nError (fopen(\"mymove.txt\", \"wt\")): auto232\n", 20))
+  const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
+  ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20))
       << player.output();
   givemove(player.folder(), "quit");
   EXPECT_EQ(player.wait(30), 0);
@@ -402,15 +403,16 @@ i32 refereegame(const std::string& root, const Position& start, const std::strin
         return referee.plies;
       }
       const i32 last = legalmoves(referee.side, &referee.legal, &referee.position, 0);
-      const i32 index = parsemove(text.c_str(), referee.side, &referee.position, &referee.legal, last);
+      const i32 index =
+          parsemove(text.c_str(), referee.side, &referee.position, &referee.legal, last);
       if (index < 0) {
         ADD_FAILURE() << "ply " << referee.plies << ": " << text << " is not legal";
         return referee.plies;
       }
       const Move m = referee.legal[index];
       i32 capturedEntry = 0;
-      makemove(&key, referee.side, &referee.position, &lists, &map, m.fromFile, m.fromRank, m.toFile,
-               m.toRank, m.promotion, &material, &capturedEntry);
+      makemove(&key, referee.side, &referee.position, &lists, &map, m.fromFile, m.fromRank,
+               m.toFile, m.toRank, m.promotion, &material, &capturedEntry);
       referee.side = -referee.side;
       referee.plies++;
       Player* other = player == &first ? &second : &first;

@@ -227,7 +227,8 @@ TEST(Load, SaveAndLoadBackALongGame) {
   const std::vector<std::string> plies = fullrecordplies();
   std::string first405;
   for (size_t i = 0; i < 405; i++) first405 += plies[i] + " ";
-  const ProgramRun run = runwith("lo long.pgn sa again.pgn quit\n", {{"long.pgn", pgnof(first405)}});
+  const ProgramRun run =
+      runwith("lo long.pgn sa again.pgn quit\n", {{"long.pgn", pgnof(first405)}});
   const std::string saved = fileafter(run, "again.pgn");
   EXPECT_TRUE(saved.ends_with("203. " + fivecharacters(plies[404]) + " *\n")) << saved;
   // The saved file loads as the same game: saving it again gives the same text.
@@ -271,7 +272,8 @@ TEST(Edit, TheRookLeavesH1AndTheRightGoesWithIt) {
       "--------", "--------", "PPPPPPPP", "RNBQKBN-",
   };
   EXPECT_EQ(run.output, bannertext() + diagram(startRanks) + rowPrompt + valuesPrompt +
-                            diagram(withoutH1) + rowPrompt + castlePrompts + "done\n" + savePrompt + editedNote +
+                            diagram(withoutH1) + rowPrompt + castlePrompts + "done\n" + savePrompt +
+                            editedNote +
                             "game \"e.pgn\" saved\n" + exiting);
   EXPECT_NE(fileafter(run, "e.pgn").find(" 0  0  0  0  0  0  0  0  2 \n"), std::string::npos);
 }

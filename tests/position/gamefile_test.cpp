@@ -97,7 +97,9 @@ std::vector<std::string> recordtexts(const Game& g) {
 void expectsamegame(const Game& loaded, const Game& saved) {
   ASSERT_EQ(loaded.gamePlies, saved.gamePlies);
   EXPECT_EQ(recordtexts(loaded), recordtexts(saved));
-  for (i32 ply = 0; ply < saved.gamePlies; ++ply) EXPECT_EQ(loaded.gameRecord[ply], saved.gameRecord[ply]) << ply;
+  for (i32 ply = 0; ply < saved.gamePlies; ++ply) {
+    EXPECT_EQ(loaded.gameRecord[ply], saved.gameRecord[ply]) << ply;
+  }
   EXPECT_EQ(loaded.gameRecord[loaded.gamePlies].fromFile, -1);
   EXPECT_EQ(loaded.editedStart.sidetomove(), saved.editedStart.sidetomove());
   if (saved.editedStart.sidetomove() != 0) {
@@ -107,10 +109,14 @@ void expectsamegame(const Game& loaded, const Game& saved) {
   EXPECT_EQ(loaded.sideToMove, saved.sideToMove);
   EXPECT_EQ(loaded.halfmoveClock, saved.halfmoveClock);
   ASSERT_EQ(loaded.keyHistoryCount, saved.keyHistoryCount);
-  for (i32 k = 0; k <= saved.keyHistoryCount; ++k) EXPECT_EQ(loaded.keyHistory[k], saved.keyHistory[k]) << k;
+  for (i32 k = 0; k <= saved.keyHistoryCount; ++k) {
+    EXPECT_EQ(loaded.keyHistory[k], saved.keyHistory[k]) << k;
+  }
   EXPECT_EQ(loaded.key, saved.key);
   const char* what = "";
-  EXPECT_EQ(positionok(&loaded.position, &loaded.lists, &loaded.map, &loaded.key, &loaded.material, &what), 1)
+  EXPECT_EQ(positionok(&loaded.position, &loaded.lists, &loaded.map, &loaded.key, &loaded.material,
+                       &what),
+            1)
       << what;
 }
 
@@ -157,7 +163,8 @@ TEST(SaveGame, TheSlotsOfEachRankLine) {
   while (std::getline(lines, line)) {
     if (line.size() == 27) lastNumbers.push_back(line.substr(24, 3));
   }
-  EXPECT_EQ(lastNumbers, (std::vector<std::string>{"-1 ", " 5 ", " 2 ", " 1 ", " 7 ", " 4 ", " 0 ", " 4 "}));
+  EXPECT_EQ(lastNumbers,
+            (std::vector<std::string>{"-1 ", " 5 ", " 2 ", " 1 ", " 7 ", " 4 ", " 0 ", " 4 "}));
 }
 
 struct RoundTripCase {
