@@ -232,6 +232,38 @@ TEST(Commands, SwitchPrintsTheMoveNumberThenTheProgramMoves) {
   EXPECT_TRUE(run.output.ends_with(exiting));
 }
 
+// The move lines of a run, without the search's own output.
+std::string movelinesof(const std::string& output) {
+  std::istringstream lines(output);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 5 && line[3] == '.' && line[4] == ' ' && line[2] >= '0' && line[2] <= '9') {
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+TEST(Commands, GoAgainTakesOverTheSideToMove) {
+  // The first go plays White's move; the second, with Black to move, makes
+  // the program move for Black; e4 after that is a move of the opponent,
+  // who now plays White, and the program answers it.
+  const ProgramRun run = console("go go\nNc3\nquit\n", {"-mvnw"});
+  const std::string moves = movelinesof(run.output);
+  std::istringstream lines(moves);
+  std::string first, second, third, fourth;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, third);
+  std::getline(lines, fourth);
+  EXPECT_TRUE(first.starts_with("  1. ") && first.substr(5, 4) != "... ") << moves;
+  EXPECT_TRUE(second.starts_with("  1. ... ")) << moves;
+  EXPECT_EQ(third, "  2. b1c3 ") << moves;
+  EXPECT_TRUE(fourth.starts_with("  2. ... ")) << moves;
+  EXPECT_TRUE(lines.peek() == EOF) << moves;
+  EXPECT_TRUE(run.output.ends_with(exiting));
+}
+
 TEST(Game, FoolsMate) {
   const ProgramRun run = console("st f3 e5 g4 Qh4 e4 go quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("f2f3 e7e5 g2g4 d8h4") +

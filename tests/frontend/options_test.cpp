@@ -1,6 +1,7 @@
 // The command-line options, read into a fresh settings record.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,39 @@ struct OptionCase {
   i32 xboardMode, xboardFixed, ponderMode, ponderFixed, inputInterrupts, bookEnabled, hashBits;
   i32 loopAction;
 };
+
+// Failure messages show the arguments, not the bytes of the record.
+void PrintTo(const OptionCase& c, std::ostream* out) {
+  *out << "{";
+  for (const char* a : c.arguments) *out << " \"" << a << "\"";
+  *out << " }";
+}
+
+// One argument as a test-name piece: the option's letters as typed ('-' is
+// left out, '/' and a missing introducer are named), other characters
+// spelled out.
+std::string namepiece(const std::string& argument) {
+  if (argument.empty()) return "empty";
+  if (argument == "-") return "dash";
+  if (argument == "/") return "slash";
+  std::string piece = argument[0] == '/' ? "slash_" : argument[0] == '-' ? "" : "plain_";
+  for (size_t i = (argument[0] == '-' || argument[0] == '/') ? 1 : 0; i < argument.size(); i++) {
+    const char c = argument[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      piece += c;
+    } else {
+      piece += c == '?' ? "query" : c == '-' ? "minus" : "x";
+    }
+  }
+  return piece;
+}
+
+std::string casename(const ::testing::TestParamInfo<OptionCase>& info) {
+  if (info.param.arguments.empty()) return "none";
+  std::string name;
+  for (const char* a : info.param.arguments) name += (name.empty() ? "" : "_") + namepiece(a);
+  return name;
+}
 
 Settings scanned(const std::vector<const char*>& arguments) {
   Settings s = {};
@@ -84,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-help"}, 0, 0, 0, 0, 0, 1, 18, 3},
         OptionCase{{"/help", "-nobk", "-hash10"}, 0, 0, 0, 0, 0, 0, 10, 3},
         OptionCase{{"-hel"}, 0, 0, 0, 0, 0, 1, 18, 0},
-        OptionCase{{"-", "/", "", "-x"}, 0, 0, 0, 0, 0, 1, 18, 0}));
+        OptionCase{{"-", "/", "", "-x"}, 0, 0, 0, 0, 0, 1, 18, 0}),
+    casename);
 
 TEST(OptionHelp, EveryLineIsPadded) {
   ::testing::internal::CaptureStdout();
