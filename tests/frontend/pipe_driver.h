@@ -27,6 +27,9 @@ class PipeDriver {
     sentLines.push_back(line);
   }
 
+  // The interrupt signal, as an interface sends it to stop a search.
+  void interrupt() { session.interrupt(); }
+
   // The next whole line without its line end, or nothing when no line ends
   // before the time runs out or the output ends first.
   std::optional<std::string> nextline(double seconds = generousSeconds) {

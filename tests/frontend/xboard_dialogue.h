@@ -61,7 +61,6 @@ class XboardDialogue {
     // After the first fault the dialogue is out of step: stop reading
     // rather than wait out every line that will not come.
     if (::testing::Test::HasFailure()) return std::nullopt;
-    bool thinkingBefore = false;
     for (;;) {
       std::optional<std::string> line = driver.nextline();
       if (!line) {
@@ -71,8 +70,8 @@ class XboardDialogue {
       if (!isthinking(*line)) {
         // A search prints nothing but thinking lines: the lines just read
         // are one search's, and the next search begins again at depth 2.
-        lastDepths = thinkingBefore ? searchDepths : std::vector<int>();
-        lastMoves = thinkingBefore ? searchMoves : std::vector<std::string>();
+        lastDepths = searchDepths;
+        lastMoves = searchMoves;
         searchDepths.clear();
         searchMoves.clear();
         settle();
@@ -90,7 +89,6 @@ class XboardDialogue {
         return line;
       }
       checkthinking(*line);
-      thinkingBefore = true;
     }
   }
 
@@ -154,21 +152,44 @@ class XboardDialogue {
   // form. Expects the echo and, when the program plays the other side, its
   // reply, which is returned.
   std::string playmove(const std::string& move, long centiseconds = 0) {
+    if (!sendmove(move, centiseconds)) return std::string();
+    if (programSide == 0 || referee.side() != programSide) return std::string();
+    return expectprogrammove();
+  }
+
+  // The first half of playmove: the clock commands, the move, its echo and
+  // the results it brings; false when the move could not be sent.
+  bool sendmove(const std::string& move, long centiseconds = 0) {
     if (centiseconds > 0) {
       send("time " + std::to_string(centiseconds));
       send("otim " + std::to_string(centiseconds));
     }
     const i32 index = referee.find(move);
     EXPECT_GE(index, 0) << "the test's own move " << move << " is not legal" << context();
-    if (index < 0) return std::string();
+    if (index < 0) return false;
     std::string word = move;
     while (word.back() == ' ') word.pop_back();
     send(word);
     expectline(numbered(referee.movenumber()) + move);
     referee.play(index);
     expectresults();
-    if (programSide == 0 || referee.side() != programSide) return std::string();
-    return expectprogrammove();
+    return true;
+  }
+
+  // Waits for the first thinking line of the search now running (the
+  // program's own, or a ponder search), which proves that it runs.
+  void waitforthinking() {
+    if (::testing::Test::HasFailure()) return;
+    const int seen = ownSearchLines + ponderLines;
+    while (ownSearchLines + ponderLines == seen) {
+      std::optional<std::string> line = driver.nextline();
+      if (!line || !isthinking(*line)) {
+        ADD_FAILURE() << "expected a thinking line, got \"" << line.value_or("(nothing)") << "\""
+                      << context();
+        return;
+      }
+      checkthinking(*line);
+    }
   }
 
   // A move for the side to move chosen from the legal list by a simple
@@ -189,20 +210,8 @@ class XboardDialogue {
   // Waits until the program ponders: its first thinking line with the
   // interface to move. Needs post.
   void waitforponder() {
-    if (::testing::Test::HasFailure()) return;
-    const int seen = ponderLines;
-    while (ponderLines == seen) {
-      std::optional<std::string> line = driver.nextline();
-      if (!line) {
-        ADD_FAILURE() << "no ponder line came" << context();
-        return;
-      }
-      if (!isthinking(*line)) {
-        ADD_FAILURE() << "while pondering: \"" << *line << "\"" << context();
-        return;
-      }
-      checkthinking(*line);
-    }
+    EXPECT_TRUE(programSide != 0 && referee.side() != programSide) << context();
+    waitforthinking();
   }
 
   // remove: two plies back. The program then tries to read a number of

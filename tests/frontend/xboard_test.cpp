@@ -342,8 +342,11 @@ TEST(XboardDialogue, AGameUnderTimeControl) {
   d.playmove("e2e4 ", clock);
   for (int i = 0; i < 6 && d.programSide != 0; i++) {
     // The interface thinks for a moment: the program ponders meanwhile, and
-    // the move arriving stops its ponder search.
+    // the move arriving stops its ponder search. XBoard also sends the
+    // interrupt signal first to a program of the first protocol version;
+    // that too only stops the search.
     d.waitforponder();
+    if (i % 2 == 1) d.driver.interrupt();
     clock -= 100;
     d.playmove(d.somemove(i), clock);
   }
@@ -423,6 +426,9 @@ TEST(XboardDialogue, ForceUndoAndTheSideCommands) {
   d.playmove(d.somemove(2));
   d.playmove(d.somemove(3));
   d.undo();
+  // The interrupt signal while the program waits for a word changes
+  // nothing.
+  d.driver.interrupt();
   d.undo();
   // Black is to move: white gives the program White.
   d.send("white");
@@ -448,6 +454,33 @@ TEST(XboardDialogue, ForceUndoAndTheSideCommands) {
   d.playmove(d.somemove(9), 30000);
   d.quit();
   EXPECT_GE(d.programMoves, 5);
+}
+
+TEST(XboardDialogue, TheInterruptSignalEndsTheProgramsOwnSearch) {
+  // With the deepest depth setting and no clock the program's search would
+  // not end by itself; the signal makes it play its best move so far, the
+  // way an interface makes a program move now.
+  XboardDialogue d({"-xboard", "-nobk"});
+  ASSERT_TRUE(d.driver.started());
+  d.expectbanner();
+  d.newgame();
+  d.send("level 0 0 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.send("se 31 6");
+  d.expectline("");
+  d.expectline("");
+  d.setpost(true);
+  d.sendmove("e2e4 ", 30000);
+  d.waitforthinking();
+  d.driver.interrupt();
+  d.expectprogrammove();
+  d.waitforponder();
+  d.send("se 3 6");
+  d.expectline("");
+  d.expectline("");
+  d.playmove(d.somemove(1), 30000);
+  d.quit();
+  EXPECT_EQ(d.programMoves, 2);
 }
 
 // Whole games against a mover that picks moves by rotation through the
