@@ -22,7 +22,9 @@ void ponderbeforeread(SearchControl* control) {
   if (!ponderwanted(settings, game)) return;
   if (settings.xboardMode == 0) {
     std::printf("\nTalvik is pondering... ");
-    std::printf("Ctrl-C or hit any key to stop it\n");
+    // The line carries its own line feed and is printed as a line, so a
+    // blank line follows it.
+    std::printf("Ctrl-C or hit any key to stop it\n\n");
   }
   std::fflush(stdout);
   settings.moveTimeBudget = 0;

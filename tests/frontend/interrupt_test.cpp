@@ -63,7 +63,9 @@ TEST(Pondering, ConsoleBannerInterruptAndResume) {
   ASSERT_TRUE(session.started());
   session.send("hard\nlevel\n0\n0\n0\nset\n2\n4\ne2e4\n");
   ASSERT_TRUE(session.waitfor("  1. ... ", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("\nTalvik is pondering... Ctrl-C or hit any key to stop it\n", patience))
+  ASSERT_TRUE(session.waitfor(
+      "\nTalvik is pondering... Ctrl-C or hit any key to stop it\n\nnew iteration with depth 2\n",
+      patience))
       << session.transcript;
   ASSERT_TRUE(session.waitfor("best move: ", patience)) << session.transcript;
   session.interrupt();
