@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -35,7 +36,9 @@ inline std::string maskedthinking(const std::string& line) {
 
 class XboardDialogue {
  public:
-  explicit XboardDialogue(const std::vector<std::string>& arguments) : driver(arguments) {}
+  explicit XboardDialogue(const std::vector<std::string>& arguments,
+                          const std::vector<std::filesystem::path>& copies = {})
+      : driver(arguments, copies) {}
 
   // Whose side the program plays: +1 White, -1 Black, 0 neither.
   i32 programSide = black;
@@ -44,6 +47,8 @@ class XboardDialogue {
   bool post = false;
   int ownFirstDepth = 0;
   int ownLastDepth = 0;
+  // With the book a reply can come from it, without a search.
+  bool bookOn = false;
 
   PipeDriver driver;
   Referee referee;
@@ -52,6 +57,7 @@ class XboardDialogue {
   int ownSearchLines = 0;
   int ponderLines = 0;
   int programMoves = 0;
+  int unsearchedReplies = 0;  // with post but no thinking line: book moves
 
   void send(const std::string& line) { driver.send(line); }
 
@@ -318,7 +324,8 @@ class XboardDialogue {
   void checkownsearch(const std::string& move) {
     if (!post || referee.lastindex() == 0) return;
     if (lastDepths.empty()) {
-      ADD_FAILURE() << "an own search with post printed no thinking line" << context();
+      unsearchedReplies++;
+      EXPECT_TRUE(bookOn) << "an own search with post printed no thinking line" << context();
       return;
     }
     EXPECT_EQ(lastMoves.back(), move) << context();

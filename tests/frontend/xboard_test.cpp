@@ -4,6 +4,7 @@
 // live game over pipes the way the interface does, with pondering on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -481,6 +482,27 @@ TEST(XboardDialogue, TheInterruptSignalEndsTheProgramsOwnSearch) {
   d.playmove(d.somemove(1), 30000);
   d.quit();
   EXPECT_EQ(d.programMoves, 2);
+}
+
+TEST(XboardDialogue, BookMovesFirstThenSearches) {
+  // As the README's command runs it: with the compiled book in the folder.
+  // Book replies come without a thinking line; once the game has left the
+  // book every reply is searched.
+  const std::filesystem::path book = std::filesystem::path(TALVIK_BINARY).parent_path() / "openings.dat";
+  if (!std::filesystem::exists(book)) GTEST_SKIP() << "no compiled book next to the binary";
+  XboardDialogue d({"-xboard"}, {book});
+  ASSERT_TRUE(d.driver.started());
+  d.bookOn = true;
+  d.expectbanner();
+  d.newgame();
+  d.send("level 0 0 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.setpost(true);
+  d.playmove("e2e4 ", 30000);
+  EXPECT_EQ(d.unsearchedReplies, 1) << "1. e4 is in the book" << d.context();
+  for (int i = 0; i < 12 && d.programSide != 0; i++) d.playmove(d.somemove(i), 30000);
+  d.quit();
+  EXPECT_LT(d.unsearchedReplies, d.programMoves);
 }
 
 // Whole games against a mover that picks moves by rotation through the
