@@ -154,5 +154,29 @@ TEST_F(GameEnd, TheOtherSideToMoveIsAnotherPosition) {
   EXPECT_EQ(examine(), "");
 }
 
+TEST_F(GameEnd, RepetitionWindowIsRoundedDownToAnEvenCount) {
+  // The bishop's triangle brings the board back with the other side to move,
+  // and the keys carry no side-to-move term: with an odd half-move clock the
+  // window must still start on a position of the side to move. The third
+  // occurrence with the same side to move comes at ply 24.
+  setup("4k3/p7/8/8/8/8/7P/2B1K3 w - -");
+  const char* bishop[] = {"c1e3", "e3d2", "d2c1"};
+  const char* king[] = {"e8d8", "d8e8"};
+  for (int ply = 1; ply <= 24; ply++) {
+    EXPECT_EQ(examine(), "") << ply - 1 << " plies";
+    play(ply % 2 == 1 ? bishop[(ply - 1) / 2 % 3] : king[(ply / 2 - 1) % 2]);
+  }
+  EXPECT_EQ(examine(), "1/2-1/2 {Draw by repetition}\n");
+}
+
+TEST_F(GameEnd, CapturedPiecesAreNotCounted) {
+  // Knight and bishop against a bare king until the king takes the bishop:
+  // the bishop's entry stays in White's list, marked as captured.
+  setup("N7/8/8/8/8/3K4/8/4Bk2 b - -");
+  EXPECT_EQ(examine(), "");
+  play("f1e1");
+  EXPECT_EQ(examine(), "1/2-1/2 {Neither player has mating material}\n");
+}
+
 }  // namespace
 }  // namespace talvik
