@@ -174,6 +174,39 @@ TEST_F(DriverTest, TheTimeShareStopsTheSearch) {
   EXPECT_TRUE(matches(out, "[\\s\\S]*time over\niteration interrupted - " + endLine)) << out;
 }
 
+i32 countof(const std::string& text, const std::string& part) {
+  i32 count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Beyond the minimum depth a sound choice leaves only a quarter of the time
+// (credit included) for further iterations; a choice clearly below the
+// root's static score keeps the whole time. With 100 seconds of credit and
+// 100 of budget, the quarter (50) is used up at once and the whole (200) is
+// not.
+TEST_F(DriverTest, BeyondTheMinimumDepthASoundChoiceGetsAQuarterOfTheTime) {
+  settings.xboardMode = 0;
+  settings.moveTimeBudget = 100;
+  control.poll = stopafter;
+  pollsLeft = 30;
+  setup(startFen);
+  std::string out = run(2, 0, 100, 1000);
+  EXPECT_EQ(countof(out, "new iteration"), 1) << out;
+  EXPECT_NE(out.find("iteration finished - "), std::string::npos) << out;
+
+  // The knight forks king and queen: every move loses the queen, far below
+  // the static score of the position.
+  pollsLeft = 30;
+  searchRunning = 1;
+  setup("4k3/7p/8/3Q4/8/2n5/8/1K6 w - - 0 1");
+  out = run(2, 0, 100, 1000);
+  EXPECT_GE(countof(out, "new iteration"), 2) << out;
+  EXPECT_LT(rootState.choiceValue, rootState.rootStatic - 1500);
+}
+
 TEST_F(DriverTest, AStableChoiceEndsTheSearchAtTheHardLimit) {
   settings.xboardMode = 0;
   settings.moveTimeBudget = 100;
