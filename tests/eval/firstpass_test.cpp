@@ -53,6 +53,14 @@ constexpr TermCase termCases[] = {
     {"bishop pin of knight to rook", "8/8/7k/4r3/8/2n5/8/B6K w -", "a1", termPin, 375},
     {"own piece in front", "4q2k/8/8/8/4N3/8/8/K3R3 w -", "e1", termPin, 0},
     {"enemy behind the second piece", "4q2k/8/8/4p3/4n3/8/8/K3R3 w -", "e1", termPin, 0},
+    // Rook a1 behind its rook a2: the knight a4 beyond the partner is met at
+    // half weight and is no front piece, so the queen a8 pins nothing. The
+    // touches: rook 4, knight 3 / 2, queen 35 / 4 (the ray runs on after its
+    // first counted piece), own king h1 0.
+    {"line battery, no pin beyond it", "q6k/8/8/8/n7/8/R7/R6K w -", "a1", termPin, 0},
+    {"line battery, no skewer beyond it", "q6k/8/8/8/n7/8/R7/R6K w -", "a1", termSkewer, 0},
+    {"line battery, touches beyond it", "q6k/8/8/8/n7/8/R7/R6K w -", "a1", termTouch, 4 + 1 + 8},
+    {"pin without the battery", "q6k/8/8/8/n7/8/8/R6K w -", "a1", termPin, 375},
     // Lone White king on e4 in phase 5: 16 * 5 * 16; Black's king is not alone.
     {"lone king", "4k3/p7/8/8/4K3/8/8/8 w -", "e4", termPlacement, 1280},
     {"king with a pawn", "4k3/p7/8/8/4K3/8/8/8 w -", "e8", termPlacement, 3},
@@ -82,6 +90,8 @@ TEST(FirstPass, PinnedFlag) {
       {"8/8/7k/4r3/8/2n5/8/B6K w -", "a1", "c3", 0},   // 5000 - 3000 < 3000
       {"4q3/8/8/8/4k3/8/8/K3R3 b -", "e1", "e4", 0},   // a skewer
       {"4b2k/8/8/8/4n3/8/8/K3R3 w -", "e1", "e4", 0},  // bishop not worth more
+      {"q6k/8/8/8/n7/8/R7/R6K w -", "a1", "a4", 0},    // behind a battery partner
+      {"q6k/8/8/8/n7/8/8/R6K w -", "a1", "a4", 1},
   };
   for (const PinCase& c : pinCases) {
     EvalBoard b = board(c.fen);

@@ -35,6 +35,9 @@ constexpr KingCase kingCases[] = {
      termKingShelter, 960, 0},
     {"shelter, g- and h-pawns gone", "rnbqkbnr/pppppppp/8/8/4P3/5N2/PPPPBP2/RNBQ1RK1 w kq",
      termKingShelter, 0, 0},
+    // The g2 pawn attacked by a Black pawn on h3 is under pressure: 5 - 4.
+    {"shelter, g-pawn under pressure", "rnbqkbnr/ppppppp1/8/8/4P3/5N1p/PPPPBPPP/RNBQ1RK1 w kq",
+     termKingShelter, 7 * 1200 * 1 / 35, 0},
     {"shelter, queen side", "rnbqkbnr/pppppppp/8/8/3P4/2N1B3/PPPQPPPP/2KR1BNR w kq",
      termKingShelter, 1200, 0},
     // King g1 with its rook on h1 is not castled: without a right nothing.
@@ -55,6 +58,11 @@ constexpr KingCase kingCases[] = {
     // a- and b-pawns gone: n = 2 - 2.
     {"queen side, pawns gone", "rnbqkbnr/pppppppp/8/8/8/8/2PPPPPP/RNBQKBNR w Qkq",
      termKingCastling, 0, 730},
+    // Pawns are looked for from the home rank, empty squares on the king's
+    // own rank: king e2 in phase 3 (kingWeight 1), g2 and h2 give n = 2,
+    // T = 2400; f2 is empty, g2 is not (f1 and g1 are not counted).
+    {"king off its home rank", "4k3/8/8/8/8/8/4K1PP/3Q3R w K", termKingCastling,
+     2400 / 46 + 2400 / 300, 0},
     // Pawn ending: kingWeight 0.
     {"pawn ending", "6k1/5ppp/8/8/8/8/5PPP/6K1 w -", termKingShelter, 0, 0},
     // Start position in phase 0: 109 quartered to 27.

@@ -41,6 +41,14 @@ constexpr PawnCase pawnCases[] = {
     // Phase 3, e5 free to run, enemy king outside the square:
     // (270 + 750) doubled.
     {"passed in phase 3", "n7/8/8/4P3/8/8/7k/1RR1K3 w -", termPawnPath, 2040, 0},
+    // The bishop e7 in its way: 270 + 12 * 120 * 3 / 32, then w = 3 and the
+    // virtual step 3 * 500 / 8; no longer passed, so not doubled.
+    {"blocked by a piece in phase 3", "n7/4b3/8/4P3/8/8/7k/1RR1K3 w -", termPawnPath,
+     270 + 135 + 187, 0},
+    // Protected by d4 (c = 1), e5 runs past the bishop: 1020 doubled. The
+    // unlinked d4: 180, d8 contested by the bishop 168, w = 3, then 187.
+    {"linked pawn past a piece in phase 3", "n7/4b3/8/4P3/3P4/8/7k/1RR1K3 w -", termPawnPath,
+     2040 + 180 + 168 + 187, 0},
     // Pawn ending, w = 24: (540 + 1500) doubled, plus 4500.
     {"unstoppable in a pawn ending", "8/8/8/4P3/8/8/7k/4K3 w -", termPawnPath, 8580, 0},
     // The tempo: a5 is outside the square with White to move, inside with

@@ -40,6 +40,18 @@ constexpr PieceCase pieceCases[] = {
     // A knight behind is no line-piece: all fourteen squares.
     {"rook with a knight behind", "1k6/8/8/8/8/7K/8/n3R3 w -", termMobility,
      200 + 90 + 30 + 20 + 10 + 10 + 4 + 4 + 4 + 4 + 2 + 2 + 2 + 2, 170 + 60},
+    // Queen e1 with the Black rook a1 behind it: f1 to h1 are held twice
+    // (queen and king g2), but the rook behind is worth less than the queen,
+    // so a step along the rank away from it is safe only when it captures at
+    // least a queen. Lines: f2 g3 h4; d2 c3 b4 (a5 is held by the rook too);
+    // e2 to e8; the capture on a1. The rook has a2 a3 a4 a6 a7 and the
+    // capture on e1.
+    {"queen x-rayed by a cheaper rook", "k7/8/8/8/8/8/6K1/r3Q3 w -", termMobility,
+     (90 + 25 + 10) * 2 + (90 + 25 + 10 + 5 + 1 + 1 + 1) + 90, 200 + 90 + 30 + 20 + 10 + 10},
+    // A rook in its place is worth no more than the x-raying rook: f1 to h1
+    // are safe through the second attack. The Black rook now has a5 too.
+    {"rook x-rayed, squares held twice", "k7/8/8/8/8/8/6K1/r3R3 w -", termMobility,
+     200 + 90 + 30 + 20 + 10 + 10 + 4 + 4 + 4 + 4 + 2, 200 + 90 + 30 + 20 + 10 + 10 + 4},
     // Knight d4 attacked by the pawn e5, defended by the pawn e3:
     // g = 3000 - 1000, Black gets 2000 / 32.
     {"knight attacked by a pawn", "7k/8/8/4p3/3N4/4P3/8/K7 w -", termThreat, 0, 62},
