@@ -49,6 +49,9 @@ class XboardDialogue {
   int ownLastDepth = 0;
   // With the book a reply can come from it, without a search.
   bool bookOn = false;
+  // When the clock gives the program short shares: the most seconds
+  // (times 100) its last report of an own search may show.
+  long maxOwnCentiseconds = 0;
 
   PipeDriver driver;
   Referee referee;
@@ -312,6 +315,7 @@ class XboardDialogue {
     }
     searchDepths.push_back(static_cast<int>(depth));
     searchMoves.push_back(text);
+    lastCentiseconds = centiseconds;
     if (!beforeRemove && programSide != 0 && referee.side() == programSide) {
       ownSearchLines++;
     } else {
@@ -329,6 +333,9 @@ class XboardDialogue {
       return;
     }
     EXPECT_EQ(lastMoves.back(), move) << context();
+    if (maxOwnCentiseconds > 0) {
+      EXPECT_LE(lastCentiseconds, maxOwnCentiseconds) << "the program overran its share" << context();
+    }
     if (ownFirstDepth > 0) {
       EXPECT_EQ(lastDepths.front(), ownFirstDepth) << context();
     }
@@ -350,6 +357,7 @@ class XboardDialogue {
   std::vector<int> searchDepths;
   std::vector<std::string> searchMoves;
   std::vector<int> lastDepths;
+  long lastCentiseconds = 0;
   std::vector<std::string> lastMoves;
   int pendingPost = -1;
   std::optional<Referee> beforeRemove;

@@ -132,6 +132,38 @@ INSTANTIATE_TEST_SUITE_P(
                  {"d2d4 ", "d7d5 "}}),
     [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
 
+// The interface's move in any form the parser reads is echoed in the
+// coordinate form, with its move number.
+struct EchoCase {
+  const char* name;
+  const char* setup;  // words before the move, in force mode
+  const char* move;
+  const char* echo;
+};
+
+class XboardEcho : public ::testing::TestWithParam<EchoCase> {};
+
+TEST_P(XboardEcho, InCoordinates) {
+  const EchoCase& c = GetParam();
+  const ProgramRun run = asinterface(std::string("force\n") + c.setup + c.move + "\nquit\n");
+  EXPECT_TRUE(run.output.ends_with(std::string(c.echo) + "\n" + exiting)) << run.output;
+  EXPECT_EQ(run.output.find("Error"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XboardEcho,
+    ::testing::Values(
+        EchoCase{"Coordinates", "", "e2e4", "  1. e2e4 "},
+        EchoCase{"ShortAlgebraic", "", "Nf3", "  1. g1f3 "},
+        EchoCase{"BlacksMoveNumber", "d4\n", "Nf6", "  1. g8f6 "},
+        EchoCase{"Castling", "e4\ne5\nNf3\nNc6\nBc4\nBc5\n", "e1g1", "  4. e1g1 "},
+        EchoCase{"CastlingWritten", "e4\ne5\nNf3\nNc6\nBc4\nBc5\n", "o-o", "  4. e1g1 "},
+        EchoCase{"Promotion", "edit\n#\nKh1\nPa7\nc\nKh6\n.\n", "a7a8q", "  1. a7a8q"},
+        // A knight alone cannot mate: the draw line follows the echo.
+        EchoCase{"PromotionToAKnight", "edit\n#\nKh1\nPa7\nc\nKh6\n.\n", "a8=N",
+                 "  1. a7a8n\n1/2-1/2 {Neither player has mating material}"}),
+    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
 TEST(XboardMoves, TheAnnouncementEndsWithABlankUnlessItPromotes) {
   // A quiet move carries the blank of its five-character text before the
   // line end; a promotion carries its letter there instead.
@@ -339,6 +371,8 @@ TEST(XboardDialogue, AGameUnderTimeControl) {
   d.send("level 40 0.5 0");
   for (int i = 0; i < 3; i++) d.expectline("");
   d.setpost(true);
+  // Under 30 seconds for 40 moves every share is the one-second minimum.
+  d.maxOwnCentiseconds = 300;
   long clock = 3000;
   d.playmove("e2e4 ", clock);
   for (int i = 0; i < 6 && d.programSide != 0; i++) {
