@@ -491,7 +491,7 @@ TEST(XboardDialogue, ForceUndoAndTheSideCommands) {
   EXPECT_GE(d.programMoves, 5);
 }
 
-TEST(XboardDialogue, TheInterruptSignalEndsTheProgramsOwnSearch) {
+TEST(XboardDialogue, MoveNowByTheSignalOrByAWord) {
   // With the deepest depth setting and no clock the program's search would
   // not end by itself; the signal makes it play its best move so far, the
   // way an interface makes a program move now.
@@ -510,12 +510,20 @@ TEST(XboardDialogue, TheInterruptSignalEndsTheProgramsOwnSearch) {
   d.driver.interrupt();
   d.expectprogrammove();
   d.waitforponder();
+  // XBoard's "Move Now" for a program of the first protocol version is the
+  // word "?": with pondering on, any input stops the program's own search,
+  // so it plays at once, and then reads the word, which it does not know.
+  d.sendmove(d.somemove(1), 30000);
+  d.waitforthinking();
+  d.send("?");
+  d.expectprogrammove();
+  d.expectline("Error (unknown command): ?");
   d.send("se 3 6");
   d.expectline("");
   d.expectline("");
-  d.playmove(d.somemove(1), 30000);
+  d.playmove(d.somemove(2), 30000);
   d.quit();
-  EXPECT_EQ(d.programMoves, 2);
+  EXPECT_EQ(d.programMoves, 3);
 }
 
 TEST(XboardDialogue, BookMovesFirstThenSearches) {
