@@ -255,15 +255,16 @@ i32 childevaluation(const HashKey* childKey, const Material* child, Position* po
 i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
                 const Material* child, i32 newDepth, i32 gamma, i32 ply8, i32 side,
                 Position* pos, PieceList* lists, SquareIndexMap* map) {
+  const bool fullChild = ply8 < newDepth;
+  if (!fullChild && ply8 >= newDepth + settings.quiescenceDepth) {
+    return 2 * childevaluation(childKey, child, pos, lists, side, gamma);
+  }
+  // Only now is there a child level: a node at the deepest ply has none.
   MoveList* childMoves = plymoves(ply8 + onePly);
-  if (ply8 < newDepth || (ply8 < newDepth + settings.quiescenceDepth &&
-                          facts->childInCheck == inCheckFlag)) {
+  if (fullChild || facts->childInCheck == inCheckFlag) {
     const i32 childLast = genmoves(-side, childMoves, pos, lists, 0);
     return -searchnode(sc, childKey, newDepth, child, -gamma, ply8 + onePly, facts->childInCheck,
                        -side, childMoves, childLast, pos, lists, map);
-  }
-  if (ply8 >= newDepth + settings.quiescenceDepth) {
-    return 2 * childevaluation(childKey, child, pos, lists, side, gamma);
   }
   i32 standPat;
   if (ply8 < newDepth + onePly) {

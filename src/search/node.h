@@ -3,6 +3,8 @@
 // capture search beyond it.
 #pragma once
 
+#include <cassert>
+
 #include "frontend/frontend.h"
 #include "position/position.h"
 #include "search/search.h"
@@ -35,7 +37,10 @@ struct SearchState {
 extern SearchState searchState;
 
 // The moves of the node at distance ply8, filled by its parent.
-inline MoveList* plymoves(i32 ply8) { return &searchState.ply[ply8 / onePly].moves; }
+inline MoveList* plymoves(i32 ply8) {
+  assert(ply8 >= 0 && ply8 / onePly <= maxSearchPly);
+  return &searchState.ply[ply8 / onePly].moves;
+}
 
 // Answers whether the value of the position for side lies above the odd
 // test value gamma (result > gamma, a lower bound) or below it (result <

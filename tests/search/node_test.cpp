@@ -112,6 +112,60 @@ TEST_F(NodeSearchTest, QuietMovesAtTheHorizonFarBelowGammaAreNotSearched) {
   EXPECT_EQ(searchCounters.nodeCount, 2);
 }
 
+// From the start position every move is quiet, attacks nothing and can be
+// taken by nothing, so each one's depth is the node's less three eighths and
+// the pruning window it falls in shows whether that reduction was made.
+TEST_F(NodeSearchTest, QuietMovesLoseThreeEighthsBeforeThePruningWindows) {
+  struct Case {
+    i32 depth;
+    i32 gamma;
+    i32 expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      // 16 - 3 = 13: the node at 8 lies one ply before that horizon.
+      {16, 20001, 20001 - 12001, "one ply before the horizon, far below gamma"},
+      // 10 - 3 = 7: the node at 8 lies beyond that horizon, where the
+      // smaller margin applies; without the reduction it would not (the
+      // lazy static score, 2400, is within 12000 of gamma).
+      {10, 12001, 12001 - 6001, "reduced past the horizon"},
+  };
+  for (const Case& c : cases) {
+    flushtables();
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    searchCounters.nodeCount = 0;
+    EXPECT_EQ(search(c.depth, c.gamma), c.expected) << c.why;
+    EXPECT_EQ(searchCounters.nodeCount, 2) << c.why;
+  }
+}
+
+// Rxd8 is mate. Searched from a capture-search node at distance 24 (depth 8),
+// the check is answered with all replies while 24 is short of the move's
+// depth plus the quiescence depth, and only evaluated from there on.
+TEST_F(NodeSearchTest, ACheckBeyondTheHorizonIsAnsweredWithAllRepliesWithinTheQuiescenceDepth) {
+  struct Case {
+    i32 quiescenceDepth;
+    bool mate;
+  };
+  for (const Case c : {Case{24, true}, Case{16, false}}) {
+    flushtables();
+    setup("3r2k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    settings.quiescenceDepth = c.quiescenceDepth;
+    searchState.iterationDepth = 8;
+    MoveList* moves = plymoves(24);
+    const i32 last = genmoves(side, moves, &pos, &lists, -1);
+    ASSERT_EQ(last, 0);
+    const i32 value =
+        searchnode(&control, &key, 8, &material, 1, 24, 0, side, moves, last, &pos, &lists, &map);
+    if (c.mate) {
+      EXPECT_EQ(value, 1000000 - 32) << "mated at distance 32";
+    } else {
+      EXPECT_GT(value, 1);
+      EXPECT_LT(value, mateBound);
+    }
+  }
+}
+
 i32 pollsBeforeStop = 0;
 void stopafterpolls(SearchControl* sc) {
   if (--pollsBeforeStop <= 0) sc->stop = 1;
