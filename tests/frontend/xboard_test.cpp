@@ -547,6 +547,53 @@ TEST(XboardDialogue, BookMovesFirstThenSearches) {
   EXPECT_LT(d.unsearchedReplies, d.programMoves);
 }
 
+// Two copies of the program play each other through the test, the way an
+// interface runs a match between two engines: each program's move is sent
+// to the other as the opponent's move. Returns the number of plies played;
+// the game ends at mate or stalemate, at the first draw line (where the
+// interface ends it with result), or after the given number of moves.
+int playmatch(int moves) {
+  XboardDialogue white({"-xboard", "-nobk"});
+  XboardDialogue black({"-xboard", "-nobk"});
+  EXPECT_TRUE(white.driver.started() && black.driver.started());
+  for (XboardDialogue* d : {&white, &black}) {
+    d->expectbanner();
+    d->send("xboard");
+    d->expectline("Error (unknown command): xboard");
+    d->newgame();
+    d->send("level 0 0 0");
+    for (int i = 0; i < 3; i++) d->expectline("");
+    d->setpost(true);
+    d->ownFirstDepth = 2;
+    d->ownLastDepth = 3;
+  }
+  white.send("go");
+  white.programSide = talvik::white;
+  std::string move = white.expectprogrammove();
+  XboardDialogue* next = &black;
+  XboardDialogue* other = &white;
+  while (!move.empty() && !::testing::Test::HasFailure() && next->referee.plies() < 2 * moves) {
+    if (!other->referee.results().empty()) {
+      for (XboardDialogue* d : {&white, &black}) {
+        d->send("result 1/2-1/2 {drawn by rule}");
+        d->programSide = 0;
+      }
+      break;
+    }
+    move = next->playmove(move, 30000);
+    std::swap(next, other);
+  }
+  const int plies = white.referee.plies();
+  white.quit();
+  black.quit();
+  return plies;
+}
+
+TEST(XboardDialogue, TwoProgramsPlayEachOther) {
+  // Each program plays at least its first moves before any draw by rule.
+  EXPECT_GE(playmatch(20), 10);
+}
+
 // Whole games against a mover that picks moves by rotation through the
 // legal list, until the game ends by mate or stalemate; at a draw line the
 // interface ends the game itself with result, as an interface does.
@@ -577,6 +624,8 @@ TEST(XboardDialogueLong, WholeGamesUntilTheEnd) {
   }
   d.quit();
 }
+
+TEST(XboardDialogueLong, TwoProgramsPlayAWholeGame) { EXPECT_GT(playmatch(200), 0); }
 
 }  // namespace
 }  // namespace talvik::testing
