@@ -547,6 +547,21 @@ TEST(XboardDialogue, BookMovesFirstThenSearches) {
   EXPECT_LT(d.unsearchedReplies, d.programMoves);
 }
 
+TEST(XboardDialogue, AnInterfaceThatGoesAwayEndsTheProgram) {
+  // The end of input stops the ponder search like any input would, and is
+  // then read as quit.
+  XboardDialogue d({"-xboard", "-nobk"});
+  ASSERT_TRUE(d.driver.started());
+  d.expectbanner();
+  d.send("level 0 0 0");
+  for (int i = 0; i < 3; i++) d.expectline("");
+  d.setpost(true);
+  d.playmove("e2e4 ", 30000);
+  d.waitforponder();
+  EXPECT_EQ(d.driver.finish(), 0) << d.context();
+  d.expectline("exiting...");
+}
+
 // Two copies of the program play each other through the test, the way an
 // interface runs a match between two engines: each program's move is sent
 // to the other as the opponent's move. Returns the number of plies played;
