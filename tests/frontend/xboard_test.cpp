@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/expected_text.h"
+#include "frontend/game_lines.h"
 #include "frontend/run_program.h"
 #include "frontend/xboard_dialogue.h"
 #include "frontend/xboard_referee.h"
@@ -321,6 +323,28 @@ TEST(XboardGameEnd, NewGameAfterAGame) {
   const ProgramRun run = xboard("force\ne4\nnew\nforce\nd4\nquit\n");
   EXPECT_EQ(run.output,
             bannertext() + "  1. e2e4 \n" + bannertext() + "  1. d2d4 \n" + exiting);
+}
+
+TEST(XboardGameEnd, AFullRecordStartsANewGame) {
+  // Move numbers from 100 on fill the three places of their field; the
+  // 406th ply overflows the record, and the new game that follows has the
+  // program as Black again, answering the interface's first move.
+  std::string input = "force\n";
+  std::istringstream words(fullRecordLine);
+  std::vector<std::string> moves;
+  for (std::string word; words >> word;) moves.push_back(word);
+  for (const std::string& move : moves) input += move + "\n";
+  const ProgramRun run = asinterface(input + "e4\nquit\n");
+  EXPECT_NE(run.output.find("\n 99. "), std::string::npos);
+  EXPECT_NE(run.output.find("\n100. "), std::string::npos);
+  const std::regex end("\n203\\. a8a7 \n406 plies played, memory overflow!\n"
+                       "Talvik Version 4\\.14\nnew game\n"
+                       "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + moveText +
+                       ")\nMy move is: \\1\nexiting\\.\\.\\.\n$");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.output, match, end)) << run.output.substr(run.output.size() - 300);
+  EXPECT_TRUE(legalafter({"e2e4 "}, match[1].str()));
+  EXPECT_EQ(moves.size(), 406u);
 }
 
 TEST(XboardThinking, MaskedLinesCompareExactly) {
