@@ -201,19 +201,38 @@ class XboardDialogue {
     }
   }
 
-  // A move for the side to move chosen from the legal list by a simple
-  // rotation, so that games differ from move to move but not from run to
-  // run. Moves that allow a mate in one are passed over while others exist,
-  // so that a short game does not end before it has shown what it should.
+  // A move for the side to move, chosen as a cautious player would who
+  // looks one reply ahead and counts only material: the move whose worst
+  // reply leaves the most, a mate against it counting as the worst of all.
+  // Ties go to a rotation through the legal list, so that games differ from
+  // move to move but not from run to run, and the program cannot end every
+  // game in a few moves.
   std::string somemove(int seed) const {
     const i32 count = referee.lastindex() + 1;
     if (count <= 0) return std::string();
     const i32 first = (seed * 7 + referee.plies() * 3) % count;
+    const i32 mover = referee.side();
+    i32 best = first;
+    i32 bestValue = -none;
     for (i32 k = 0; k < count; k++) {
       const i32 index = (first + k) % count;
-      if (!allowsmate(index)) return referee.text(index);
+      Referee after = referee;
+      after.play(index);
+      i32 worst = none;
+      if (after.mated()) worst = after.incheck() ? none - 1 : 0;
+      for (i32 reply = 0; reply <= after.lastindex(); reply++) {
+        Referee answered = after;
+        answered.play(reply);
+        const i32 value =
+            answered.mated() && answered.incheck() ? -none + 1 : answered.balance(mover);
+        if (value < worst) worst = value;
+      }
+      if (worst > bestValue) {
+        bestValue = worst;
+        best = index;
+      }
     }
-    return referee.text(first);
+    return referee.text(best);
   }
 
   // Waits until the program ponders: its first thinking line with the
@@ -257,19 +276,6 @@ class XboardDialogue {
     EXPECT_EQ(driver.finish(), 0) << context();
     const std::optional<std::string> rest = driver.nextline(1.0);
     EXPECT_FALSE(rest.has_value()) << "after exiting...: " << rest.value_or("") << context();
-  }
-
-  bool allowsmate(i32 index) const {
-    Referee after = referee;
-    after.play(index);
-    for (i32 reply = 0; reply <= after.lastindex(); reply++) {
-      Referee mated = after;
-      mated.play(reply);
-      if (mated.mated() && !mated.results().empty() && mated.results()[0].find("mates") != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
   }
 
   std::string context() const {

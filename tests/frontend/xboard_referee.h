@@ -80,6 +80,17 @@ class Referee {
   }
 
   bool mated() const { return lastIndex < 0; }
+  bool incheck() const { return safesquare(&pos, sideToMove, -1, 0) == 0; }
+
+  // Material of the side minus the other side's, in pieceValue units.
+  i32 balance(i32 side) const {
+    i32 total = 0;
+    for (i32 i = 0; i < 64; i++) {
+      const i32 code = pos[i];
+      total += code > 0 ? pieceValue[code] : -pieceValue[-code];
+    }
+    return total * side;
+  }
 
  private:
   void replay() {
