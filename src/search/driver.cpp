@@ -85,6 +85,12 @@ void ordermovesstatically(RootState* root) {
     RootEntry* entry = &root->entry[m];
     entry->check =
         analysemove(pos, side, move->fromFile, move->fromRank, move->toFile, move->toRank);
+    // The threat analysis sees a castling move as the king's step alone and
+    // misses a check discovered by the pawn taken en passant; the reply's
+    // check flag must be right all the same, or a mate reads as stalemate.
+    if (entry->check != attacksKing && safesquare(pos, -side, -1, 0) == 0) {
+      entry->check = attacksKing;
+    }
     entry->staticValue = 2 * side *
                          (evaluate(&childKey, &child, pos, &root->lists, -side, 0) +
                           exchangevalue(-side, pos, move->toFile, move->toRank, 1));

@@ -117,6 +117,39 @@ TEST_F(DriverTest, OneLegalMoveIsPlayedWithoutASearch) {
   EXPECT_TRUE(matches(out, staticlistpattern(1, "\\?"))) << out;
 }
 
+// Castling that mates and an en-passant capture that discovers check: the
+// threat analysis sees neither check, but the replies must be searched as
+// replies to check, so the mate is found and played.
+TEST_F(DriverTest, ChecksByCastlingAndEnPassantReachTheReplies) {
+  struct Case {
+    const char* fen;
+    const char* move;
+  };
+  const Case cases[] = {
+      {"4rkr1/4p1p1/8/8/8/8/8/4K2R w K - 0 1", "e1g1 "},
+      {"6k1/8/8/3pP3/8/8/B7/K7 w - d6 0 1", "e5d6 "},
+  };
+  for (const Case& c : cases) {
+    setup(c.fen);
+    char text[6];
+    i32 index = -1;
+    for (i32 m = 0; m <= lastIndex; ++m) {
+      const Move& move = legal[m];
+      movetext(move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, text);
+      if (std::string(text) == c.move) index = m;
+    }
+    ASSERT_GE(index, 0) << c.fen;
+    run(2);
+    EXPECT_EQ(rootState.entry[index].check, 2) << c.fen;
+  }
+  setup(cases[0].fen);
+  run(2);
+  char text[6];
+  const Move& move = legal[chosen];
+  movetext(move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, text);
+  EXPECT_STREQ(text, "e1g1 ");
+}
+
 TEST_F(DriverTest, PrincipalVariationsFollowTheRefinedRanges) {
   settings.xboardMode = 0;
   setup(startFen);
