@@ -30,53 +30,53 @@ double secondssince(Clock::time_point start) {
 // search under way: the first iterations are printed.
 void startownsearch(Session& session) {
   session.send("go\n");
-  ASSERT_TRUE(session.waitfor("- time for this move: 55 sec -", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("new iteration with depth 4\n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("- time for this move: 55 sec -", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("new iteration with depth 4\n", patience)) << session.transcript();
 }
 
 TEST(Pondering, XboardMoveDuringPonderingIsAnsweredAndPonderingResumes) {
   Session session({"-xboard", "-nobk"});
   ASSERT_TRUE(session.started());
   session.send("new\nlevel 0 0 0\nset 2 4\npost\ne2e4\n");
-  ASSERT_TRUE(session.waitfor("My move is: ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("My move is: ", patience)) << session.transcript();
   ASSERT_TRUE(session.waitfor("\n", patience));
   // The ponder search reports its iterations while it waits for White.
-  ASSERT_TRUE(session.waitfor(" \n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor(" \n", patience)) << session.transcript();
   session.collect(1);
   EXPECT_FALSE(session.seen("  2. ")) << "the program moved without a move of White";
   const Clock::time_point sent = Clock::now();
   session.send("d2d4\n");
-  ASSERT_TRUE(session.waitfor("  2. d2d4 \n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("  2. d2d4 \n", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt) << "pondering did not stop for the move";
-  ASSERT_TRUE(session.waitfor("  2. ... ", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("My move is: ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("  2. ... ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("My move is: ", patience)) << session.transcript();
   ASSERT_TRUE(session.waitfor("\n", patience));
   // Pondering on White's next move: its first thinking line follows.
-  ASSERT_TRUE(session.waitfor(" \n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor(" \n", patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
-  EXPECT_NE(session.transcript.find("exiting...\n"), std::string::npos);
+  EXPECT_NE(session.transcript().find("exiting...\n"), std::string::npos);
 }
 
 TEST(Pondering, ConsoleBannerInterruptAndResume) {
   Session session({"-nobk"});
   ASSERT_TRUE(session.started());
   session.send("hard\nlevel\n0\n0\n0\nset\n2\n4\ne2e4\n");
-  ASSERT_TRUE(session.waitfor("  1. ... ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("  1. ... ", patience)) << session.transcript();
   ASSERT_TRUE(session.waitfor(
       "\nTalvik is pondering... Ctrl-C or hit any key to stop it\n\nnew iteration with depth 2\n",
       patience))
-      << session.transcript;
-  ASSERT_TRUE(session.waitfor("best move: ", patience)) << session.transcript;
+      << session.transcript();
+  ASSERT_TRUE(session.waitfor("best move: ", patience)) << session.transcript();
   session.interrupt();
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", prompt)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", prompt)) << session.transcript();
   // Interrupted, the program waits for White without pondering again.
   session.collect(1);
-  EXPECT_FALSE(session.seen("Talvik is pondering")) << session.transcript;
+  EXPECT_FALSE(session.seen("Talvik is pondering")) << session.transcript();
   session.send("d2d4\n");
-  ASSERT_TRUE(session.waitfor("  2. d2d4 \n", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("  2. ... ", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("Talvik is pondering... ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("  2. d2d4 \n", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("  2. ... ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("Talvik is pondering... ", patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }
@@ -87,11 +87,11 @@ TEST(MoveNow, AnyWordStopsTheOwnSearch) {
   startownsearch(session);
   const Clock::time_point sent = Clock::now();
   session.send("zzz\n");
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
   // The word that stopped the search is then read as a command.
-  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }
@@ -103,10 +103,10 @@ TEST(MoveNow, WordThatCameWithTheCommandStopsTheSearch) {
   // not in the pipe, while the program searches.
   const Clock::time_point sent = Clock::now();
   session.send("go\nzzz\n");
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
-  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }
@@ -117,10 +117,10 @@ TEST(MoveNow, WithoutItAWordWaitsForTheMove) {
   startownsearch(session);
   session.send("zzz\n");
   session.collect(prompt);
-  EXPECT_FALSE(session.seen("iteration interrupted")) << session.transcript;
-  EXPECT_FALSE(session.seen("Error (unknown command): zzz")) << session.transcript;
+  EXPECT_FALSE(session.seen("iteration interrupted")) << session.transcript();
+  EXPECT_FALSE(session.seen("Error (unknown command): zzz")) << session.transcript();
   session.interrupt();
-  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }
@@ -131,8 +131,8 @@ TEST(Interrupt, CtrlCMakesTheProgramMoveAndGoOn) {
   startownsearch(session);
   const Clock::time_point sent = Clock::now();
   session.interrupt();
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript;
-  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
   // Interrupted again while it waits for a word: the read goes on.
   session.collect(0.3);
@@ -140,7 +140,7 @@ TEST(Interrupt, CtrlCMakesTheProgramMoveAndGoOn) {
   session.collect(0.3);
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
-  EXPECT_NE(session.transcript.find("exiting...\n"), std::string::npos);
+  EXPECT_NE(session.transcript().find("exiting...\n"), std::string::npos);
 }
 
 TEST(TimeShare, EndsTheSearchWhenUsedUp) {
@@ -151,10 +151,10 @@ TEST(TimeShare, EndsTheSearchWhenUsedUp) {
   session.send("level\n1\n0.15\n0\nset\n31\n4\n");
   const Clock::time_point sent = Clock::now();
   session.send("go\n");
-  ASSERT_TRUE(session.waitfor("- time for this move: 4 sec -", patience)) << session.transcript;
+  ASSERT_TRUE(session.waitfor("- time for this move: 4 sec -", patience)) << session.transcript();
   ASSERT_TRUE(session.waitfor("time over\niteration interrupted - total time: ", patience))
-      << session.transcript;
-  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript;
+      << session.transcript();
+  ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   const double took = secondssince(sent);
   EXPECT_GT(took, 2.5);
   EXPECT_LT(took, 4 + prompt);

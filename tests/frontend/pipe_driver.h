@@ -83,7 +83,11 @@ class PipeDriver {
   // Sends one command line; the line end is added here.
   void send(const std::string& line) {
     sentLines.push_back(line);
-    const std::string text = line + "\n";
+    sendraw(line + "\n");
+  }
+
+  // Sends text exactly as given.
+  void sendraw(const std::string& text) {
     size_t written = 0;
     while (input >= 0 && written < text.size()) {
       const ssize_t sent = write(input, text.data() + written, text.size() - written);
@@ -137,7 +141,7 @@ class PipeDriver {
   const std::string& transcript() const { return printed; }
   const std::vector<std::string>& sent() const { return sentLines; }
 
- private:
+ protected:
   static Clock::duration toduration(double seconds) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   }
@@ -164,13 +168,15 @@ class PipeDriver {
     return true;
   }
 
+  std::string printed;
+  size_t mark = 0;
+
+ private:
   std::string folder;
   pid_t child = -1;
   int input = -1;
   int output = -1;
   bool ended = false;
-  std::string printed;
-  size_t mark = 0;
   std::vector<std::string> sentLines;
 };
 
