@@ -68,10 +68,11 @@ int perft(int argc, char** argv) {
   for (i32 i = 0; i <= last; ++i) {
     HashKey childKey = key;
     Material childMaterial = material;
-    const MadeMove made = domove(&pos, &lists, &map, &childKey, &childMaterial, side, list[i]);
+    MoveUndo undo;
+    playmove(&list[i], side, &childKey, &childMaterial, &pos, &lists, &map, &undo);
     const std::uint64_t leaves =
         depth == 1 ? 1 : perftleaves(&pos, &lists, &map, &childKey, &childMaterial, -side, depth - 1);
-    undomove(&pos, &lists, &map, side, made);
+    takeback(&list[i], side, &pos, &lists, &map, &undo);
     nodes += leaves;
     char text[6];
     movetext(list[i].fromFile, list[i].fromRank, list[i].toFile, list[i].toRank,

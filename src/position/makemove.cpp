@@ -183,4 +183,24 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
   if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
 }
 
+void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
+              PieceList* lists, SquareIndexMap* map, MoveUndo* undo) {
+  undo->captured = pos->at(move->toFile, move->toRank);
+  undo->capturedEntry = 0;
+  undo->castling[0] = (*pos)[slotWhiteCastle];
+  undo->castling[1] = (*pos)[slotBlackCastle];
+  undo->enPassant = (*pos)[slotEnPassant];
+  makemove(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
+           move->promotion, material, &undo->capturedEntry);
+}
+
+void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+              const MoveUndo* undo) {
+  unmakemove(side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
+             move->promotion, undo->captured, undo->capturedEntry);
+  (*pos)[slotWhiteCastle] = undo->castling[0];
+  (*pos)[slotBlackCastle] = undo->castling[1];
+  (*pos)[slotEnPassant] = undo->enPassant;
+}
+
 }  // namespace talvik

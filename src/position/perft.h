@@ -19,18 +19,4 @@ constexpr i32 maxPerftDepth = 16;
 std::uint64_t perftleaves(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey* key,
                           Material* material, i32 side, i32 depth);
 
-// One move made and taken back the way every caller of makemove does it:
-// slots 68..70, key and material restored from copies.
-struct MadeMove {
-  Move move;
-  i32 capturedPiece;
-  i32 capturedEntry;
-  i32 savedSlots[3];
-};
-
-MadeMove domove(Position* pos, PieceList* lists, SquareIndexMap* map, HashKey* key,
-                  Material* material, i32 side, const Move& move);
-void undomove(Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
-              const MadeMove& made);
-
 }  // namespace talvik

@@ -172,6 +172,23 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
                 i32 fromRank, i32 toFile, i32 toRank, i32 promotion, i32 capturedPiece,
                 i32 capturedEntry);
 
+// What a caller of makemove keeps to take the move back: the captured code
+// and entry, and the slots unmakemove does not restore.
+struct MoveUndo {
+  i32 captured;
+  i32 capturedEntry;
+  i32 castling[2];  // slots 68 and 69
+  i32 enPassant;    // slot 70
+};
+
+// makemove with the caller's saves: key and material change in place (pass
+// copies to keep the originals); takeback restores board, lists, map and
+// slots 68..70, but not the key and the material.
+void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
+              PieceList* lists, SquareIndexMap* map, MoveUndo* undo);
+void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+              const MoveUndo* undo);
+
 // ---- move generation (movegen.cpp) ----
 // Both return the index of the last move written, -1 for none.
 i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode);

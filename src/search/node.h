@@ -51,22 +51,6 @@ i32 searchnode(SearchControl* sc, const HashKey* key, i32 depth, const Material*
                i32 gamma, i32 ply8, i32 inCheck, i32 side, const MoveList* moves, i32 lastIndex,
                Position* pos, PieceList* lists, SquareIndexMap* map);
 
-// What makemove and the caller must keep to take a move back: the captured
-// code and entry, and the slots unmakemove does not restore.
-struct MoveUndo {
-  i32 captured;
-  i32 capturedEntry;
-  i32 castling[2];  // slots 68 and 69
-  i32 enPassant;    // slot 70
-};
-
-// Plays move for side on pos, lists and map, updating key and material
-// (the caller's copies).
-void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
-              PieceList* lists, SquareIndexMap* map, MoveUndo* undo);
-void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
-              const MoveUndo* undo);
-
 // The fifty-move clock after side plays move on pos (before the move).
 i32 clockaftermove(const Position* pos, i32 side, const Move* move, i32 clock);
 

@@ -16,12 +16,23 @@ Move find(Board* b, const char* text) {
   return index >= 0 ? list[index] : Move{};
 }
 
+// A move played on a test board and what takes it back.
+struct Played {
+  Move move;
+  MoveUndo undo;
+};
+
 // Plays a move found by its text; the key and material change in place.
-MadeMove play(Board* b, const char* text) {
-  const MadeMove made = domove(&b->pos, &b->lists, &b->map, &b->key, &b->material, b->side,
-                                 find(b, text));
+Played play(Board* b, const char* text) {
+  Played made{find(b, text), {}};
+  playmove(&made.move, b->side, &b->key, &b->material, &b->pos, &b->lists, &b->map, &made.undo);
   b->side = -b->side;
   return made;
+}
+
+// Takes back a move of side, restoring slots 68..70 but not key or material.
+void undo(Board* b, i32 side, const Played& made) {
+  takeback(&made.move, side, &b->pos, &b->lists, &b->map, &made.undo);
 }
 
 HashKey keyof(i32 code, i32 file, i32 rank) { return zobristPiece[pieceindex(code)][file][rank]; }
@@ -49,16 +60,16 @@ TEST(MakeMove, EnPassantCaptureAndItsTakeBack) {
   Board b = boardfromfen("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
   const Board before = b;
   const i32 pawnEntry = b.map[square(3, 4)];
-  const MadeMove made = play(&b, "e5d6");
-  EXPECT_EQ(made.capturedPiece, 0);
-  EXPECT_EQ(made.capturedEntry, pawnEntry);
+  const Played made = play(&b, "e5d6");
+  EXPECT_EQ(made.undo.captured, 0);
+  EXPECT_EQ(made.undo.capturedEntry, pawnEntry);
   EXPECT_EQ(b.pos.at(3, 4), 0);
   EXPECT_EQ(b.pos.at(3, 5), pawn);
   EXPECT_EQ(b.material[0], before.material[0] - 1000);
   EXPECT_EQ(b.lists.file(0, pawnEntry), -1);
   const char* what = "";
   EXPECT_TRUE(b.consistent(&what)) << what;
-  undomove(&b.pos, &b.lists, &b.map, white, made);
+  undo(&b, white, made);
   EXPECT_EQ(b.pos, before.pos);
   EXPECT_EQ(b.lists, before.lists);
   EXPECT_EQ(b.map[square(3, 4)], pawnEntry);
@@ -68,7 +79,7 @@ TEST(MakeMove, CastlingMovesTheRookUnderItsOwnEntry) {
   Board b = boardfromfen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
   const Board before = b;
   const i32 rookEntry = b.map[square(7, 0)];
-  const MadeMove made = play(&b, "e1g1");
+  const Played made = play(&b, "e1g1");
   EXPECT_EQ(b.pos.at(5, 0), rook);
   EXPECT_EQ(b.pos.at(7, 0), 0);
   EXPECT_EQ(b.pos.at(6, 0), king);
@@ -81,8 +92,8 @@ TEST(MakeMove, CastlingMovesTheRookUnderItsOwnEntry) {
     expected ^= keyof(code, file, 0);
   expected ^= zobristCastle[0][3 - 1];
   EXPECT_EQ(b.key, expected);
-  unmakemove(white, &b.pos, &b.lists, &b.map, 4, 0, 6, 0, 0, made.capturedPiece,
-             made.capturedEntry);
+  unmakemove(white, &b.pos, &b.lists, &b.map, 4, 0, 6, 0, 0, made.undo.captured,
+             made.undo.capturedEntry);
   EXPECT_EQ(b.pos[slotWhiteCastle], 0);  // the caller restores it
   EXPECT_EQ(b.pos.at(7, 0), rook);
   EXPECT_EQ(b.pos.at(4, 0), king);
@@ -101,14 +112,14 @@ TEST(MakeMove, CapturingACornerRookRemovesThatRight) {
 TEST(MakeMove, PromotionWithCaptureAndItsTakeBack) {
   Board b = boardfromfen("r3k2r/6P1/8/8/8/8/8/4K3 w kq -");
   const Board before = b;
-  const MadeMove made = play(&b, "g7h8n");
+  const Played made = play(&b, "g7h8n");
   EXPECT_EQ(b.pos.at(7, 7), knight);
   EXPECT_EQ(b.material[0], before.material[0] - 5000);
   EXPECT_EQ(b.material[1], before.material[1] + 2000);
   EXPECT_EQ(b.pos[slotBlackCastle], castleQueenSide);
   const char* what = "";
   EXPECT_TRUE(b.consistent(&what)) << what;
-  undomove(&b.pos, &b.lists, &b.map, white, made);
+  undo(&b, white, made);
   EXPECT_EQ(b.pos, before.pos);
   EXPECT_EQ(b.pos.at(6, 6), pawn);
   EXPECT_EQ(b.pos.at(7, 7), -rook);
@@ -156,8 +167,8 @@ void roundtrips(Board* b, i32 depth, Line* line) {
   for (i32 i = 0; i <= last; ++i) {
     const Board before = *b;
     line->moves.push_back(list[i]);
-    const MadeMove made =
-        domove(&b->pos, &b->lists, &b->map, &b->key, &b->material, b->side, list[i]);
+    MoveUndo made;
+    playmove(&list[i], b->side, &b->key, &b->material, &b->pos, &b->lists, &b->map, &made);
     const char* what = "";
     ASSERT_TRUE(b->consistent(&what)) << line->str() << ": " << what;
     Material scratch;
@@ -168,7 +179,7 @@ void roundtrips(Board* b, i32 depth, Line* line) {
       roundtrips(b, depth - 1, line);
       b->side = -b->side;
     }
-    undomove(&b->pos, &b->lists, &b->map, b->side, made);
+    takeback(&list[i], b->side, &b->pos, &b->lists, &b->map, &made);
     b->key = before.key;
     b->material = before.material;
     expectsame(*b, before, *line);
