@@ -61,19 +61,14 @@ i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const
                  const Material* material, i32 side, i32 gamma, i32 remaining, i32 ply8,
                  const MoveList* moves, i32 lastIndex, NodeOrder* node, Position* pos,
                  PieceList* lists, SquareIndexMap* map, i32* bestPosition) {
-  const i32 savedCastleWhite = (*pos)[slotWhiteCastle];
-  const i32 savedCastleBlack = (*pos)[slotBlackCastle];
-  const i32 savedEnPassant = (*pos)[slotEnPassant];
   i32 best = -none;
   for (i32 i = 0; i <= lastIndex && best < gamma; ++i) {
     const Move& m = (*moves)[node->order[i]];
     const i32 mover = pos->at(m.fromFile, m.fromRank);
-    const i32 captured = pos->at(m.toFile, m.toRank);
     HashKey childKey = *key;
     Material childMaterial = *material;
-    i32 capturedEntry = 0;
-    makemove(&childKey, side, pos, lists, map, m.fromFile, m.fromRank, m.toFile, m.toRank,
-             m.promotion, &childMaterial, &capturedEntry);
+    MoveUndo undo;
+    playmove(&m, side, &childKey, &childMaterial, pos, lists, map, &undo);
 
     std::int64_t bonus = 0;
     i32 u = 0;
@@ -87,14 +82,10 @@ i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const
       }
     }
     if (best < gamma && i >= node->hashCount) {
-      node->score[i] = orderingscore(history, pos, side, &m, mover, captured, bonus);
+      node->score[i] = orderingscore(history, pos, side, &m, mover, undo.captured, bonus);
     }
 
-    unmakemove(side, pos, lists, map, m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion,
-               captured, capturedEntry);
-    (*pos)[slotWhiteCastle] = savedCastleWhite;
-    (*pos)[slotBlackCastle] = savedCastleBlack;
-    (*pos)[slotEnPassant] = savedEnPassant;
+    takeback(&m, side, pos, lists, map, &undo);
   }
   return best;
 }
