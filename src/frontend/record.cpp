@@ -42,7 +42,7 @@ void replayrecord() {
       game.gamePlies = ply;
       return;
     }
-    playonboard(move);
+    playonboard(&game, move);
   }
 }
 
@@ -110,19 +110,19 @@ long readtarget(long fallback) {
 
 // Steps of recording that replaying repeats: key history, half-move clock,
 // the move itself and the change of side.
-void playonboard(const Move& move) {
-  Position& pos = game.position;
-  game.keyHistory[game.keyHistoryCount + 1] = game.keyHistory[game.keyHistoryCount];
-  game.keyHistoryCount++;
+void playonboard(Game* g, const Move& move) {
+  Position& pos = g->position;
+  g->keyHistory[g->keyHistoryCount + 1] = g->keyHistory[g->keyHistoryCount];
+  g->keyHistoryCount++;
   const bool capture = pos.at(move.toFile, move.toRank) != 0;
-  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * game.sideToMove;
-  game.halfmoveClock = capture || pawnMove ? 0 : game.halfmoveClock + 1;
+  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * g->sideToMove;
+  g->halfmoveClock = capture || pawnMove ? 0 : g->halfmoveClock + 1;
   i32 capturedEntry = 0;
-  makemove(&game.keyHistory[game.keyHistoryCount], game.sideToMove, &pos, &game.lists, &game.map,
-           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion,
-           &game.material, &capturedEntry);
-  game.key = game.keyHistory[game.keyHistoryCount];
-  game.sideToMove = -game.sideToMove;
+  makemove(&g->keyHistory[g->keyHistoryCount], g->sideToMove, &pos, &g->lists, &g->map,
+           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, &g->material,
+           &capturedEntry);
+  g->key = g->keyHistory[g->keyHistoryCount];
+  g->sideToMove = -g->sideToMove;
 }
 
 void setupgamestart() {
@@ -161,7 +161,7 @@ void newgame() {
 
 void recordmove() {
   game.gameRecord[game.gamePlies] = game.currentMove;
-  playonboard(game.currentMove);
+  playonboard(&game, game.currentMove);
   game.gamePlies++;
   markrecordend();
   if (game.gamePlies == gamePliesLimit) {

@@ -30,9 +30,9 @@ void checkgameend();
 // is left alone.
 void setupgamestart();
 
-// Plays a move on the game position without recording it: key history,
+// Plays a move on a game's position without recording it: key history,
 // half-move clock, the move and the change of side.
-void playonboard(const Move& move);
+void playonboard(Game* g, const Move& move);
 
 // Sets up the start of the game again and replays the record up to target
 // plies (to the start when target is outside 1..405, and no further than the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frontend/record.h"
 #include "position/fen.h"
 
 namespace talvik {
@@ -59,21 +60,10 @@ void restartrecord(Game* g) {
 
 // Records and plays one move as the front end records a move of the game.
 void appendply(Game* g, const Move& move) {
-  Position& pos = g->position;
   g->gameRecord[g->gamePlies] = move;
-  g->keyHistory[g->keyHistoryCount + 1] = g->keyHistory[g->keyHistoryCount];
-  g->keyHistoryCount++;
-  const bool capture = pos.at(move.toFile, move.toRank) != 0;
-  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * g->sideToMove;
-  g->halfmoveClock = capture || pawnMove ? 0 : g->halfmoveClock + 1;
-  i32 capturedEntry = 0;
-  makemove(&g->keyHistory[g->keyHistoryCount], g->sideToMove, &pos, &g->lists, &g->map,
-           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, &g->material,
-           &capturedEntry);
-  g->key = g->keyHistory[g->keyHistoryCount];
+  playonboard(g, move);
   g->gamePlies++;
   markend(g);
-  g->sideToMove = -g->sideToMove;
 }
 
 // The 72 numbers of the start-position comment, rank 8 first, each rank's
