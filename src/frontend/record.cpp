@@ -125,6 +125,13 @@ void playonboard(Game* g, const Move& move) {
   g->sideToMove = -g->sideToMove;
 }
 
+void setupfromposition(Game* g) {
+  setposition(&g->key, &g->position, &g->lists, &g->map, &g->material);
+  g->keyHistoryCount = 0;
+  g->halfmoveClock = 0;
+  g->keyHistory[0] = g->key;
+}
+
 void setupgamestart() {
   if (game.editedStart.sidetomove() != 0) {
     game.position = game.editedStart;
@@ -133,10 +140,7 @@ void setupgamestart() {
     initboard(&game.position);
     game.sideToMove = white;
   }
-  setposition(&game.key, &game.position, &game.lists, &game.map, &game.material);
-  game.keyHistoryCount = 0;
-  game.halfmoveClock = 0;
-  game.keyHistory[0] = game.key;
+  setupfromposition(&game);
 }
 
 void newgame() {
@@ -148,14 +152,11 @@ void newgame() {
   game.sideToMove = white;
   game.gamePlies = 0;
   markrecordend();
-  setposition(&game.key, &game.position, &game.lists, &game.map, &game.material);
-  game.keyHistoryCount = 0;
-  game.halfmoveClock = 0;
+  setupfromposition(&game);
   auto232Mode = 0;
   settings.timeSurplus = 0;
   settings.ponderCredit = 0;
   settings.loopAction = loopRead;
-  game.keyHistory[0] = game.key;
   settings.clockLeft = settings.clockStart;
 }
 

@@ -30,6 +30,10 @@ void checkgameend();
 // is left alone.
 void setupgamestart();
 
+// Brings everything derived from a game's position up to date after it was
+// replaced wholesale, and starts the key history and half-move clock there.
+void setupfromposition(Game* g);
+
 // Plays a move on a game's position without recording it: key history,
 // half-move clock, the move and the change of side.
 void playonboard(Game* g, const Move& move);

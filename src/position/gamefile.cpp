@@ -52,10 +52,7 @@ void markend(Game* g) { g->gameRecord[g->gamePlies].fromFile = endMark; }
 void restartrecord(Game* g) {
   g->gamePlies = 0;
   markend(g);
-  setposition(&g->key, &g->position, &g->lists, &g->map, &g->material);
-  g->keyHistoryCount = 0;
-  g->halfmoveClock = 0;
-  g->keyHistory[0] = g->key;
+  setupfromposition(g);
 }
 
 // Records and plays one move as the front end records a move of the game.
