@@ -17,18 +17,9 @@ constexpr i32 lastRow = 8;
 constexpr i32 maxCastlingValue = castleKingSide | castleQueenSide;
 constexpr i32 maxEnPassant = 8;
 
-// Type of an editing word's piece letter, 0 for any other character.
-i32 editpiece(char c) {
-  switch (c) {
-    case 'P': return pawn;
-    case 'N': return knight;
-    case 'B': return bishop;
-    case 'R': return rook;
-    case 'Q': return queen;
-    case 'K': return king;
-    default: return 0;
-  }
-}
+// Type of an editing word's piece letter (upper case only), 0 for any other
+// character.
+i32 editpiece(char c) { return c >= 'A' && c <= 'Z' ? fenpiece(c) : 0; }
 
 // A number answer, or the given value when none could be read.
 long readanswer(long fallback) {

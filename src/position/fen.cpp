@@ -24,24 +24,6 @@ struct LineCursor {
   }
 };
 
-// Piece code of a FEN board letter, 0 for any other character.
-i32 fenpiece(char c) {
-  switch (c) {
-    case 'P': return pawn;
-    case 'N': return knight;
-    case 'B': return bishop;
-    case 'R': return rook;
-    case 'Q': return queen;
-    case 'K': return king;
-    case 'p': return -pawn;
-    case 'n': return -knight;
-    case 'b': return -bishop;
-    case 'r': return -rook;
-    case 'q': return -queen;
-    case 'k': return -king;
-    default: return 0;
-  }
-}
 
 bool isfendigit(char c) { return c >= '1' && c <= '8'; }
 
@@ -153,6 +135,25 @@ const char* checkenpassant(const Position* pos) {
 }
 
 }  // namespace
+
+// Piece code of a FEN board letter, 0 for any other character.
+i32 fenpiece(char c) {
+  switch (c) {
+    case 'P': return pawn;
+    case 'N': return knight;
+    case 'B': return bishop;
+    case 'R': return rook;
+    case 'Q': return queen;
+    case 'K': return king;
+    case 'p': return -pawn;
+    case 'n': return -knight;
+    case 'b': return -bishop;
+    case 'r': return -rook;
+    case 'q': return -queen;
+    case 'k': return -king;
+    default: return 0;
+  }
+}
 
 void maskcastling(Position* pos) {
   for (i32 side : bothSides) {

@@ -15,6 +15,10 @@ namespace talvik {
 // NUL or newline); the king slots are left for admitposition to fill.
 void scanfen(const char* text, Position* pos);
 
+// Piece code of a board letter (PNBRQK White, pnbrqk Black), 0 for any other
+// character.
+i32 fenpiece(char c);
+
 // Clears every castling bit whose rook is not on its corner.
 void maskcastling(Position* pos);
 
