@@ -1,16 +1,39 @@
 #!/bin/sh
-# Builds the developer configuration and the sanitizer configuration and runs
-# the whole test suite in both. Tests whose names contain "Long" are left out;
-# run them with: ctest --test-dir build/dev -R Long
+# Builds the developer, sanitizer and Release configurations; runs every test
+# but the slow ones (label "slow") in the first two, and checks in all three
+# that `talvik-tools bench` prints the signature the README names. Run the
+# slow tests with: ctest --test-dir build/dev -L slow
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+signature=$(sed -n 's/.*Current signature: \*\*\([0-9]*\)\*\*.*/\1/p' README.md)
+if [ -z "$signature" ]; then
+  echo "run-tests: no bench signature in README.md" >&2
+  exit 1
+fi
+
+# The total node count of the bench in one build folder against the README's.
+checkbench() {
+  total=$("$1/talvik-tools" bench | sed -n 's/^nodes \([0-9]*\)$/\1/p')
+  if [ "$total" != "$signature" ]; then
+    echo "run-tests: $1 bench prints nodes $total, the README names $signature" >&2
+    exit 1
+  fi
+  echo "run-tests: $1 bench nodes $total"
+}
 
 cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/dev -j "$jobs"
-ctest --test-dir build/dev --output-on-failure -j "$jobs" -E Long
+ctest --test-dir build/dev --output-on-failure -j "$jobs" -LE slow
+checkbench build/dev
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTALVIK_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -E Long
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS UBSAN_OPTIONS
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE slow
+checkbench build/sanitize
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVIK_TESTS=OFF
+cmake --build build/release -j "$jobs"
+checkbench build/release

@@ -18,7 +18,7 @@ using talvik::tools::benchPositions;
 
 constexpr int benchRounds = 200;
 
-TEST(EvalBenchLong, FullEvaluationsPerSecond) {
+TEST(EvalBench, FullEvaluationsPerSecond) {
   std::vector<EvalBoard> boards;
   static MoveList moves;
   for (const char* fen : benchPositions) {

@@ -450,7 +450,10 @@ TEST_F(Scratch, TwoInstancesFinishAnEndgameThroughTheFiles) {
   EXPECT_GE(plies, 3);
 }
 
-TEST_F(Scratch, TwoInstancesPlayAWholeGameThroughTheFilesLong) {
+// A whole game of two programs through the files: a slow test.
+using ScratchLong = Scratch;
+
+TEST_F(ScratchLong, TwoInstancesPlayAWholeGameThroughTheFiles) {
   Position start;
   initboard(&start);
   const i32 plies = refereegame(root, start, noClock + "au\n", noClock + "au\n");

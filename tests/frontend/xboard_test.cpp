@@ -636,7 +636,7 @@ TEST(XboardDialogue, TwoProgramsPlayEachOther) {
 // Whole games against a mover that picks moves by rotation through the
 // legal list, until the game ends by mate or stalemate; at a draw line the
 // interface ends the game itself with result, as an interface does.
-TEST(XboardDialogueLong, WholeGamesUntilTheEnd) {
+TEST(XboardDialogue, WholeGamesUntilTheEnd) {
   XboardDialogue d({"-xboard", "-nobk"});
   ASSERT_TRUE(d.driver.started());
   d.expectbanner();
@@ -664,7 +664,7 @@ TEST(XboardDialogueLong, WholeGamesUntilTheEnd) {
   d.quit();
 }
 
-TEST(XboardDialogueLong, TwoProgramsPlayAWholeGame) { EXPECT_GT(playmatch(200), 0); }
+TEST(XboardDialogue, TwoProgramsPlayAWholeGame) { EXPECT_GT(playmatch(200), 0); }
 
 }  // namespace
 }  // namespace talvik::testing

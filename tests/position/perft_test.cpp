@@ -46,7 +46,7 @@ class Perft : public testing::TestWithParam<PerftCase> {};
 
 TEST_P(Perft, MatchesThePublishedTotal) { EXPECT_EQ(leavesof(GetParam()), GetParam().leaves); }
 
-// Short enough for every test run.
+// Short enough for every test run (a few seconds at most together).
 INSTANTIATE_TEST_SUITE_P(
     Published, Perft,
     testing::Values(PerftCase{"start", startFen, 1, 20}, PerftCase{"start", startFen, 2, 400},
@@ -68,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PerftCase{"discoveries", discoveries, 3, 62379},
                     PerftCase{"middlegame", middlegame, 1, 46},
                     PerftCase{"middlegame", middlegame, 2, 2079},
-                    PerftCase{"middlegame", middlegame, 3, 89890}));
+                    PerftCase{"middlegame", middlegame, 3, 89890},
+                    PerftCase{"start", startFen, 5, 4865609},
+                    PerftCase{"kiwipete", kiwipete, 4, 4085603},
+                    PerftCase{"rankPins", rankPins, 5, 674624},
+                    PerftCase{"promotions", promotions, 4, 422333},
+                    PerftCase{"discoveries", discoveries, 4, 2103487},
+                    PerftCase{"middlegame", middlegame, 4, 3894594}));
 
 class PerftLong : public testing::TestWithParam<PerftCase> {};
 
@@ -76,18 +82,13 @@ TEST_P(PerftLong, MatchesThePublishedTotal) {
   EXPECT_EQ(leavesof(GetParam()), GetParam().leaves);
 }
 
-// Deep totals, left out of the CI run.
+// Totals of more than ten million leaves: slow tests, left out of the
+// default run.
 INSTANTIATE_TEST_SUITE_P(
     Published, PerftLong,
-    testing::Values(PerftCase{"start", startFen, 5, 4865609},
-                    PerftCase{"kiwipete", kiwipete, 4, 4085603},
-                    PerftCase{"rankPins", rankPins, 5, 674624},
-                    PerftCase{"rankPins", rankPins, 6, 11030083},
-                    PerftCase{"promotions", promotions, 4, 422333},
+    testing::Values(PerftCase{"rankPins", rankPins, 6, 11030083},
                     PerftCase{"promotions", promotions, 5, 15833292},
-                    PerftCase{"promotionsMirrored", promotionsMirrored, 5, 15833292},
-                    PerftCase{"discoveries", discoveries, 4, 2103487},
-                    PerftCase{"middlegame", middlegame, 4, 3894594}));
+                    PerftCase{"promotionsMirrored", promotionsMirrored, 5, 15833292}));
 
 }  // namespace
 }  // namespace talvik::test

@@ -94,7 +94,9 @@ TEST_F(SelfPlayTest, GamesFromSeveralOpeningsEndByTheRules) {
 }
 
 // Deeper games from the Bratko-Kopec positions, for a soak by hand.
-TEST_F(SelfPlayTest, LongGamesFromBratkoKopecPositions) {
+using SelfPlayLong = SelfPlayTest;
+
+TEST_F(SelfPlayLong, GamesFromBratkoKopecPositions) {
   for (const EpdCase& c : readepd(std::string(TALVIK_TEST_DATA) + "/bratko-kopec.epd")) {
     flushtables();
     EXPECT_NE(playgame(c.fen.c_str(), 3), GameEnd::tooLong) << c.id;
