@@ -62,9 +62,9 @@ long long benchposition(const char* fen) {
   }
   flushtables();
   SearchControl control{0, std::time(nullptr), nopoll};
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, noHardLimit);
-  return searchCounters.nodeCount;
+  return nodeCounter.nodeCount;
 }
 
 }  // namespace

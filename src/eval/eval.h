@@ -2,29 +2,38 @@
 // the two-pass positional evaluation behind it.
 #pragma once
 
+#include "position/material.h"
 #include "position/position.h"
 
 namespace talvik {
 
-// What the evaluation keeps between calls: the material-derived values of the
-// position last set up, and the positional totals of the last full run.
+// What the evaluation keeps between calls: the positional totals of the last
+// full run. The material-derived values of the position last set up are
+// `materialState` (position/material.h).
 struct EvalState {
-  i32 materialBalance;     // White's material minus Black's
-  i32 strongerSide;        // 1 White ahead, 0 Black ahead, -1 equal
-  i32 gamePhase;           // 0 (full material) .. 5 (little left)
-  i32 lazyMargin;          // gamePhase * 400 + 1200
   i32 positionalScore[2];  // index 0 Black, 1 White
 };
 
 extern EvalState evalState;
 
+// One counter of nodes and evaluations: evaluate counts every call, the
+// search every node it enters.
+struct NodeCounter {
+  i32 nodeCount;
+};
+
+extern NodeCounter nodeCounter;
+
+// One more node or evaluation. The count wraps like the 32-bit counter it is
+// instead of overflowing during a long ponder.
+inline void countnode() {
+  nodeCounter.nodeCount = static_cast<i32>(static_cast<u32>(nodeCounter.nodeCount) + 1u);
+}
+
 constexpr i32 materialTableSize = 1024;
 extern i32 materialScoreTable[materialTableSize];
 
 void fillmaterialtable();
-void countmaterial(const Position* pos, const PieceList* lists, Material* material);
-// Sets materialBalance, strongerSide, gamePhase and lazyMargin.
-void applyphaserule(const Material* material);
 i32 materialscore(const Material* material);
 
 // White-view score; window 0 always evaluates fully, `none` never, anything

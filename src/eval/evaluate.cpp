@@ -1,7 +1,6 @@
 // The evaluation entry: the material score, and the lazy test that decides
 // whether the positional evaluation is worth running.
 #include "eval/eval.h"
-#include "search/search.h"
 
 namespace talvik {
 
@@ -14,7 +13,7 @@ i32 evaluate(const HashKey*, const Material* material, Position* pos, const Piec
   } else if (window != none) {
     // The window is in the search's doubled scale; the lazy results are
     // bounds, the optimistic one below the window, the pessimistic above.
-    const i32 margin = evalState.lazyMargin;
+    const i32 margin = materialState.lazyMargin;
     if (2 * (score + margin) < window) return score + margin;
     if (2 * (score - margin) > window) return score - margin;
     fullevaluate(pos, lists, side);

@@ -284,7 +284,7 @@ void kingfirstpass(const Toucher& p) {
   // side stripped during a search keeps its old count.
   if (p.f->lists->count(p.si) == 1) {
     const i32 plain = placementTable.value[king - 1][p.si][p.sq];
-    const i32 lone = plain * evalState.gamePhase * loneKingFactor;
+    const i32 lone = plain * materialState.gamePhase * loneKingFactor;
     addpiecescore(p.f, p.sq, p.si, termPlacement, lone - plain);
   }
   const i32 file = p.sq / 8;

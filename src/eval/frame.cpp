@@ -19,9 +19,9 @@ constexpr i32 pawnEndingPhase = 6;
 
 void setpassweights(EvalFrame* f) {
   if (f->metNonPawnPiece) {
-    f->pawnPhase = evalState.gamePhase;
-    f->kingWeight = evalState.gamePhase <= kingWeightLastPhase
-                        ? kingWeightBase - kingWeightPerPhase * evalState.gamePhase
+    f->pawnPhase = materialState.gamePhase;
+    f->kingWeight = materialState.gamePhase <= kingWeightLastPhase
+                        ? kingWeightBase - kingWeightPerPhase * materialState.gamePhase
                         : 0;
   } else {
     f->pawnPhase = pawnEndingPhase;

@@ -1,10 +1,11 @@
-// The material curve, the material count of a set-up position and the game
-// phase and lazy margin derived from it.
+// The material curve: the table and the material score read from it.
 #include "eval/eval.h"
+#include "position/material.h"
 
 namespace talvik {
 
 EvalState evalState;
+NodeCounter nodeCounter;
 i32 materialScoreTable[materialTableSize];
 
 namespace {
@@ -17,16 +18,6 @@ constexpr double curveConstant = -18.339130434782607;
 constexpr double curveUnitsPerMaterial = 0.001;
 constexpr i32 curveBandWidth = 128;  // material units per table entry
 constexpr long double curveScale = 1000;
-
-constexpr i32 kingMaterial = 12000;
-
-// Phase thresholds on (material of the stronger side without its king) * 38,
-// phase 5 first: the phase is the first row whose limit the value does not
-// exceed, 0 when it exceeds all.
-constexpr i32 phaseMaterialFactor = 38;
-constexpr i32 phaseLimit[5] = {156000, 390000, 624000, 858000, 1170000};  // [5 - phase]
-constexpr i32 lazyMarginPerPhase = 400;
-constexpr i32 lazyMarginBase = 1200;
 
 }  // namespace
 
@@ -43,48 +34,10 @@ void fillmaterialtable() {
   }
 }
 
-void countmaterial(const Position* pos, const PieceList* lists, Material* material) {
-  for (i32 si = 0; si < 2; ++si) {
-    i32 total = 0;
-    for (i32 entry = 1; entry <= lists->count(si); ++entry) {
-      const i32 file = lists->file(si, entry);
-      if (file == -1) continue;
-      const i32 code = pos->at(file, lists->rank(si, entry));
-      total += pieceValue[code < 0 ? -code : code];
-    }
-    (*material)[si] = total;
-  }
-}
-
-void applyphaserule(const Material* material) {
-  const i32 whiteTotal = (*material)[1];
-  const i32 blackTotal = (*material)[0];
-  evalState.materialBalance = whiteTotal - blackTotal;
-  i32 stronger = whiteTotal;
-  if (whiteTotal > blackTotal) {
-    evalState.strongerSide = 1;
-  } else if (whiteTotal < blackTotal) {
-    evalState.strongerSide = 0;
-    stronger = blackTotal;
-  } else {
-    evalState.strongerSide = -1;
-  }
-  const i32 v = (stronger - kingMaterial) * phaseMaterialFactor;
-  i32 phase = 0;
-  for (i32 row = 0; row < 5; ++row) {
-    if (v <= phaseLimit[row]) {
-      phase = 5 - row;
-      break;
-    }
-  }
-  evalState.gamePhase = phase;
-  evalState.lazyMargin = phase * lazyMarginPerPhase + lazyMarginBase;
-}
-
 // The index of a side's band; a material pair below a bare king (never set
 // up by the program) is clamped so the table is never read out of range.
 static i32 materialband(i32 total) {
-  i32 index = (total - kingMaterial) / curveBandWidth;
+  i32 index = (total - kingValue) / curveBandWidth;
   if (index < 0) index = 0;
   if (index >= materialTableSize) index = materialTableSize - 1;
   return index;

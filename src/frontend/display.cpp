@@ -12,8 +12,6 @@ namespace {
 constexpr char whitePieceLetters[7] = {' ', '@', 'N', 'B', 'R', 'Q', 'K'};
 constexpr char blackPieceLetters[7] = {' ', '*', 'n', 'b', 'r', 'q', 'k'};
 
-constexpr i32 kingValue = 12000;
-
 // a1 and h8 are dark.
 bool darksquare(i32 file, i32 rank) { return (file + rank) % 2 == 0; }
 

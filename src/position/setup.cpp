@@ -2,7 +2,7 @@
 // built from the board, and everything else derived from the board.
 #include <cassert>
 
-#include "eval/eval.h"
+#include "position/material.h"
 #include "position/keys.h"
 #include "position/position.h"
 

@@ -113,7 +113,7 @@ void startsearch(RootState* root) {
   }
   searchRunning = 1;
   searchState.iterationDepth = onePly;
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   searchCounters.pollCountdown = pollInterval;
   transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
   normalisehistory(&historyTable);

@@ -133,7 +133,7 @@ i32 pawnextension(const MoveFacts* facts, i32 side) {
   if ((side == white && toRank == 6) || (side == black && toRank == 1)) {
     return seventhRankPawnExtension;
   }
-  if (evalState.gamePhase > sixthRankPawnPhase &&
+  if (materialState.gamePhase > sixthRankPawnPhase &&
       ((side == white && toRank == 5) || (side == black && toRank == 2))) {
     return sixthRankPawnExtension;
   }
@@ -191,7 +191,7 @@ i32 newdepthof(MoveFacts* facts, i32 depth, i32 side, const Material* material,
   facts->threat = side * exchangevalue(-side, pos, move->toFile, move->toRank, 1);
   facts->threatKnown = true;
   i32 newDepth = depth;
-  const i32 rootDifference = side * evalState.materialBalance;
+  const i32 rootDifference = side * materialState.materialBalance;
   if (materialdifference(material, side) < rootDifference &&
       materialdifference(child, side) >= rootDifference) {
     newDepth += recaptureExtension;

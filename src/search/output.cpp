@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "search/node.h"
 #include "search/tables.h"
@@ -131,7 +132,7 @@ void printthinking(const RootState* root) {
   std::printf("%ld %ld %ld %ld %s\n", static_cast<long>(searchState.iterationDepth / onePly + 1),
               static_cast<long>(root->entry[root->order[0]].lower / thinkingScale),
               elapsedseconds(root->sc) * centisecondsPerSecond,
-              static_cast<long>(searchCounters.nodeCount), text);
+              static_cast<long>(nodeCounter.nodeCount), text);
   std::fflush(stdout);
 }
 
@@ -146,7 +147,7 @@ void printendline(const RootState* root) {
     std::printf("iteration finished - ");
   }
   std::printf("total time: %ld sec - #nodes: %ld\n\n", elapsed,
-              static_cast<long>(searchCounters.nodeCount));
+              static_cast<long>(nodeCounter.nodeCount));
 }
 
 }  // namespace

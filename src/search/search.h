@@ -10,20 +10,13 @@ namespace talvik {
 
 struct SearchControl;
 
-// Counters the search shares with the evaluation (every evaluate call counts
-// as a node) and with the driver.
+// The search's own counter: nodes left until the next call of the poll
+// routine. The node count itself is the evaluation's `nodeCounter`.
 struct SearchCounters {
-  i32 nodeCount;
   i32 pollCountdown;
 };
 
 extern SearchCounters searchCounters;
-
-// One more node or evaluation. The count wraps like the 32-bit counter it is
-// instead of overflowing during a long ponder.
-inline void countnode() {
-  searchCounters.nodeCount = static_cast<i32>(static_cast<u32>(searchCounters.nodeCount) + 1u);
-}
 
 // Cleared by the interrupt handler to stop a running search.
 extern volatile std::sig_atomic_t searchRunning;

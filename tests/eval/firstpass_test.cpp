@@ -155,7 +155,7 @@ TEST(FirstPass, AttackMaps) {
 // side stripped to its king during a search keeps its old count.
 TEST(FirstPass, LoneKingReadsTheCountWord) {
   EvalBoard b = board("4k3/8/8/8/4K3/8/8/6N1 w -");
-  ASSERT_EQ(evalState.gamePhase, 5);
+  ASSERT_EQ(materialState.gamePhase, 5);
   const i32 knightEntry = b.map[sq("g1")];
   b.pos[sq("g1")] = 0;
   b.lists.file(1, knightEntry) = -1;

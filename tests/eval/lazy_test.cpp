@@ -5,7 +5,6 @@
 
 #include "eval/eval.h"
 #include "fixture.h"
-#include "search/search.h"
 
 namespace talvik::test {
 namespace {
@@ -51,7 +50,7 @@ TEST(LazyEvaluation, NoneWindowReusesTheLastTotals) {
 TEST(LazyEvaluation, MarginFollowsThePhase) {
   // King and pawn against king: phase 5, margin 3200, material score 1762.
   EvalBoard b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
-  ASSERT_EQ(evalState.lazyMargin, 3200);
+  ASSERT_EQ(materialState.lazyMargin, 3200);
   EXPECT_EQ(evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, 2 * (1762 + 3200) + 1),
             1762 + 3200);
   EXPECT_EQ(evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, 2 * (1762 - 3200) - 1),
@@ -61,12 +60,12 @@ TEST(LazyEvaluation, MarginFollowsThePhase) {
 
 TEST(LazyEvaluation, EveryCallCountsAsANode) {
   EvalBoard b = board(startFen);
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   for (const WindowCase& c : windowCases) {
     evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, c.window);
   }
   evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, none);
-  EXPECT_EQ(searchCounters.nodeCount, static_cast<i32>(std::size(windowCases)) + 1);
+  EXPECT_EQ(nodeCounter.nodeCount, static_cast<i32>(std::size(windowCases)) + 1);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(MaterialScore, CountsBothSidesThroughTheCurve) {
     EXPECT_EQ(b.material[1], c.white) << c.fen;
     EXPECT_EQ(b.material[0], c.black) << c.fen;
     EXPECT_EQ(materialscore(&b.material), c.score) << c.fen;
-    EXPECT_EQ(evalState.materialBalance, c.white - c.black) << c.fen;
+    EXPECT_EQ(materialState.materialBalance, c.white - c.black) << c.fen;
   }
 }
 
@@ -91,9 +91,9 @@ TEST(PhaseRule, BoundariesAndMargins) {
       material[1 - whiteStronger] = 12000;
       applyphaserule(&material);
       const i32 expectedStronger = c.stronger == 0 ? -1 : whiteStronger;
-      EXPECT_EQ(evalState.gamePhase, c.phase) << c.stronger;
-      EXPECT_EQ(evalState.lazyMargin, c.phase * 400 + 1200) << c.stronger;
-      EXPECT_EQ(evalState.strongerSide, expectedStronger) << c.stronger;
+      EXPECT_EQ(materialState.gamePhase, c.phase) << c.stronger;
+      EXPECT_EQ(materialState.lazyMargin, c.phase * 400 + 1200) << c.stronger;
+      EXPECT_EQ(materialState.strongerSide, expectedStronger) << c.stronger;
     }
   }
 }
@@ -102,16 +102,16 @@ TEST(PhaseRule, EqualMaterialTakesWhitesTotal) {
   Material material{};
   material[0] = material[1] = 12000 + 10264;
   applyphaserule(&material);
-  EXPECT_EQ(evalState.strongerSide, -1);
-  EXPECT_EQ(evalState.materialBalance, 0);
-  EXPECT_EQ(evalState.gamePhase, 3);
+  EXPECT_EQ(materialState.strongerSide, -1);
+  EXPECT_EQ(materialState.materialBalance, 0);
+  EXPECT_EQ(materialState.gamePhase, 3);
 }
 
 TEST(PhaseRule, StartPositionIsPhaseZero) {
   board("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
-  EXPECT_EQ(evalState.gamePhase, 0);
-  EXPECT_EQ(evalState.lazyMargin, 1200);
-  EXPECT_EQ(evalState.strongerSide, -1);
+  EXPECT_EQ(materialState.gamePhase, 0);
+  EXPECT_EQ(materialState.lazyMargin, 1200);
+  EXPECT_EQ(materialState.strongerSide, -1);
 }
 
 }  // namespace

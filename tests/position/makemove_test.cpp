@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board.h"
-#include "eval/eval.h"
+#include "position/material.h"
 #include "position/keys.h"
 #include "position/perft.h"
 

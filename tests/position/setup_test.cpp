@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board.h"
-#include "eval/eval.h"
+#include "position/material.h"
 
 namespace talvik::test {
 namespace {
@@ -49,8 +49,8 @@ TEST(SetPosition, StartPositionListsFollowBoardIndexOrder) {
 TEST(SetPosition, SetsTheMaterialGlobals) {
   Board b = boardfromfen("4k3/8/8/8/8/8/8/3QK3 w - -");
   EXPECT_EQ(b.material, (Material{{12000, 21000}}));
-  EXPECT_EQ(evalState.materialBalance, 9000);
-  EXPECT_EQ(evalState.strongerSide, 1);
+  EXPECT_EQ(materialState.materialBalance, 9000);
+  EXPECT_EQ(materialState.strongerSide, 1);
 }
 
 TEST(SetPosition, TwoKingsOnly) {

@@ -38,17 +38,17 @@ TEST_F(NodeSearchTest, DrawsByRuleAnswerAtOnce) {
     setup(c.fen);
     game.halfmoveClock = c.clock;
     game.keyHistoryCount = c.clock;  // the clock never exceeds the history
-    searchCounters.nodeCount = 0;
+    nodeCounter.nodeCount = 0;
     EXPECT_EQ(search(24, 1), 0) << c.why;
-    EXPECT_EQ(searchCounters.nodeCount, 1) << c.why;
+    EXPECT_EQ(nodeCounter.nodeCount, 1) << c.why;
   }
 }
 
 TEST_F(NodeSearchTest, KingAndThreePawnsAgainstKingIsSearched) {
   setup("4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1");
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   EXPECT_GT(search(16, 1), 1);
-  EXPECT_GT(searchCounters.nodeCount, 1);
+  EXPECT_GT(nodeCounter.nodeCount, 1);
 }
 
 TEST_F(NodeSearchTest, ThirdOccurrenceDrawsAndSecondIsSearchedWithoutStore) {
@@ -60,9 +60,9 @@ TEST_F(NodeSearchTest, ThirdOccurrenceDrawsAndSecondIsSearchedWithoutStore) {
   for (i32 i = 0; i <= 4; ++i) game.keyHistory[i] = HashKey{0x1234u + i, 0x5678u};
   game.keyHistory[1] = key;
   game.keyHistory[3] = key;
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   EXPECT_EQ(search(16, 1), 0);
-  EXPECT_EQ(searchCounters.nodeCount, 1);
+  EXPECT_EQ(nodeCounter.nodeCount, 1);
 
   game.keyHistory[1] = HashKey{1, 1};
   const std::size_t index = tableindex(&key, transpositionTables.hashBits);
@@ -104,12 +104,12 @@ TEST_F(NodeSearchTest, NoLegalMoveScoresMateStalemateOrNothingToCapture) {
 
 TEST_F(NodeSearchTest, QuietMovesAtTheHorizonFarBelowGammaAreNotSearched) {
   setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   const i32 gamma = 20001;
   // Every move is quiet: each counts as gamma - 6001 without a search; the
   // node itself and its static score are the only counts.
   EXPECT_EQ(search(8, gamma), gamma - 6001);
-  EXPECT_EQ(searchCounters.nodeCount, 2);
+  EXPECT_EQ(nodeCounter.nodeCount, 2);
 }
 
 // From the start position every move is quiet, attacks nothing and can be
@@ -133,9 +133,9 @@ TEST_F(NodeSearchTest, QuietMovesLoseThreeEighthsBeforeThePruningWindows) {
   for (const Case& c : cases) {
     flushtables();
     setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    searchCounters.nodeCount = 0;
+    nodeCounter.nodeCount = 0;
     EXPECT_EQ(search(c.depth, c.gamma), c.expected) << c.why;
-    EXPECT_EQ(searchCounters.nodeCount, 2) << c.why;
+    EXPECT_EQ(nodeCounter.nodeCount, 2) << c.why;
   }
 }
 
