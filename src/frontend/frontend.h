@@ -1,46 +1,16 @@
-// Console front end: the settings, the game and the record the front end
-// hands to the search.
+// Console front end: the program's name and version, the command loop's
+// actions and the Auto232 flag; the settings, the game and the control
+// record it shares with the search are in search/shared.h.
 #pragma once
 
 #include <csignal>
-#include <ctime>
 
-#include "position/position.h"
-#include "search/search.h"
+#include "search/shared.h"
 
 namespace talvik {
 
 inline constexpr const char* programName = "Talvik";
 inline constexpr const char* versionString = "Version 4.14";
-
-// The front end's settings and clocks. Only the ones the search reads are
-// consulted outside the front end (xboardMode, depthSetting,
-// quiescenceDepth, hashBits, bookEnabled, moveTimeBudget, inputInterrupts).
-struct Settings {
-  i32 xboardMode;       // 1: quiet console, protocol output
-  i32 xboardFixed;      // 1: -xboard given, wb(oard) ignored
-  i32 ponderMode;       // 1 hard, 0 easy, -1 pondered this turn
-  i32 ponderFixed;      // 1: -easy or -hard given
-  i32 inputInterrupts;  // nonzero: input stops a search; -1 'move now'
-  i32 bookEnabled;
-  i32 hashBits;
-  i32 depthSetting;     // eighths of a ply
-  i32 quiescenceDepth;  // eighths of a ply
-  i32 showPv;
-  i32 flipView;
-  i32 opponentSide;     // +1 / -1 side of the opponent, 0 program plays neither
-  i32 totalTime;        // seconds per session, 0 no time control
-  i32 movesPerSession;
-  i32 bonusTime;
-  i32 clockStart;
-  i32 clockLeft;
-  i32 timeSurplus;
-  i32 ponderCredit;
-  i32 moveTimeBudget;
-  i32 loopAction;
-};
-
-extern Settings settings;
 
 // Values of loopAction: how the command loop goes on after a command.
 constexpr i32 loopRead = 0;      // read the next word
@@ -52,46 +22,5 @@ constexpr i32 loopFail = 4;      // leave with status -1
 
 // Written by the interrupt handler as well as by the front end.
 extern volatile std::sig_atomic_t auto232Mode;
-
-// Handed to mtdriver and on to searchnode.
-struct SearchControl {
-  i32 stop;                         // set to 1 by the poll routine
-  std::time_t moveStartTime;        // calendar seconds at the start of the search
-  void (*poll)(SearchControl* control);
-};
-
-constexpr i32 gameRecordCapacity = 500;
-constexpr i32 maxGamePlies = 406;
-// The game uses at most maxGamePlies + 1 key entries; the search pushes the
-// keys of its path behind them.
-constexpr i32 keyHistoryCapacity = maxGamePlies + 1 + maxSearchPly;
-
-// The game the front end plays: the current position and everything derived
-// from it, the legal list, and the record of the game so far.
-struct Game {
-  Position position;
-  PieceList lists;
-  SquareIndexMap map;
-  HashKey key;
-  Material material;
-  i32 sideToMove;
-  MoveList legal;
-  i32 lastIndex;
-  Move currentMove;
-  char moveText[6];
-
-  Move gameRecord[gameRecordCapacity];  // from file -1 marks the end
-  i32 gamePlies;
-  HashKey keyHistory[keyHistoryCapacity];
-  i32 keyHistoryCount;
-  i32 halfmoveClock;
-  Position editedStart;  // slot 71 is 0 for a game from the standard start
-  char inputWord[50];    // the word last read; cleared before every read
-};
-
-extern Game game;
-
-// The one control record every search of the program gets.
-extern SearchControl searchControl;
 
 }  // namespace talvik

@@ -1,10 +1,8 @@
+// The Auto232 flag, written by the interrupt handler as well as by the front end.
 #include "frontend/frontend.h"
 
 namespace talvik {
 
-Settings settings;
-Game game;
 volatile std::sig_atomic_t auto232Mode = 0;
-SearchControl searchControl;
 
 }  // namespace talvik

@@ -4,7 +4,7 @@
 // move's upper bound.
 #pragma once
 
-#include "frontend/frontend.h"
+#include "search/shared.h"
 #include "position/position.h"
 #include "search/node.h"
 

@@ -5,7 +5,7 @@
 
 #include <cassert>
 
-#include "frontend/frontend.h"
+#include "search/shared.h"
 #include "position/position.h"
 #include "search/search.h"
 #include "search/tables.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "eval/eval.h"
-#include "frontend/frontend.h"
+#include "search/shared.h"
 #include "search/node.h"
 #include "search/tables.h"
 
