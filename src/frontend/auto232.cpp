@@ -10,6 +10,7 @@
 #include "frontend/commands.h"
 #include "frontend/input.h"
 #include "frontend/poll.h"
+#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 
 namespace talvik {

@@ -5,8 +5,8 @@
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/input.h"
-#include "position/editor.h"
-#include "position/gamefile.h"
+#include "frontend/editdialogue.h"
+#include "frontend/savedgame.h"
 
 namespace talvik {
 

@@ -1,23 +1,13 @@
-// Game files: the game saved as PGN in the program's own small dialect (with
-// a comment holding the start position of a game that did not begin from the
-// standard start), and games or positions loaded from PGN and FEN files.
+// Game-file formats on position records: the words of a game file, the
+// program's start-position comment (the 72 numbers of a Position that did not
+// come from the standard start), the first line of a FEN file.
 #pragma once
 
 #include <cstdio>
 
-#include "frontend/frontend.h"
+#include "position/position.h"
 
 namespace talvik {
-
-// Outcomes of reading a game file.
-constexpr i32 loadNotOpened = 0;
-constexpr i32 loadDone = 1;
-constexpr i32 loadInvalid = -1;  // the position failed the admission test
-
-// The most plies a loaded game keeps: one short of the count at which the
-// front end abandons a game, so that its own limit still acts on the next
-// move played and nothing is ever written past the record.
-constexpr i32 loadPliesLimit = maxGamePlies - 1;
 
 // A word of a game file holds this many bytes with its NUL, as a typed
 // word does.
@@ -31,33 +21,22 @@ bool readfileword(std::FILE* in, char* word);
 // True when the part of the name after its first '.' begins with "fen".
 bool isfenname(const char* name);
 
-// The game begins afresh from *start: it becomes the edited start and the
-// current position, the record is empty and the key history holds its key.
-// *start must have passed the admission test.
-void startfromposition(Game* g, const Position* start);
+// True when word begins with prefix.
+bool beginswith(const char* word, const char* prefix);
 
-// The saved text of the game: tag line, start-position comment (when the
-// game has an edited start), numbered move lines, end line. Returns 1 when
-// every byte was handed to the stream without error.
-i32 writegame(std::FILE* out, const Game* g);
+// The 72 numbers of the start-position comment, rank 8 first, each rank's
+// eight squares followed by slot 64 + rank. A comment that ends early or
+// holds anything but numbers is as invalid as one that fails the admission
+// test (false; *start is not to be used); the king slots read are replaced
+// by the kings found on the board.
+bool readstartcomment(std::FILE* in, Position* start);
 
-// Reads a PGN game into *g: loadDone, or loadInvalid when a start-position
-// comment is unreadable or fails the admission test (then *g is not to be
-// used). *cut is set to 1 when moves beyond loadPliesLimit were left out.
-i32 readpgn(std::FILE* in, Game* g, i32* cut);
+// Writes the 72 numbers of *start as readstartcomment reads them, one line
+// a rank.
+void writestartcomment(std::FILE* out, const Position* start);
 
-// Reads the first line of FEN text (blank lines before it are skipped) and
-// starts the game from it: loadDone or loadInvalid.
-i32 readfenfile(std::FILE* in, Game* g);
-
-// Opens the named file and reads it as FEN or PGN by its name, printing the
-// program's error lines for a file that cannot be opened, an invalid
-// position, or a game cut at the ply limit. Returns the outcome.
-i32 loadgame(const char* name, Game* g);
-
-// Writes the game to the named file, printing the error line when the file
-// cannot be opened or not be written completely, and (unless quiet) the
-// note about games that start from an edited position. Returns 1 when saved.
-i32 savegame(const char* name, const Game* g, i32 quiet);
+// Reads the first line of FEN text (blank lines before it are skipped) into
+// *start: false when it is no valid position.
+bool readfenline(std::FILE* in, Position* start);
 
 }  // namespace talvik

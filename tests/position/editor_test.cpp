@@ -1,6 +1,7 @@
 // The position editor: the editing words, the tidying of castling rights and
 // the en-passant slot, the console dialogue read through the word reader,
 // and the start of the game from the edited position.
+#include "frontend/editdialogue.h"
 #include "position/editor.h"
 
 #include <gtest/gtest.h>

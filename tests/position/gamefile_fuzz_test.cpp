@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board.h"
+#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 
 namespace talvik::test {

@@ -3,6 +3,7 @@
 // the start-position comment and its limits, and the ply limit of a load.
 // The games saved here are recorded by the front end's own recording, so a
 // round trip compares the loader with the recorder.
+#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 
 #include <gtest/gtest.h>
