@@ -35,7 +35,6 @@ constexpr i32 lowestDepth = 8;
 constexpr i32 emptyClock = 3;
 constexpr i32 shortClock = 20;
 // The depth settings take 1..31 (full width) and 0..31 (quiescence) plies.
-constexpr long maxDepthPlies = 31;
 constexpr i32 eighths = 8;
 constexpr i32 secondsPerMinute = 60;
 constexpr long centisecondsPerSecond = 100;

@@ -10,7 +10,7 @@ namespace talvik {
 PonderState ponderState = {-1};
 
 // A ponder search runs to the deepest iteration unless input stops it.
-constexpr i32 ponderDepth = 248;
+constexpr i32 ponderDepth = maxIterationDepth;
 // mtdriver's mark of a ponder search, in the places of credit and limit.
 constexpr i32 ponderSearch = -1;
 

@@ -4,19 +4,13 @@
 
 #include "frontend/display.h"
 #include "frontend/input.h"
+#include "position/drawrules.h"
 #include "search/tables.h"
 
 namespace talvik {
 
 namespace {
 
-// Material totals, kings included, that the bare-king rule looks at.
-constexpr i32 bareKing = 12000;
-constexpr i32 kingAndMinor = 15000;
-// Counting a side's pieces for the bare-king rule stops here.
-constexpr i32 pieceCountLimit = 3;
-// Half-move clock beyond which the 50-move rule draws.
-constexpr i32 fiftyMoveLimit = 99;
 // rem(ove) without a number takes back one move of each side.
 constexpr long defaultTakeBack = 2;
 // Numbers typed for rem(ove) and rep(lay) are kept within this bound: any
@@ -52,40 +46,6 @@ void printstopcomputer() {
 
 // Counts the live entries of one side's list from the last entry down,
 // stopping at pieceCountLimit.
-i32 countpieces(i32 sideIndex) {
-  i32 count = 0;
-  for (i32 entry = game.lists.count(sideIndex); entry >= 1 && count < pieceCountLimit; entry--) {
-    if (game.lists.file(sideIndex, entry) != -1) count++;
-  }
-  return count;
-}
-
-bool repetitiondraw() {
-  const i32 current = game.keyHistoryCount;
-  // The clock never counts further back than the history reaches; a set-up
-  // that gave it a start value must not send the comparison before entry 0.
-  const i32 reach = game.halfmoveClock < current ? game.halfmoveClock : current;
-  const i32 window = reach - reach % 2;
-  i32 equal = 0;
-  for (i32 k = current - window; k <= current - 2 && equal < 2; k += 2) {
-    if (game.keyHistory[k] == game.keyHistory[current]) equal++;
-  }
-  return equal >= 2;
-}
-
-bool materialdraw() {
-  const i32 blackMaterial = game.material[0];
-  const i32 whiteMaterial = game.material[1];
-  i32 count = 0;
-  if (blackMaterial == bareKing && (whiteMaterial == bareKing || whiteMaterial == kingAndMinor)) {
-    count = countpieces(sideindex(white));
-  } else if (whiteMaterial == bareKing &&
-             (blackMaterial == bareKing || blackMaterial == kingAndMinor)) {
-    count = countpieces(sideindex(black));
-  }
-  return count == 1 || count == 2;
-}
-
 // Prints a draw; in console mode the game stops and true tells the caller
 // to skip the remaining rules.
 bool declaredraw(const char* line) {
@@ -114,9 +74,7 @@ void playonboard(Game* g, const Move& move) {
   Position& pos = g->position;
   g->keyHistory[g->keyHistoryCount + 1] = g->keyHistory[g->keyHistoryCount];
   g->keyHistoryCount++;
-  const bool capture = pos.at(move.toFile, move.toRank) != 0;
-  const bool pawnMove = pos.at(move.fromFile, move.fromRank) == pawn * g->sideToMove;
-  g->halfmoveClock = capture || pawnMove ? 0 : g->halfmoveClock + 1;
+  g->halfmoveClock = clockaftermove(&pos, g->sideToMove, &move, g->halfmoveClock);
   i32 capturedEntry = 0;
   makemove(&g->keyHistory[g->keyHistoryCount], g->sideToMove, &pos, &g->lists, &g->map,
            move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, &g->material,
@@ -181,8 +139,10 @@ void checkgameend() {
     settings.opponentSide = 0;
     return;
   }
-  if (repetitiondraw() && declaredraw("1/2-1/2 {Draw by repetition}")) return;
-  if (materialdraw() && declaredraw("1/2-1/2 {Neither player has mating material}")) return;
+  if (recordrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock) >= 2 &&
+      declaredraw("1/2-1/2 {Draw by repetition}")) return;
+  if (lacksmatingmaterial(&game.material, &game.lists) &&
+      declaredraw("1/2-1/2 {Neither player has mating material}")) return;
   if (game.halfmoveClock > fiftyMoveLimit) declaredraw("1/2-1/2 {Rule of 50 moves}");
 }
 

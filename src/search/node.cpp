@@ -18,15 +18,8 @@ SearchState searchState;
 namespace {
 
 constexpr i32 pollInterval = 1000;
-constexpr i32 fiftyMoveLimit = 99;  // a clock above this is a draw
 constexpr i32 drawScore = 0;
 constexpr i32 inCheckFlag = 2;
-
-// Material totals that can hide a drawn ending: the bare king, and a king
-// with a minor piece (or three pawns, which is why the pieces are counted).
-constexpr i32 bareKing = 12000;
-constexpr i32 kingAndMinor = 15000;
-constexpr i32 maxDrawnPieces = 2;
 
 // Extensions, in eighths of a ply.
 constexpr i32 recaptureExtension = 5;
@@ -57,7 +50,7 @@ constexpr i32 horizonPrunedOffset = 6001;
 constexpr i32 preHorizonPrunedOffset = 12001;
 
 // The capture search goes on at most 31 plies beyond a move's depth.
-constexpr i32 maxQuiescenceDepth = 248;
+constexpr i32 maxQuiescenceDepth = maxDepthEighths;
 
 static_assert(maxNodeDepth + maxQuiescenceDepth == maxSearchPly * onePly,
               "the path bound must follow the depth rules");
@@ -73,39 +66,6 @@ bool countandpoll(SearchControl* sc) {
   if (sc->stop == 0) return false;
   searchRunning = 0;
   return true;
-}
-
-i32 livepieces(const PieceList* lists, i32 sideIndex) {
-  i32 count = 0;
-  for (i32 entry = lists->count(sideIndex); entry >= 1; --entry) {
-    if (lists->file(sideIndex, entry) != -1) ++count;
-  }
-  return count;
-}
-
-bool lacksmatingmaterial(const Material* material, const PieceList* lists) {
-  for (i32 weak = 0; weak <= 1; ++weak) {
-    const i32 strong = 1 - weak;
-    if ((*material)[weak] == bareKing &&
-        ((*material)[strong] == bareKing || (*material)[strong] == kingAndMinor) &&
-        livepieces(lists, strong) <= maxDrawnPieces) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Earlier positions with the same side to move inside the fifty-move window
-// that equal key, counted up to 2.
-i32 repetitions(const HashKey* key) {
-  const i32 n = game.keyHistoryCount;
-  i32 j = n - (game.halfmoveClock & ~1) + 1;
-  while (j < 0) j += 2;
-  i32 count = 0;
-  for (; j <= n - 1 && count < 2; j += 2) {
-    if (game.keyHistory[j] == *key) ++count;
-  }
-  return count;
 }
 
 // What a node needs to know about one of its moves while it decides the
@@ -341,7 +301,7 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
   if (countandpoll(sc)) return 0;
   if (game.halfmoveClock > fiftyMoveLimit) return drawScore;
   if (lacksmatingmaterial(material, lists)) return drawScore;
-  const i32 repeated = repetitions(key);
+  const i32 repeated = searchrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock, key);
   if (repeated >= 2) return drawScore;
 
   // 5-8: the tables, then the order of the moves.
@@ -445,12 +405,6 @@ i32 searchnode(SearchControl* sc, const HashKey* key, i32 depth, const Material*
   assert(game.halfmoveClock == entry.halfmoveClock);
 #endif
   return result;
-}
-
-i32 clockaftermove(const Position* pos, i32 side, const Move* move, i32 clock) {
-  const bool capture = pos->at(move->toFile, move->toRank) != 0;
-  const bool pawnMove = pos->at(move->fromFile, move->fromRank) == side * pawn;
-  return capture || pawnMove ? 0 : clock + 1;
 }
 
 }  // namespace talvik

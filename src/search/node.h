@@ -5,8 +5,9 @@
 
 #include <cassert>
 
-#include "search/shared.h"
+#include "position/drawrules.h"
 #include "position/position.h"
+#include "search/shared.h"
 #include "search/search.h"
 #include "search/tables.h"
 
@@ -18,7 +19,7 @@ constexpr i32 matedScore = -mateScore;
 
 // Depths, in eighths of a ply.
 constexpr i32 onePly = 8;
-constexpr i32 maxIterationDepth = 248;  // the deepest root iteration (31 plies)
+constexpr i32 maxIterationDepth = maxDepthEighths;  // the deepest root iteration
 
 // The working storage of one recursion level, preallocated: the node's
 // ordering state and the moves it searches (its parent generates them).
@@ -50,8 +51,5 @@ inline MoveList* plymoves(i32 ply8) {
 i32 searchnode(SearchControl* sc, const HashKey* key, i32 depth, const Material* material,
                i32 gamma, i32 ply8, i32 inCheck, i32 side, const MoveList* moves, i32 lastIndex,
                Position* pos, PieceList* lists, SquareIndexMap* map);
-
-// The fifty-move clock after side plays move on pos (before the move).
-i32 clockaftermove(const Position* pos, i32 side, const Move* move, i32 clock);
 
 }  // namespace talvik

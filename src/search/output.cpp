@@ -18,7 +18,7 @@ constexpr i32 staticColumns = 4;   // static list entries per line
 constexpr i32 listedRanges = 8;    // moves printed with their ranges
 constexpr i32 bareColumns = 8;     // bare move texts per line after them
 constexpr i32 refineTries = 20;
-constexpr i32 pvDepth = 248;       // eighths of a ply the walk may follow
+constexpr i32 pvDepth = maxDepthEighths;  // eighths of a ply the walk may follow
 constexpr i32 thinkingScale = 20;  // search units per printed unit
 constexpr long centisecondsPerSecond = 100;
 

@@ -25,6 +25,11 @@ extern volatile std::sig_atomic_t searchRunning;
 
 namespace talvik {
 
+// The deepest depth and quiescence depth a user can set, and the deepest
+// root iteration: 31 plies, 248 eighths of a ply.
+constexpr i32 maxDepthPlies = 31;
+constexpr i32 maxDepthEighths = maxDepthPlies * 8;
+
 // The deepest path of a search in plies below the root: bounds every per-ply
 // array of the search and the room the key history keeps behind the game.
 // A move's depth never exceeds 496 eighths, and the capture search goes on
