@@ -126,7 +126,6 @@ constexpr i32 diagonalBatteryBonus = 30;
 constexpr i32 lineBatteryBonus = 60;
 constexpr i32 pinThreshold = 3000;
 constexpr i32 loneKingFactor = 16;
-constexpr i32 pawnValue = 1000;
 
 // Steps (file, rank): knight jumps; king neighbours.
 constexpr i32 knightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};

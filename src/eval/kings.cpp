@@ -28,7 +28,6 @@ constexpr i32 openingKingDivisor = 4;
 constexpr i32 checkLossDivisor = 32;
 constexpr i32 trappedCheckDivisor = 4;
 constexpr i32 checkThreatDivisor = 4;
-constexpr i32 pawnValue = 1000;
 
 // The four lines through the king, each named by one of its ray directions.
 constexpr i32 kingLine[4] = {0, 1, 4, 5};

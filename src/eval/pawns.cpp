@@ -21,7 +21,6 @@ constexpr i32 sideBySideBonus = 60;
 constexpr i32 joiningBonus = 40;
 constexpr i32 attackedPawnPenalty = 200;
 constexpr i32 unstoppablePawnBonus = 4500;
-constexpr i32 pawnValue = 1000;
 constexpr i32 phaseWeightFactor = 4;   // w = 4 * pawnPhase
 constexpr i32 firstRaceWalkPhase = 3;  // below it, advancement alone
 constexpr i32 pawnEndingPhase = 6;

@@ -33,6 +33,7 @@ constexpr i32 square(i32 file, i32 rank) { return file * 8 + rank; }
 inline constexpr i32 pieceValue[7] = {0, 1000, 3000, 3000, 5000, 9000, 12000};
 // The king's value: every material total includes its own king.
 inline constexpr i32 kingValue = pieceValue[king];
+inline constexpr i32 pawnValue = pieceValue[pawn];
 
 // Slots of a Position beyond the 64 board squares.
 constexpr i32 slotWhiteKingFile = 64;

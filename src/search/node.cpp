@@ -29,7 +29,6 @@ constexpr i32 sixthRankPawnPhase = 2;  // only when gamePhase is above this
 constexpr i32 doubleCheckExtension = 12;
 constexpr i32 discoveredCheckExtension = 10;
 constexpr i32 checkExtension = 8;
-constexpr i32 kingTarget = 11929;  // a target worth more is the king
 
 // Material trend: one eighth per 1125 units gained, four per 1125 lost; a
 // quiet move without prospects loses three eighths.
@@ -101,8 +100,8 @@ i32 pawnextension(const MoveFacts* facts, i32 side) {
 }
 
 i32 checkextension() {
-  const bool discovered = moveTargets.firstTarget.value > kingTarget;
-  if (discovered && moveTargets.secondTarget.value > kingTarget) return doubleCheckExtension;
+  const bool discovered = moveTargets.firstTarget.value >= kingTargetValue;
+  if (discovered && moveTargets.secondTarget.value >= kingTargetValue) return doubleCheckExtension;
   if (discovered) return discoveredCheckExtension;
   return checkExtension;
 }
