@@ -49,7 +49,7 @@ void commandflush() {
 }
 
 void commandstop() {
-  if (!settings.xboardMode) std::printf("stop computer playing (human-human game type)\n");
+  printstopcomputer();
   settings.opponentSide = 0;
   settings.ponderCredit = 0;
 }

@@ -5,6 +5,7 @@
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/input.h"
+#include "frontend/record.h"
 #include "frontend/editdialogue.h"
 #include "frontend/savedgame.h"
 
@@ -29,10 +30,6 @@ void restartplay() {
   settings.timeSurplus = 0;
   settings.clockLeft = settings.clockStart;
   settings.loopAction = loopExamine;
-}
-
-bool programtomove() {
-  return settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide;
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void commandedit() {
   }
   if (!settings.xboardMode) {
     std::printf("done\n");
-    if (programtomove()) std::printf("stop computer playing (human-human game type)\n");
+    if (programtomove()) printstopcomputer();
   }
   restartplay();
 }

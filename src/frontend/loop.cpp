@@ -14,10 +14,6 @@ namespace talvik {
 
 namespace {
 
-bool programtomove() {
-  return settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide;
-}
-
 void takemove(i32 index) {
   assert(index >= 0 && index <= game.lastIndex);
   game.currentMove = game.legal[index];

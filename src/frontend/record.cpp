@@ -40,12 +40,18 @@ void replayrecord() {
   }
 }
 
+}  // namespace
+
+bool programtomove() {
+  return settings.opponentSide != 0 && game.sideToMove == -settings.opponentSide;
+}
+
 void printstopcomputer() {
   if (!settings.xboardMode) std::printf("stop computer playing (human-human game type)\n");
 }
 
-// Counts the live entries of one side's list from the last entry down,
-// stopping at pieceCountLimit.
+namespace {
+
 // Prints a draw; in console mode the game stops and true tells the caller
 // to skip the remaining rules.
 bool declaredraw(const char* line) {

@@ -16,6 +16,12 @@ void newgame();
 // the other side. Sets loopAction to 2 when the record is full.
 void recordmove();
 
+// True when the program plays the side to move of the game.
+bool programtomove();
+
+// Prints "stop computer playing (human-human game type)" in console mode.
+void printstopcomputer();
+
 // The examine step: the legal list of the side to move, then the end-of-game
 // rules, which may print a result, set lastIndex to -1 and stop the program
 // from playing.
