@@ -14,6 +14,7 @@
 #include "search/tables.h"
 #include "bench_positions.h"
 #include "tools.h"
+#include "frontend/platform.h"
 
 namespace talvik::tools {
 
@@ -77,7 +78,7 @@ int bench(int argc, char** argv) {
     return 1;
   }
   startbench();
-  if (allocatetables(&transpositionTables, benchHashBits) == 0) {
+  if (allocatetables(&transpositionTables, benchHashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): bench\n");
     return 1;
   }

@@ -2,13 +2,12 @@
 // file every move played is written to.
 #include "frontend/auto232.h"
 
-#include <time.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "frontend/commands.h"
 #include "frontend/input.h"
+#include "frontend/platform.h"
 #include "frontend/poll.h"
 #include "frontend/savedgame.h"
 #include "position/gamefile.h"
@@ -55,8 +54,8 @@ i32 writemoveline(std::FILE* out, const char* moveText, i32 ply) {
 }
 
 void auto232pause() {
-  timespec left = {0, auto232PauseNanoseconds};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  long left = auto232PauseNanoseconds;
+  while (sleepinterrupted(&left)) {
     if (!auto232Mode) return;
   }
 }

@@ -1,23 +1,19 @@
 #include "frontend/input.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/platform.h"
+#include "position/chars.h"
+
 namespace talvik {
 
 InputReader inputReader = {{}, 0, 0, 0, 0};
 
 namespace {
-
-bool isseparator(i32 c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool isdecimal(i32 c) { return c >= '0' && c <= '9'; }
 
 // Reads more bytes behind the buffered ones; false when none can come.
 bool fillbuffer() {
@@ -32,7 +28,7 @@ bool fillbuffer() {
   // Whatever was asked for must be on the screen before the reader waits.
   std::fflush(stdout);
   for (;;) {
-    ssize_t got = read(in.descriptor, in.buffer + in.end, static_cast<size_t>(inputBufferSize - in.end));
+    const long got = readbytes(in.descriptor, in.buffer + in.end, inputBufferSize - in.end);
     if (got > 0) {
       in.end += static_cast<i32>(got);
       return true;

@@ -7,6 +7,7 @@
 
 #include "book/book.h"
 #include "search/tables.h"
+#include "frontend/platform.h"
 
 namespace talvik {
 
@@ -142,7 +143,7 @@ void printoptionhelp() {
 }
 
 void allocatesearchtables(Settings* s) {
-  if (allocatetables(&transpositionTables, s->hashBits) == 0) {
+  if (allocatetables(&transpositionTables, s->hashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): initialisation\n");
     s->loopAction = loopFail;
   }

@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "frontend/frontend.h"
@@ -39,6 +41,24 @@ bool inputwaiting(InputTest* test) {
   if (test->readerBuffered != nullptr && test->readerBuffered()) return true;
   if (test->kind == inputFile) return true;
   return descriptorreadable(test->descriptor);
+}
+
+long readbytes(i32 descriptor, void* buffer, long size) {
+  return static_cast<long>(read(descriptor, buffer, static_cast<size_t>(size)));
+}
+
+bool sleepinterrupted(long* left) {
+  timespec rest = {0, *left};
+  if (nanosleep(&rest, &rest) == 0) return false;
+  *left = rest.tv_nsec;
+  return errno == EINTR;
+}
+
+std::uint64_t physicalmemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
 std::time_t calendarseconds() { return std::time(nullptr); }

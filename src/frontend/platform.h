@@ -2,6 +2,7 @@
 // waiting without reading it, the calendar clock, and the interrupt signal.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 #include "position/position.h"
@@ -40,6 +41,18 @@ i32 classifyinput(i32 descriptor);
 // can be read without blocking from a pipe, characters the word reader holds;
 // always for a file. A failing test also counts as waiting. Never reads.
 bool inputwaiting(InputTest* test);
+
+// Reads up to size bytes from the descriptor into buffer: the count read, 0
+// at the end of input, below 0 on an error (errno tells; EINTR when a signal
+// came first).
+long readbytes(i32 descriptor, void* buffer, long size);
+
+// Sleeps *left nanoseconds (less than a second). True when a signal cut the
+// sleep short; *left then holds the time still to sleep.
+bool sleepinterrupted(long* left);
+
+// Installed memory in bytes, 0 when the system does not tell.
+std::uint64_t physicalmemory();
 
 // The calendar clock in whole seconds.
 std::time_t calendarseconds();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "position/chars.h"
 #include "position/fen.h"
 
 namespace talvik {
@@ -14,11 +15,6 @@ namespace {
 // The first line of a FEN file is read up to this many bytes with the NUL;
 // the fields the reader uses come long before the end of any real FEN.
 constexpr i32 fenLineSize = 256;
-
-bool isseparator(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool isdecimal(int c) { return c >= '0' && c <= '9'; }
 
 // "%ld" with the value kept within the range of a position slot: blanks,
 // an optional sign and at least one digit. False when no number follows.

@@ -1,7 +1,5 @@
 #include "search/tables.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <limits>
 
@@ -17,14 +15,6 @@ namespace {
 constexpr i32 ageModulus = 256;
 
 i32 previousage(i32 searchAge) { return (searchAge + ageModulus - 1) % ageModulus; }
-
-// Installed memory in bytes, 0 when the system does not tell.
-std::uint64_t physicalmemory() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return 0;
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-}
 
 std::size_t entrycount(i32 hashBits) { return std::size_t{1} << hashBits; }
 
@@ -71,7 +61,7 @@ void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best
 
 }  // namespace
 
-i32 allocatetables(TranspositionTables* tables, i32 hashBits) {
+i32 allocatetables(TranspositionTables* tables, i32 hashBits, std::uint64_t installed) {
   tables->lowerBoundTable = nullptr;
   tables->upperBoundTable = nullptr;
   tables->hashBits = 0;
@@ -82,7 +72,6 @@ i32 allocatetables(TranspositionTables* tables, i32 hashBits) {
   const std::uint64_t maxBlock = std::numeric_limits<std::size_t>::max() / 2;
   if (count > maxBlock / sizeof(TableEntry)) return 0;
   const std::uint64_t block = count * sizeof(TableEntry);
-  const std::uint64_t installed = physicalmemory();
   if (installed != 0 && 2 * block > installed) return 0;
 
   auto* lower = static_cast<TableEntry*>(std::malloc(static_cast<std::size_t>(block)));

@@ -73,10 +73,10 @@ struct NodeOrder {
 // ---- allocation (start-up) ----
 // Allocates both tables of 24 * 2^hashBits bytes, the lower-bound table first.
 // Returns 1 on success; 0 when hashBits is outside 1..32, the size does not
-// fit in memory addresses, exceeds the machine's physical memory, or the
-// allocation fails. On failure nothing stays allocated. On success both
+// fit in memory addresses, exceeds the installed memory (in bytes, 0 when
+// not known), or the allocation fails. On failure nothing stays allocated. On success both
 // tables are empty and searchAge is 0.
-i32 allocatetables(TranspositionTables* tables, i32 hashBits);
+i32 allocatetables(TranspositionTables* tables, i32 hashBits, std::uint64_t installed);
 void releasetables(TranspositionTables* tables);
 
 // Empties both tables of the global instance, sets searchAge to 0 and clears

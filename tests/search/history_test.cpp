@@ -6,6 +6,7 @@
 
 #include "search/tables.h"
 #include "search/tables_board.h"
+#include "frontend/platform.h"
 
 namespace talvik {
 namespace {
@@ -115,7 +116,7 @@ TEST(HistoryNormalisation, LeavesAnEmptyTableEmpty) {
 }
 
 TEST(FlushTables, EmptiesTheHistoryAndBothTables) {
-  ASSERT_EQ(allocatetables(&transpositionTables, 6), 1);
+  ASSERT_EQ(allocatetables(&transpositionTables, 6, physicalmemory()), 1);
   transpositionTables.searchAge = 77;
   for (i32 i = 0; i < 64; ++i) {
     transpositionTables.lowerBoundTable[i] = TableEntry{1, 2, 3, 4, 1, 1, 1, 1, 0, 5, 6, 7, 8};

@@ -6,6 +6,7 @@
 #include "position/fen.h"
 #include "position/keys.h"
 #include "search/tables_board.h"
+#include "frontend/platform.h"
 
 namespace talvik {
 namespace {
@@ -91,7 +92,7 @@ class OrderingPassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initkeys();
-    ASSERT_EQ(allocatetables(&tables, 8), 1);
+    ASSERT_EQ(allocatetables(&tables, 8, physicalmemory()), 1);
     cleartables(&tables);
     tables.searchAge = 3;
   }

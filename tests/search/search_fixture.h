@@ -19,6 +19,7 @@
 #include "search/history.h"
 #include "search/node.h"
 #include "search/tables.h"
+#include "frontend/platform.h"
 
 namespace talvik::testing {
 
@@ -31,7 +32,7 @@ class SearchFixture : public ::testing::Test {
   void SetUp() override {
     initkeys();
     fillmaterialtable();
-    ASSERT_EQ(allocatetables(&transpositionTables, fixtureHashBits), 1);
+    ASSERT_EQ(allocatetables(&transpositionTables, fixtureHashBits, physicalmemory()), 1);
     flushtables();
     settings.xboardMode = 1;  // the driver prints nothing unless showPv
     settings.showPv = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "search/tables_board.h"
+#include "frontend/platform.h"
 
 namespace talvik {
 namespace {
@@ -81,7 +82,7 @@ TEST(MateScores, AreStoredAndReadRelativeToTheNode) {
 TEST(TableAllocation, RejectsSizesThatCannotBeHad) {
   TranspositionTables t{};
   for (i32 bits : {-1, 0, 33, 64}) {
-    EXPECT_EQ(allocatetables(&t, bits), 0) << bits;
+    EXPECT_EQ(allocatetables(&t, bits, physicalmemory()), 0) << bits;
     EXPECT_EQ(t.lowerBoundTable, nullptr);
     EXPECT_EQ(t.upperBoundTable, nullptr);
   }
@@ -89,14 +90,14 @@ TEST(TableAllocation, RejectsSizesThatCannotBeHad) {
   const double installed =
       static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
   if (installed < 2.0 * 24.0 * 4294967296.0) {
-    EXPECT_EQ(allocatetables(&t, 32), 0);
+    EXPECT_EQ(allocatetables(&t, 32, physicalmemory()), 0);
     EXPECT_EQ(t.lowerBoundTable, nullptr);
   }
 }
 
 TEST(TableAllocation, GivesTwoBlocksAndReleasesThem) {
   TranspositionTables t{};
-  ASSERT_EQ(allocatetables(&t, 10), 1);
+  ASSERT_EQ(allocatetables(&t, 10, physicalmemory()), 1);
   EXPECT_NE(t.lowerBoundTable, nullptr);
   EXPECT_NE(t.upperBoundTable, nullptr);
   EXPECT_EQ(t.hashBits, 10);
@@ -115,7 +116,7 @@ class TablesTest : public ::testing::Test {
   static constexpr i32 age = 5;
 
   void SetUp() override {
-    ASSERT_EQ(allocatetables(&tables, bits), 1);
+    ASSERT_EQ(allocatetables(&tables, bits, physicalmemory()), 1);
     cleartables(&tables);
     tables.searchAge = age;
   }
