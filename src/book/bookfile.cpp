@@ -1,3 +1,4 @@
+// Reading and writing the two book files: words of "openings.txt", records of "openings.dat".
 #include "book/bookfile.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The time share and hard limit of each move, the program's clock, and the time-control dialogues.
 #include "frontend/clock.h"
 
 #include <cmath>

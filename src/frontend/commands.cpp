@@ -1,3 +1,4 @@
+// The command chain and the commands that need no file: each word matched by its first letters.
 #include "frontend/commands.h"
 
 #include <cstdio>

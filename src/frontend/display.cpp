@@ -1,3 +1,4 @@
+// The board diagram and the ev(al) display.
 #include "frontend/display.h"
 
 #include <cstdio>

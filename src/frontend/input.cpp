@@ -1,3 +1,4 @@
+// The word reader: words, numbers and line ends from standard input through the program's buffer.
 #include "frontend/input.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The command loop: examine the position, read a word or let the program move, record and play.
 #include "frontend/loop.h"
 
 #include <cassert>
@@ -29,8 +30,8 @@ void printconsolemove() {
   std::printf("%s\n", game.moveText);
 }
 
-// Step C: the next word, from the Auto232 file or standard input. At the end
-// of standard input the program ends as if qu(it) had been typed.
+// The read step: the next word, from the Auto232 file or standard input. At
+// the end of standard input the program ends as if qu(it) had been typed.
 bool readnextword() {
   std::fflush(stdout);
   std::memset(game.inputWord, 0, sizeof game.inputWord);
@@ -58,8 +59,8 @@ void interpretword() {
   runcommand(game.inputWord);
 }
 
-// Step F: the program's move when it is its turn, then whichever move is
-// current is recorded and played.
+// The move step: the program's move when it is its turn, then whichever move
+// is current is recorded and played.
 void playturn() {
   if (game.lastIndex == -1) return;
   if (programtomove()) announceprogrammove(searchownmove(&searchControl));

@@ -1,3 +1,4 @@
+// Start-up in its fixed order, the command loop, and the exit.
 #include <cstdio>
 
 #include "eval/eval.h"

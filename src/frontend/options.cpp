@@ -1,3 +1,4 @@
+// Start-up: the settings' start values, the command-line options and the tables' allocation.
 #include "frontend/options.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The operating-system calls: input waiting, reading, sleeping, memory size, clock, Ctrl-C.
 #include "frontend/platform.h"
 
 #include <poll.h>

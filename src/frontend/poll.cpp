@@ -1,3 +1,4 @@
+// The poll routine a running search calls, and the time checks it makes.
 #include "frontend/poll.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Pondering on the opponent's time and the credit it leaves.
 #include "frontend/ponder.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The game record, the key history, the end-of-game rules and the take-back and replay commands.
 #include "frontend/record.h"
 
 #include <cstdio>

@@ -119,7 +119,7 @@ void startsearch(RootState* root) {
   normalisehistory(&historyTable);
 }
 
-// Step 1 of an iteration: whether the time or the depth ends the search.
+// Before an iteration: whether the time or the depth ends the search.
 bool timeordepthover(const RootState* root) {
   const i32 iterationDepth = searchState.iterationDepth;
   if (!root->pondering &&
@@ -159,7 +159,7 @@ i32 passgamma(const RootState* root, i32 i, i32 bestPos, i32 secondPos) {
   return 2 * gamma < m.lower + m.upper ? oddmid(m.lower, m.upper) : gamma;
 }
 
-// Step 4b: one pass over the root moves.
+// One pass over the root moves, narrowing their value ranges.
 void searchpass(RootState* root) {
   i32 bestPos = 0;
   i32 secondPos = 1;
@@ -191,8 +191,8 @@ void searchiteration(RootState* root) {
   }
 }
 
-// Step 5: an interrupted iteration changes the choice only for a clearly
-// better move.
+// After an iteration: an interrupted one changes the choice only for a
+// clearly better move.
 void updatechoice(RootState* root) {
   const i32 b = root->order[0];
   const RootEntry& best = root->entry[b];
@@ -219,8 +219,8 @@ void clearproofs(RootState* root) {
   }
 }
 
-// Step 6 of the preparation. A book that cannot be read has printed its
-// error line; the driver then searches as if the book had no move.
+// The book move, the last step before the iterations. A book that cannot
+// be read has printed its error line; the driver then searches as if the book had no move.
 i32 bookmove(const RootState* root) {
   if (settings.bookEnabled == 0) return bookNoMove;
   return probebook(&root->key, root->side, root->moves, root->lastIndex, root->order);

@@ -1,3 +1,4 @@
+// The history heuristic's counters: reading, crediting and ageing them.
 #include "search/history.h"
 
 #include <cstdint>

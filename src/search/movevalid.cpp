@@ -1,3 +1,4 @@
+// Stored-move validation: whether a table entry's move is legal in the position at hand.
 #include "search/movevalid.h"
 
 namespace talvik {

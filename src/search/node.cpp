@@ -54,8 +54,8 @@ constexpr i32 maxQuiescenceDepth = maxDepthEighths;
 static_assert(maxNodeDepth + maxQuiescenceDepth == maxSearchPly * onePly,
               "the path bound must follow the depth rules");
 
-// Step 1 of a node: counts it and polls every pollInterval nodes. Returns
-// true when the search must stop.
+// The first thing a node does: counts itself and polls every pollInterval
+// nodes. Returns true when the search must stop.
 bool countandpoll(SearchControl* sc) {
   // A long ponder can pass 2^31 nodes: the count wraps instead of overflowing.
   countnode();
@@ -189,7 +189,7 @@ i32 newdepthof(MoveFacts* facts, i32 depth, i32 side, const Material* material,
   return std::min(newDepth, maxNodeDepth);
 }
 
-// Step 10: a quiet move near the horizon whose node stands far below gamma
+// Forward pruning: a quiet move near the horizon whose node stands far below gamma
 // is not searched. Returns true with the value it counts as.
 bool pruned(const MoveFacts* facts, i32 newDepth, i32 ply8, i32 staticEval, i32 gamma,
             i32* value) {
@@ -210,7 +210,7 @@ i32 childevaluation(const HashKey* childKey, const Material* child, Position* po
   return side * evaluate(childKey, child, pos, lists, -side, side * window);
 }
 
-// Step 11: the search of the child after the move, from the mover's view.
+// The search of the child after the move, from the mover's view.
 i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
                 const Material* child, i32 newDepth, i32 gamma, i32 ply8, i32 side,
                 Position* pos, PieceList* lists, SquareIndexMap* map) {
@@ -296,14 +296,14 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
 i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material* material,
                i32 gamma, i32 ply8, i32 inCheck, i32 side, const MoveList* moves, i32 lastIndex,
                Position* pos, PieceList* lists, SquareIndexMap* map) {
-  // 1-4: count and poll, then the draws by rule.
+  // Count and poll, then the draws by rule.
   if (countandpoll(sc)) return 0;
   if (game.halfmoveClock > fiftyMoveLimit) return drawScore;
   if (lacksmatingmaterial(material, lists)) return drawScore;
   const i32 repeated = searchrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock, key);
   if (repeated >= 2) return drawScore;
 
-  // 5-8: the tables, then the order of the moves.
+  // The tables, then the order of the moves.
   const i32 remaining = depth - ply8;
   const bool quiescence = remaining <= quiescenceRemaining;
   NodeOrder* order = &searchState.ply[ply8 / onePly].order;
@@ -323,7 +323,7 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
     if (cut > gamma) return cut;
   }
 
-  // 9-12: the static score, then the moves with the node's key pushed.
+  // The static score, then the moves with the node's key pushed.
   NodeFrame node{sc,   key,        material, depth, gamma, ply8, inCheck,
                  side, quiescence, 0,        pos,   lists, map};
   if (!quiescence) node.staticEval = 2 * side * evaluate(key, material, pos, lists, side, side * gamma);
@@ -342,7 +342,7 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
   --game.keyHistoryCount;
   if (searchRunning == 0) return 0;
 
-  // 13-17: no move, the stored bounds, history and the store.
+  // No move, the stored bounds, history and the store.
   if (best == -none) {
     if (inCheck == inCheckFlag) return ply8 + matedScore;
     return quiescence ? -none : drawScore;

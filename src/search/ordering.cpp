@@ -1,3 +1,4 @@
+// Move ordering below the root: stored moves, then captures and quiet moves by their scores.
 #include "search/ordering.h"
 
 #include "position/analysis.h"

@@ -32,7 +32,7 @@ void appendtext(char* text, const char* more) {
   std::snprintf(text + used, room, "%s", more);
 }
 
-// Step 2 of the walk: the entry to follow, or none.
+// The table entry whose move the principal-variation walk follows, or none.
 const TableEntry* pventry(const HashKey* key) {
   const std::size_t index = tableindex(key, transpositionTables.hashBits);
   const TableEntry* lower = &transpositionTables.lowerBoundTable[index];

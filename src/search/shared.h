@@ -11,9 +11,10 @@
 
 namespace talvik {
 
-// The front end's settings and clocks. Only the ones the search reads are
-// consulted outside the front end (xboardMode, depthSetting,
-// quiescenceDepth, hashBits, bookEnabled, moveTimeBudget, inputInterrupts).
+// The front end's settings and clocks. The search reads xboardMode,
+// depthSetting, quiescenceDepth, bookEnabled and moveTimeBudget (which it
+// clears while it refines a listed move's range, and then restores); every
+// other member is the front end's alone.
 struct Settings {
   i32 xboardMode;       // 1: quiet console, protocol output
   i32 xboardFixed;      // 1: -xboard given, wb(oard) ignored

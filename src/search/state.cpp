@@ -1,3 +1,4 @@
+// The search's poll countdown and the flag the interrupt handler clears.
 #include "search/search.h"
 
 namespace talvik {

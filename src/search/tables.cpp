@@ -1,3 +1,4 @@
+// The two transposition tables: allocation, probe, child probe, store and invalidation.
 #include "search/tables.h"
 
 #include <cstdlib>

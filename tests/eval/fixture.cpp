@@ -1,3 +1,4 @@
+// The evaluation tests' board fixture.
 #include "fixture.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Time shares, hard limits and the time-control dialogues.
 #include "frontend/clock.h"
 
 #include <gtest/gtest.h>

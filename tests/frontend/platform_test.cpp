@@ -1,3 +1,4 @@
+// The input-waiting test on terminals, pipes and files, and the interrupt handler.
 #include "frontend/platform.h"
 
 #include <fcntl.h>

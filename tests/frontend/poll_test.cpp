@@ -1,3 +1,4 @@
+// The poll routine: input, the Auto232 file and the time share stop a search.
 #include "frontend/poll.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pondering: the predicted move, the credit and the interruption.
 #include "frontend/ponder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The attack test safesquare on every kind of attacker and blocker.
 #include <gtest/gtest.h>
 
 #include "board.h"

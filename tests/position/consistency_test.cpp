@@ -1,3 +1,4 @@
+// positionok: each record derived from the board is checked against it.
 #include <gtest/gtest.h>
 
 #include <functional>

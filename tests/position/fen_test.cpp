@@ -1,3 +1,4 @@
+// The FEN reader, the castling mask and the admission test.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,3 +1,4 @@
+// The random-number generator and the Zobrist keys.
 #include <gtest/gtest.h>
 
 #include "board.h"

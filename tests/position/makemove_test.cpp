@@ -1,3 +1,4 @@
+// makemove and unmakemove: every record is restored, and the material follows the moves.
 #include <gtest/gtest.h>
 
 #include "board.h"

@@ -1,3 +1,4 @@
+// Move generation and the legal list, in their fixed order.
 #include <gtest/gtest.h>
 
 #include <algorithm>

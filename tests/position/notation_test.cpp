@@ -1,3 +1,4 @@
+// Move texts and the move parser.
 #include <gtest/gtest.h>
 
 #include "board.h"

@@ -1,3 +1,4 @@
+// Perft totals against the published counts.
 #include <gtest/gtest.h>
 
 #include <cstdint>

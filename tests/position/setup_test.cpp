@@ -1,3 +1,4 @@
+// initboard, buildlists and setposition.
 #include <gtest/gtest.h>
 
 #include "board.h"

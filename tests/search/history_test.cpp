@@ -1,3 +1,4 @@
+// The history heuristic: credits, limits and ageing.
 #include "search/history.h"
 
 #include <gtest/gtest.h>

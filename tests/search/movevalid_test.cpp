@@ -1,3 +1,4 @@
+// Stored-move validation against the generator.
 #include "search/movevalid.h"
 
 #include <gtest/gtest.h>

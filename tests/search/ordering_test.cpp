@@ -1,3 +1,4 @@
+// The order of a node's moves.
 #include "search/ordering.h"
 
 #include <gtest/gtest.h>

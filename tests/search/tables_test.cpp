@@ -1,3 +1,4 @@
+// The transposition tables: allocation, probes, stores and mate scores.
 #include "search/tables.h"
 
 #include <gtest/gtest.h>
