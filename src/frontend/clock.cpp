@@ -169,7 +169,8 @@ static void setbonus(Settings* s, long bonus) {
   if (bonus != 0 && s->totalTime == 0) s->totalTime = 1;
 }
 
-static void restartclock(Settings* s) {
+// The clock of a new time control: no surplus, the whole session ahead.
+static void startclockfromlevel(Settings* s) {
   s->timeSurplus = 0;
   s->clockStart = s->totalTime - clockReserve;
   s->clockLeft = s->clockStart;
@@ -179,7 +180,7 @@ void setlevel(Settings* s, long moves, double minutes, long bonus) {
   setsessionmoves(s, moves);
   settotaltime(s, minutes, 0);
   setbonus(s, bonus);
-  restartclock(s);
+  startclockfromlevel(s);
 }
 
 // An entry that is not a number counts as a rejected one (it stays in the
@@ -219,7 +220,7 @@ void leveldialogue() {
   }
   setbonus(s, readentry());
   std::printf("\n");
-  restartclock(s);
+  startclockfromlevel(s);
 }
 
 void setdialogue() {

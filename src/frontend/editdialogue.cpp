@@ -78,7 +78,7 @@ i32 finishedit(Position* work, Game* g) {
   tidyedit(work);
   const char* whatIsWrong = nullptr;
   if (!admitposition(work, &whatIsWrong)) return 0;
-  startfromposition(g, work);
+  newgamefrom(g, work);
   return 1;
 }
 

@@ -24,7 +24,7 @@ bool readfilename(const char* prompt, char* name) {
 
 // After a load or an edit nobody is played by the program until the user
 // says so, and the clocks start again.
-void restartplay() {
+void resetplayafterload() {
   settings.opponentSide = 0;
   settings.ponderCredit = 0;
   settings.timeSurplus = 0;
@@ -48,7 +48,7 @@ void commandload() {
     printlastmove();
   }
   std::printf("game \"%s\" loaded\n", name);
-  restartplay();
+  resetplayafterload();
 }
 
 void commandsave() {
@@ -74,7 +74,7 @@ void commandedit() {
     std::printf("done\n");
     if (programtomove()) printstopcomputer();
   }
-  restartplay();
+  resetplayafterload();
 }
 
 }  // namespace talvik

@@ -90,14 +90,14 @@ void playonboard(Game* g, const Move& move) {
   g->sideToMove = -g->sideToMove;
 }
 
-void setupfromposition(Game* g) {
+void rebuildgamestate(Game* g) {
   setposition(&g->key, &g->position, &g->lists, &g->map, &g->material);
   g->keyHistoryCount = 0;
   g->halfmoveClock = 0;
   g->keyHistory[0] = g->key;
 }
 
-void setupgamestart() {
+void returntogamestart() {
   if (game.editedStart.sidetomove() != 0) {
     game.position = game.editedStart;
     game.sideToMove = game.editedStart.sidetomove();
@@ -105,7 +105,7 @@ void setupgamestart() {
     initboard(&game.position);
     game.sideToMove = white;
   }
-  setupfromposition(&game);
+  rebuildgamestate(&game);
 }
 
 void newgame() {
@@ -117,7 +117,7 @@ void newgame() {
   game.sideToMove = white;
   game.gamePlies = 0;
   markrecordend();
-  setupfromposition(&game);
+  rebuildgamestate(&game);
   auto232Mode = 0;
   settings.timeSurplus = 0;
   settings.ponderCredit = 0;
@@ -160,7 +160,7 @@ void examineposition() {
 
 void gotoply(long target) {
   game.gamePlies = target >= 1 && target < gamePliesLimit ? static_cast<i32>(target) : 0;
-  setupgamestart();
+  returntogamestart();
   replayrecord();
   if (!settings.xboardMode) {
     showboard(&game.position, boardview());

@@ -30,15 +30,16 @@ void examineposition();
 // The end-of-game rules on the current legal list and key history.
 void checkgameend();
 
-// The position the game began from (the edited or loaded start when
-// editedStart has a side to move, else the standard start) on the board,
-// with the key history and the half-move clock started afresh. The record
-// is left alone.
-void setupgamestart();
+// Puts the position the game began from back on the board (the edited or
+// loaded start when editedStart has a side to move, else the standard
+// start), with the key history and the half-move clock started afresh. The
+// record is left alone: gotoply replays it from here.
+void returntogamestart();
 
-// Brings everything derived from a game's position up to date after it was
-// replaced wholesale, and starts the key history and half-move clock there.
-void setupfromposition(Game* g);
+// Rebuilds everything derived from a game's position (lists, map, key,
+// material) after it was replaced wholesale, and starts the key history and
+// half-move clock there. The record and the edited start are left alone.
+void rebuildgamestate(Game* g);
 
 // Plays a move on a game's position without recording it: key history,
 // half-move clock, the move and the change of side.

@@ -15,11 +15,11 @@ constexpr i32 endMark = -1;
 
 void markend(Game* g) { g->gameRecord[g->gamePlies].fromFile = endMark; }
 
-// The game holds no moves yet: the current position is where it begins.
-void restartrecord(Game* g) {
+// Empties the record: the game begins at the position now on the board.
+void beginrecordhere(Game* g) {
   g->gamePlies = 0;
   markend(g);
-  setupfromposition(g);
+  rebuildgamestate(g);
 }
 
 // Records and plays one move as the front end records a move of the game.
@@ -87,11 +87,11 @@ PgnPass readpgnmoves(std::FILE* in, Game* g, i32* cut) {
 
 }  // namespace
 
-void startfromposition(Game* g, const Position* start) {
+void newgamefrom(Game* g, const Position* start) {
   g->editedStart = *start;
   g->position = *start;
   g->sideToMove = start->sidetomove();
-  restartrecord(g);
+  beginrecordhere(g);
 }
 
 i32 writegame(std::FILE* out, const Game* g) {
@@ -122,7 +122,7 @@ i32 readpgn(std::FILE* in, Game* g, i32* cut) {
     g->sideToMove = white;
     bool emptyGame = false;
     if (readpgnheader(in, g, &emptyGame) == pgnInvalid) return loadInvalid;
-    restartrecord(g);
+    beginrecordhere(g);
     if (emptyGame) return loadDone;
     if (readpgnmoves(in, g, cut) == pgnEnded) return loadDone;
   }
@@ -131,7 +131,7 @@ i32 readpgn(std::FILE* in, Game* g, i32* cut) {
 i32 readfenfile(std::FILE* in, Game* g) {
   Position start{};
   if (!readfenline(in, &start)) return loadInvalid;
-  startfromposition(g, &start);
+  newgamefrom(g, &start);
   return loadDone;
 }
 

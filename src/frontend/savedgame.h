@@ -23,7 +23,7 @@ constexpr i32 loadPliesLimit = maxGamePlies - 1;
 // The game begins afresh from *start: it becomes the edited start and the
 // current position, the record is empty and the key history holds its key.
 // *start must have passed the admission test.
-void startfromposition(Game* g, const Position* start);
+void newgamefrom(Game* g, const Position* start);
 
 // The saved text of the game: tag line, start-position comment (when the
 // game has an edited start), numbered move lines, end line. Returns 1 when

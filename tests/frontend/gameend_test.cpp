@@ -27,7 +27,7 @@ class GameEnd : public ::testing::Test {
     ASSERT_EQ(readfen(fen, &game.editedStart, &fault), 1) << fen << ": " << fault;
     game.gamePlies = 0;
     game.gameRecord[0].fromFile = -1;
-    setupgamestart();
+    returntogamestart();
   }
   std::string examine() {
     ::testing::internal::CaptureStdout();

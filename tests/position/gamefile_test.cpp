@@ -65,7 +65,7 @@ i32 loadfentext(const std::string& text, Game* g) {
 // a side to move) and played through the given words as the command loop
 // plays moves.
 void recordgame(const std::vector<std::string>& words) {
-  setupgamestart();
+  returntogamestart();
   game.gamePlies = 0;
   game.gameRecord[0].fromFile = -1;
   for (const std::string& word : words) {
