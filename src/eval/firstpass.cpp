@@ -127,10 +127,6 @@ constexpr i32 lineBatteryBonus = 60;
 constexpr i32 pinThreshold = 3000;
 constexpr i32 loneKingFactor = 16;
 
-// Steps (file, rank): knight jumps; king neighbours.
-constexpr i32 knightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-constexpr i32 kingStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
-
 // The piece whose first-pass rule is running.
 struct Toucher {
   EvalFrame* f;
@@ -195,9 +191,9 @@ void knightfirstpass(const Toucher& p) {
   const i32 file = p.sq / 8;
   const i32 rank = p.sq % 8;
   TwoLargest enemy{p.value, p.value};
-  for (const auto& step : knightStep) {
-    if (!onboard(file + step[0], rank + step[1])) continue;
-    const i32 t = square(file + step[0], rank + step[1]);
+  for (const Step& step : knightSteps) {
+    if (!onboard(file + step.file, rank + step.rank)) continue;
+    const i32 t = square(file + step.file, rank + step.rank);
     markattack(p, t);
     touch(p, t, 1);
     const i32 x = p.side * (*p.f->pos)[t];
@@ -288,9 +284,9 @@ void kingfirstpass(const Toucher& p) {
   }
   const i32 file = p.sq / 8;
   const i32 rank = p.sq % 8;
-  for (const auto& step : kingStep) {
-    if (!onboard(file + step[0], rank + step[1])) continue;
-    const i32 t = square(file + step[0], rank + step[1]);
+  for (const Step& step : kingSteps) {
+    if (!onboard(file + step.file, rank + step.rank)) continue;
+    const i32 t = square(file + step.file, rank + step.rank);
     markattack(p, t);
     touch(p, t, 1);
   }

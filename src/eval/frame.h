@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "eval/eval.h"
+#include "position/geometry.h"
 
 namespace talvik {
 
@@ -69,9 +70,6 @@ struct EvalFrame {
 extern EvalFrame evalFrame;
 
 // ---- helpers shared by the passes (frame.cpp) ----
-constexpr bool onboard(i32 file, i32 rank) {
-  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
-}
 constexpr i32 piecetype(i32 code) { return code < 0 ? -code : code; }
 
 // Ray directions as (file step, rank step): 0..3 the diagonals, 4..7 the

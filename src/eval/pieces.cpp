@@ -18,7 +18,6 @@ constexpr i32 queenMobility[7] = {90, 25, 10, 5, 1, 1, 1};  // restarts for each
 constexpr i32 defenceBonusTable[5] = {50, 80, 80, 50, 25};
 constexpr i32 defenceScale = 1000;
 
-constexpr i32 knightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 // Lines through a slider, each named by one of its two ray directions.
 constexpr i32 diagonalLine[2] = {0, 1};
 constexpr i32 straightLine[2] = {4, 5};
@@ -48,9 +47,9 @@ i32 knightmobility(const Mover& p) {
   const i32 file = p.sq / 8;
   const i32 rank = p.sq % 8;
   i32 moves = 0;
-  for (const auto& step : knightStep) {
-    if (!onboard(file + step[0], rank + step[1])) continue;
-    const i32 t = square(file + step[0], rank + step[1]);
+  for (const Step& step : knightSteps) {
+    if (!onboard(file + step.file, rank + step.rank)) continue;
+    const i32 t = square(file + step.file, rank + step.rank);
     if (p.side * (*p.f->pos)[t] >= 1 || !safemove(p, t, none)) continue;
     addpiecescore(p.f, p.sq, p.si, termMobility, knightMobility[moves]);
     ++moves;

@@ -1,16 +1,12 @@
 // The attack test: rays scanned outward from the square, then knight squares.
 #include <array>
 
+#include "position/geometry.h"
 #include "position/position.h"
 
 namespace talvik {
 
 namespace {
-
-struct Step {
-  i32 file;
-  i32 rank;
-};
 
 constexpr i32 rayCount = 8;
 constexpr i32 firstStraightRay = 4;
@@ -19,13 +15,6 @@ constexpr i32 firstStraightRay = 4;
 // down-left, then the file and rank rays right, left, up, down.
 constexpr Step rays[rayCount] = {{1, 1},  {-1, 1}, {1, -1}, {-1, -1},
                                  {1, 0}, {-1, 0}, {0, 1},  {0, -1}};
-// Knight squares in test order, as (file, rank) offsets.
-constexpr Step knightJumps[8] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
-                                 {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
-
-constexpr bool onboard(i32 file, i32 rank) {
-  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
-}
 
 // raySquares[board index][ray]: how many squares the ray crosses before it
 // leaves the board, so that the scan needs no edge test per step.
@@ -70,7 +59,7 @@ i32 safesquare(const Position* pos, i32 side, i32 file, i32 rank) {
   const i32 from = square(file, rank);
   for (i32 ray = 0; ray < rayCount; ++ray)
     if (rayattacks(pos, side, from, ray)) return 0;
-  for (const Step& jump : knightJumps) {
+  for (const Step& jump : knightSteps) {
     const i32 f = file + jump.file;
     const i32 r = rank + jump.rank;
     if (onboard(f, r) && side * pos->at(f, r) == -knight) return 0;

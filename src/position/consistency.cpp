@@ -1,6 +1,8 @@
 // Recomputes from the board what makemove keeps up to date, and compares.
 #include "position/consistency.h"
 
+#include "position/geometry.h"
+
 namespace talvik {
 
 namespace {
@@ -13,7 +15,7 @@ i32 fail(const char** whatIsWrong, const char* what) {
 bool kingslotsok(const Position* pos, i32 side) {
   const i32 f = pos->kingfile(side);
   const i32 r = pos->kingrank(side);
-  return f >= 0 && f < 8 && r >= 0 && r < 8 && pos->at(f, r) == side * king;
+  return onboard(f, r) && pos->at(f, r) == side * king;
 }
 
 // Every live entry names a square of its side whose map word names it back.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "position/analysis.h"
+#include "position/geometry.h"
 
 namespace talvik {
 
@@ -18,17 +19,11 @@ constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
 // pieces can take part.
 constexpr i32 maxCaptures = 32;
 
-// Knight squares around the target as (file, rank) offsets, in search order.
-constexpr i32 knightSteps[8][2] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
-                                   {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
 // Diagonal rays from the target [ray][file step, rank step].
 constexpr i32 diagonalRays[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 // Rank and file rays from the target [ray][file step, rank step].
 constexpr i32 straightRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-constexpr bool onboard(i32 file, i32 rank) {
-  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
-}
 
 struct Capturer {
   i32 type = noCapturer;
@@ -50,8 +45,8 @@ bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
 
 void findknight(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, Capturer* best) {
   for (const auto& step : knightSteps) {
-    i32 file = tf + step[0];
-    i32 rank = tr + step[1];
+    i32 file = tf + step.file;
+    i32 rank = tr + step.rank;
     if (!onboard(file, rank) || side * pos->at(file, rank) != knight) continue;
     if (passes(pos, side, file, rank, legal)) {
       *best = {knight, file, rank};

@@ -3,20 +3,13 @@
 // parser and the search all meet the moves in it.
 #include <cassert>
 
+#include "position/geometry.h"
 #include "position/position.h"
 
 namespace talvik {
 
 namespace {
 
-struct Step {
-  i32 file;
-  i32 rank;
-};
-
-// Knight destinations in generation order, as (file, rank) offsets.
-constexpr Step knightJumps[8] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
-                                 {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
 // Queen rays in generation order: the four bishop rays, then the four rook
 // rays. A bishop uses the first four, a rook the last four.
 constexpr Step queenRays[8] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
@@ -35,9 +28,6 @@ constexpr i32 kingStartFile = 4;
 constexpr i32 kingSidePassedFile = 5;
 constexpr i32 kingSideKingTarget = 6;
 
-constexpr bool onboard(i32 file, i32 rank) {
-  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
-}
 
 // The generator's output list and its last index.
 struct Output {
@@ -92,7 +82,7 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
 }
 
 void knightmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
-  for (const Step& jump : knightJumps) {
+  for (const Step& jump : knightSteps) {
     const i32 f = file + jump.file;
     const i32 r = rank + jump.rank;
     if (onboard(f, r) && side * pos->at(f, r) <= mode) out->add(file, rank, f, r);

@@ -1,6 +1,7 @@
 // What a move just made attacks: the pieces its moved piece hits from the
 // new square, and those an own slider now hits through the square it left.
 #include "position/analysis.h"
+#include "position/geometry.h"
 
 namespace talvik {
 
@@ -10,9 +11,6 @@ namespace {
 
 constexpr TargetRecord noTarget = {0, -1, -1};
 
-// Knight steps as (file, rank) offsets, in the order candidates are met.
-constexpr i32 knightSteps[8][2] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
-                                   {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
 // Rays of the moved piece: the bishop's four, then the rook's four
 // [ray][file step, rank step]; a queen walks all eight.
 constexpr i32 pieceRays[8][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
@@ -22,9 +20,6 @@ constexpr i32 pieceRays[8][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
 // direction B is the opposite one. [line][file step, rank step]
 constexpr i32 lineSteps[4][2] = {{1, 1}, {1, -1}, {1, 0}, {0, 1}};
 
-constexpr bool onboard(i32 file, i32 rank) {
-  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
-}
 
 // The best candidate of one step and its runner-up. Strict comparisons keep
 // the first of equal candidates.
@@ -116,7 +111,7 @@ void directattacks(const Position* pos, i32 side, i32 tf, i32 tr, Contest* conte
       return;
     case knight:
       for (const auto& step : knightSteps)
-        offersquare(pos, side, tf + step[0], tr + step[1], code, contest);
+        offersquare(pos, side, tf + step.file, tr + step.rank, code, contest);
       return;
     case bishop: lastRay = 3; break;
     case rook: firstRay = 4; lastRay = 7; break;

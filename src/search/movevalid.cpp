@@ -1,6 +1,8 @@
 // Stored-move validation: whether a table entry's move is legal in the position at hand.
 #include "search/movevalid.h"
 
+#include "position/geometry.h"
+
 namespace talvik {
 
 namespace {
@@ -107,7 +109,6 @@ bool promotionallowed(i32 type, i32 side, i32 fr, i32 promotion) {
   return promotion == 0;
 }
 
-bool onboard(i32 f, i32 r) { return f >= 0 && f <= 7 && r >= 0 && r <= 7; }
 
 }  // namespace
 
