@@ -15,7 +15,6 @@ namespace {
 constexpr i32 kingWeightBase = 7;
 constexpr i32 kingWeightPerPhase = 2;
 constexpr i32 kingWeightLastPhase = 3;
-constexpr i32 pawnEndingPhase = 6;
 
 void setpassweights(EvalFrame* f) {
   if (f->metNonPawnPiece) {

@@ -69,6 +69,9 @@ struct EvalFrame {
 // The frame of the last full evaluation; tests and the trace read it.
 extern EvalFrame evalFrame;
 
+// The pawnPhase of a pawn ending (no pieces but kings and pawns).
+constexpr i32 pawnEndingPhase = 6;
+
 // ---- helpers shared by the passes (frame.cpp) ----
 constexpr i32 piecetype(i32 code) { return code < 0 ? -code : code; }
 

@@ -23,7 +23,6 @@ constexpr i32 attackedPawnPenalty = 200;
 constexpr i32 unstoppablePawnBonus = 4500;
 constexpr i32 phaseWeightFactor = 4;   // w = 4 * pawnPhase
 constexpr i32 firstRaceWalkPhase = 3;  // below it, advancement alone
-constexpr i32 pawnEndingPhase = 6;
 constexpr i32 virtualRank = 8;         // relative rank of the step beyond the last rank
 // Shares of passedPawnTable * w: the start of the path walk, a square where
 // it ends, a blocked or contested square (3 / 32), advancement without a walk.

@@ -12,8 +12,6 @@ PonderState ponderState = {-1};
 
 // A ponder search runs to the deepest iteration unless input stops it.
 constexpr i32 ponderDepth = maxIterationDepth;
-// mtdriver's mark of a ponder search, in the places of credit and limit.
-constexpr i32 ponderSearch = -1;
 
 bool ponderwanted(const Settings& s, const Game& g) {
   return s.ponderMode == 1 && g.gamePlies > 0 && s.opponentSide != 0 && g.lastIndex >= 0;

@@ -8,7 +8,6 @@ namespace talvik {
 
 namespace {
 
-constexpr i32 maxEnPassant = 8;
 
 // Type of an editing word's piece letter (upper case only), 0 for any other
 // character.

@@ -7,7 +7,6 @@ namespace {
 
 constexpr i32 maxPiecesPerSide = 16;
 constexpr i32 lastColumn = 7;
-constexpr i32 maxEnPassant = 8;
 constexpr i32 bothSides[2] = {white, black};
 
 // A cursor over one line of text: it reads NUL at the end of the line and

@@ -43,6 +43,8 @@ constexpr i32 slotBlackKingRank = 67;
 constexpr i32 slotWhiteCastle = 68;
 constexpr i32 slotBlackCastle = 69;
 constexpr i32 slotEnPassant = 70;
+// The en-passant slot holds (file + 1) * side, so at most this far from 0.
+constexpr i32 maxEnPassant = 8;
 constexpr i32 slotSideToMove = 71;
 constexpr i32 positionSlots = 72;
 

@@ -20,14 +20,12 @@ RootState rootState;
 
 namespace {
 
-constexpr i32 ponderSearch = -1;  // the ponderCredit of a pondering search
 constexpr i32 staticRange = 900;  // a move's first range around its static value
 constexpr i32 failMargin = 1800;  // how far a bound that failed moves its partner
 constexpr i32 clearGain = 1500;   // a clearly better move, and a clearly sound choice
 constexpr i32 onePlyOnly = 8;     // depthSetting of one-ply play
 constexpr i32 stableIterations = 2;
 constexpr i32 ageCycle = 256;
-constexpr i32 pollInterval = 1000;
 constexpr i32 laterIterationShare = 4;  // beyond the minimum depth, a quarter of the time
 
 bool betterforbest(const RootEntry& m, const RootEntry& n) {

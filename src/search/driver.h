@@ -22,6 +22,9 @@ struct RootEntry {
 
 constexpr i32 pvTextSize = 512;
 
+// mtdriver's mark of a ponder search, in the places of credit and limit.
+constexpr i32 ponderSearch = -1;
+
 // Everything one call of mtdriver works with. One global instance.
 struct RootState {
   RootEntry entry[moveListCapacity];

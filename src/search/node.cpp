@@ -17,7 +17,6 @@ SearchState searchState;
 
 namespace {
 
-constexpr i32 pollInterval = 1000;
 constexpr i32 drawScore = 0;
 constexpr i32 inCheckFlag = 2;
 

@@ -16,6 +16,9 @@ struct SearchCounters {
   i32 pollCountdown;
 };
 
+// The search calls the poll routine once every this many nodes.
+constexpr i32 pollInterval = 1000;
+
 extern SearchCounters searchCounters;
 
 // Cleared by the interrupt handler to stop a running search.
