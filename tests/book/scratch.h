@@ -17,30 +17,9 @@
 #include "book/book.h"
 #include "position/keys.h"
 #include "position/position.h"
+#include "scratchfolder.h"
 
 namespace talvik::test {
-
-// Every test runs in a fresh temporary folder and returns to the folder it
-// came from afterwards, so no file of one test is seen by another.
-class ScratchFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "talvik-book-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
- private:
-  std::filesystem::path home_;
-  std::filesystem::path folder_;
-};
 
 inline void writefile(const std::string& name, const std::string& content) {
   std::ofstream(name, std::ios::binary) << content;

@@ -56,7 +56,7 @@ bool inbook(const std::string& records, const BookPosition& at, const std::strin
 }
 
 TEST(SelfPlay, PlaysBookMovesWhileInTheBookAndSearchesAfter) {
-  talvik::testing::ProgramOptions options;
+  talvik::test::ProgramOptions options;
   options.arguments = {"-crbk"};
   options.files = {{"openings.txt", readfile(std::string(TALVIK_SOURCE_DIR) + "/book/openings.txt")}};
   // No time control and a two-ply minimum, so that each search is one short
@@ -64,7 +64,7 @@ TEST(SelfPlay, PlaysBookMovesWhileInTheBookAndSearchesAfter) {
   options.input = "le\n0\n0\n0\nse\n2\n0\n";
   for (int i = 0; i < plies; ++i) options.input += "go\n";
   options.input += "quit\n";
-  const talvik::testing::ProgramRun run = talvik::testing::runprogram(options);
+  const talvik::test::ProgramRun run = talvik::test::runprogram(options);
   ASSERT_FALSE(run.timedOut);
   ASSERT_EQ(run.exitStatus, 0);
   std::string records;

@@ -49,7 +49,7 @@ constexpr const char* startRows[8] = {
 };
 
 TEST(EvalCommand, StartPosition) {
-  const auto run = talvik::testing::runprogram({}, "ev\nqu\n");
+  const auto run = talvik::test::runprogram({}, "ev\nqu\n");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.output, std::string(banner) + diagram(startRows) +
                             "White to move\n"
@@ -64,7 +64,7 @@ TEST(EvalCommand, AfterE4E5Nf3) {
       "rnbqkbnr", "****-***", "--------", "----*---",
       "----@---", "-----N--", "@@@@-@@@", "RNBQKB-R",
   };
-  const auto run = talvik::testing::runprogram({}, "st\ne4\ne5\nNf3\nev\nqu\n");
+  const auto run = talvik::test::runprogram({}, "st\ne4\ne5\nNf3\nev\nqu\n");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.output, std::string(banner) +
                             "stop computer playing (human-human game type)\n"

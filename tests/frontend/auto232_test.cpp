@@ -22,7 +22,7 @@
 #include "frontend/run_program.h"
 #include "position/fen.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,7 +100,7 @@ class Player {
     }
   }
   void interrupt() { kill(pid_, SIGINT); }
-  std::string output() const { return testing::readwholefile(outputPath_); }
+  std::string output() const { return test::readwholefile(outputPath_); }
   bool waitforoutput(const std::string& text, double seconds, size_t from = 0) const {
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < deadline) {
@@ -145,7 +145,7 @@ void givemove(const fs::path& folder, const std::string& word) {
 std::string nextmoveline(const fs::path& folder, const std::string& previous, double seconds) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   while (Clock::now() < deadline) {
-    const std::string text = testing::readwholefile((folder / "mymove.txt").string());
+    const std::string text = test::readwholefile((folder / "mymove.txt").string());
     if (text != previous && text.size() >= 2 && text.ends_with("\r\n")) return text;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -154,7 +154,7 @@ std::string nextmoveline(const fs::path& folder, const std::string& previous, do
 
 class Scratch : public ::testing::Test {
  protected:
-  void SetUp() override { root = testing::makescratchfolder(); ASSERT_FALSE(root.empty()); }
+  void SetUp() override { root = test::makescratchfolder(); ASSERT_FALSE(root.empty()); }
   void TearDown() override { fs::remove_all(root); }
   std::string root;
 };
@@ -332,11 +332,11 @@ std::string takemoveline(const fs::path& folder) {
   fs::rename(file, taken, error);
   if (error) return "";
   for (int tries = 0; tries < 500; tries++) {
-    const std::string text = testing::readwholefile(taken.string());
+    const std::string text = test::readwholefile(taken.string());
     if (text.ends_with("\r\n")) return text;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return testing::readwholefile(taken.string());
+  return test::readwholefile(taken.string());
 }
 
 // The first line that ends the game, or "".
@@ -462,4 +462,4 @@ TEST_F(ScratchLong, TwoInstancesPlayAWholeGameThroughTheFiles) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

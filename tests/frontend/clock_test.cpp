@@ -13,7 +13,7 @@
 #include "frontend/input.h"
 #include "frontend/run_program.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 // The settings a run starts with, as far as the clock reads them.
@@ -394,8 +394,8 @@ TEST(ClockCommands, ShareAnnouncedForTheFirstMove) {
       {"le 0 90 0\notim 5\ngo\n", "85"},
   };
   for (const CommandCase& c : cases) {
-    const talvik::testing::ProgramRun run =
-        talvik::testing::runprogram({"-mvnw", "-nobk"}, std::string(c.script) + "quit\n");
+    const talvik::test::ProgramRun run =
+        talvik::test::runprogram({"-mvnw", "-nobk"}, std::string(c.script) + "quit\n");
     ASSERT_EQ(run.exitStatus, 0) << c.script;
     const std::string expected = std::string("\n- time for this move: ") + c.share + " sec -\n";
     EXPECT_NE(run.output.find(expected), std::string::npos) << c.script << run.output;
@@ -403,4 +403,4 @@ TEST(ClockCommands, ShareAnnouncedForTheFirstMove) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

@@ -10,7 +10,7 @@
 #include "frontend/commands.h"
 #include "frontend/record.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 // An "after" field with this value expects the setting unchanged.
@@ -174,4 +174,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

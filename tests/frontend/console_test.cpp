@@ -11,7 +11,7 @@
 #include "frontend/game_lines.h"
 #include "frontend/run_program.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 const std::string exiting = "exiting...\n";
@@ -514,4 +514,4 @@ TEST(XboardGameEndOfFifty, TwoDrawsInOnePass) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace talvik::testing {
+namespace talvik::test {
 
 inline std::string bannertext() { return "Talvik Version 4.14\nnew game\n"; }
 
@@ -110,4 +110,4 @@ inline std::string optionhelpscreen() {
   return text;
 }
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

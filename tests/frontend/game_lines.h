@@ -2,7 +2,7 @@
 // legal moves and checked by hand against the rules they exercise.
 #pragma once
 
-namespace talvik::testing {
+namespace talvik::test {
 
 // Six pawn moves, then 100 plies without a capture or pawn move and without any position repeated.
 inline constexpr const char* fiftyMoveLine =
@@ -62,4 +62,4 @@ inline constexpr const char* fullRecordLine =
     "b4d6 a4a3 g4d7 e8d7 e5f6 c4c6 c7c8n g2f1 h8f7 f1h3 f7g5 d7d8 h2g1 c6c7 d6e5 b5b4 g5h7 b4b3 "
     "f4f5 c7g7 h7g5 d8c8 f6g7 c8b7 g5e4 b7a8 g7g8q a8a7 ";
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -7,7 +7,7 @@
 #include "frontend/record.h"
 #include "position/fen.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 class GameEnd : public ::testing::Test {
@@ -179,4 +179,4 @@ TEST_F(GameEnd, CapturedPiecesAreNotCounted) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

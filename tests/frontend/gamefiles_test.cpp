@@ -10,7 +10,7 @@
 #include "frontend/game_lines.h"
 #include "frontend/run_program.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 const std::string exiting = "exiting...\n";
@@ -347,4 +347,4 @@ TEST(Edit, AnEditedGameSavedAndLoadedBack) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -8,7 +8,7 @@
 
 #include "frontend/input.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 // Feeds the text through a pipe whose writer is closed, so that the end of
@@ -150,4 +150,4 @@ TEST_F(Reader, BufferedInputCountsAsWaiting) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

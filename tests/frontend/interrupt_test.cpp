@@ -10,10 +10,10 @@
 #include "frontend/run_program.h"
 #include "frontend/session.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
-using testing::Session;
+using test::Session;
 using Clock = std::chrono::steady_clock;
 
 // Generous bounds: nothing here waits this long unless the program hangs.
@@ -163,12 +163,12 @@ TEST(TimeShare, EndsTheSearchWhenUsedUp) {
 }
 
 TEST(Interrupt, InputFromAFileStopsEverySearchAtItsFirstPoll) {
-  testing::ProgramOptions options;
+  test::ProgramOptions options;
   options.arguments = {"-mvnw", "-nobk"};
   options.input = "go\nquit\n";
   options.inputFromFile = true;
   options.timeoutSeconds = static_cast<int>(patience);
-  const testing::ProgramRun run = testing::runprogram(options);
+  const test::ProgramRun run = test::runprogram(options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
   // Stopped at its first poll, a thousand nodes in: the search never gets
@@ -180,4 +180,4 @@ TEST(Interrupt, InputFromAFileStopsEverySearchAtItsFirstPoll) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

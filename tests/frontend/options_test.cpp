@@ -7,7 +7,7 @@
 
 #include "frontend/options.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 struct OptionCase {
@@ -139,4 +139,4 @@ TEST(OptionHelp, EveryLineIsPadded) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

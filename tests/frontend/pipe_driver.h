@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace talvik::testing {
+#include "scratchfolder.h"
+
+namespace talvik::test {
 
 class PipeDriver {
  public:
@@ -31,11 +33,8 @@ class PipeDriver {
   // copies are copied into its folder first.
   explicit PipeDriver(const std::vector<std::string>& arguments,
                       const std::vector<std::filesystem::path>& copies = {}) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "talvik-pipe-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr) return;
-    folder = name.data();
+    folder = makescratchfolder("pipe");
+    if (folder.empty()) return;
     for (const std::filesystem::path& file : copies) {
       std::filesystem::copy_file(file, std::filesystem::path(folder) / file.filename());
     }
@@ -180,4 +179,4 @@ class PipeDriver {
   std::vector<std::string> sentLines;
 };
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -15,7 +15,7 @@
 #include "frontend/frontend.h"
 #include "search/search.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 // A pipe whose ends the test holds, closed when it goes.
@@ -189,4 +189,4 @@ TEST(CalendarClock, WholeSeconds) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "frontend/platform.h"
+#include "scratchfolder.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 bool readerHolds = false;
@@ -30,14 +31,15 @@ class Poll : public testing::Test {
     settings.moveTimeBudget = -1000;
     auto232Mode = 0;
     ASSERT_NE(getcwd(savedFolder, sizeof savedFolder), nullptr);
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    folder = makescratchfolder("poll");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(chdir(folder.c_str()), 0);
     control = SearchControl{0, calendarseconds(), pollinput};
   }
   void TearDown() override {
     std::remove(auto232InputFile);
     EXPECT_EQ(chdir(savedFolder), 0);
-    rmdir(folder);
+    rmdir(folder.c_str());
     close(ends[0]);
     close(ends[1]);
     settings = savedSettings;
@@ -59,7 +61,7 @@ class Poll : public testing::Test {
   InputTest savedTest;
   int ends[2];
   char savedFolder[4096];
-  char folder[64] = "/tmp/talvik-poll-XXXXXX";
+  std::string folder;
   SearchControl control;
 };
 
@@ -148,4 +150,4 @@ TEST_F(Poll, NeverClearsAStop) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 TEST(Ponder, WantedOnlyOnTheOpponentsTurnOfAGameUnderWay) {
@@ -59,4 +59,4 @@ TEST(Ponder, CreditStaysOnlyForThePredictedMove) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

@@ -9,7 +9,7 @@
 
 #include "frontend/run_program.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 // A small fixed generator, so that every run sees the same script.
@@ -73,4 +73,4 @@ TEST(Robustness, RandomWordsInXboardMode) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
-namespace talvik::testing {
+#include "scratchfolder.h"
+
+namespace talvik::test {
 
 struct ProgramOptions {
   std::vector<std::string> arguments;
@@ -50,14 +52,6 @@ inline std::string readwholefile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-inline std::string makescratchfolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "talvik-run-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) return std::string();
-  return std::string(name.data());
 }
 
 inline ProgramRun runprogram(const ProgramOptions& options) {
@@ -182,4 +176,4 @@ inline ProgramRun runprogram(std::vector<std::string> arguments, std::string inp
   return runprogram(options);
 }
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

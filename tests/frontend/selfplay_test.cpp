@@ -9,7 +9,7 @@
 
 #include "frontend/run_program.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 TEST(SelfPlay, GoForEverySideUntilTheGameEnds) {
@@ -51,4 +51,4 @@ TEST(SelfPlay, GoForEverySideUntilTheGameEnds) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -8,7 +8,7 @@
 
 #include "frontend/pipe_driver.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 class Session : public PipeDriver {
  public:
@@ -43,4 +43,4 @@ class Session : public PipeDriver {
   }
 };
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

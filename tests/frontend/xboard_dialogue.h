@@ -18,7 +18,7 @@
 #include "frontend/pipe_driver.h"
 #include "frontend/xboard_referee.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 // "%3ld. " with a move number.
 inline std::string numbered(long number) {
@@ -370,4 +370,4 @@ class XboardDialogue {
   std::vector<std::string> queuedResults;
 };
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

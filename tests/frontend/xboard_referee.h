@@ -8,7 +8,7 @@
 
 #include "position/position.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 class Referee {
  public:
@@ -162,4 +162,4 @@ class Referee {
   std::vector<HashKey> keys;
 };
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

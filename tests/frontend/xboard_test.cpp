@@ -16,7 +16,7 @@
 #include "frontend/xboard_dialogue.h"
 #include "frontend/xboard_referee.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 const std::string exiting = "exiting...\n";
@@ -667,4 +667,4 @@ TEST(XboardDialogue, WholeGamesUntilTheEnd) {
 TEST(XboardDialogue, TwoProgramsPlayAWholeGame) { EXPECT_GT(playmatch(200), 0); }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

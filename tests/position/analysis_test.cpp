@@ -8,7 +8,7 @@
 
 #include "board.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 using test::boardfromfen;
@@ -282,5 +282,5 @@ TEST(AnalyseMove, RealPositionsAgreeWithTheAttackTestAndTheMirror) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test
 

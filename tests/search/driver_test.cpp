@@ -9,9 +9,10 @@
 
 #include "frontend/poll.h"
 #include "search/output.h"
+#include "scratchfolder.h"
 #include "search_fixture.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 namespace {
 
@@ -256,9 +257,8 @@ TEST_F(DriverTest, AMissingBookIsReportedAndTheDriverSearches) {
   settings.xboardMode = 0;
   settings.bookEnabled = 1;
   const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("talvik-nobook-" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch);
+  const std::filesystem::path scratch = makescratchfolder("nobook");
+  ASSERT_FALSE(scratch.empty());
   std::filesystem::current_path(scratch);
   setup(startFen);
   const std::string out = run(2);
@@ -292,4 +292,4 @@ TEST_F(DriverTest, PvWalkStopsAtTheFirstMissingEntry) {
 
 }  // namespace
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

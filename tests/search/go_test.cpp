@@ -8,7 +8,7 @@
 
 #include "frontend/run_program.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 namespace {
 
@@ -121,4 +121,4 @@ TEST(GoAtTheConsole, OnePlyWithoutTimeControlTakesTheStaticChoice) {
 
 }  // namespace
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -9,11 +9,11 @@
 #include "search/tables_board.h"
 #include "frontend/platform.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
-using testing::boardwith;
-using testing::movefrom;
+using test::boardwith;
+using test::movefrom;
 
 TEST(HistoryIndex, FollowsSideTypeAndSquares) {
   struct Case {
@@ -138,4 +138,4 @@ TEST(FlushTables, EmptiesTheHistoryAndBothTables) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

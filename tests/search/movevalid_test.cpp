@@ -12,10 +12,10 @@
 #include "position/keys.h"
 #include "search/tables_board.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
-using testing::movefrom;
+using test::movefrom;
 
 Position fromfen(const char* fen) {
   Position pos{};
@@ -143,12 +143,12 @@ TEST(MoveValid, LooksAtTheCastlingBitsNotTheRook) {
 
 TEST(MoveValid, TakesEnPassantOnlyFromTheFifthRank) {
   // Black's last move was a double step on the d-file.
-  Position pos = testing::boardwith({{"e1", king}, {"e8", -king}, {"e4", pawn}, {"e5", pawn}});
+  Position pos = test::boardwith({{"e1", king}, {"e8", -king}, {"e4", pawn}, {"e5", pawn}});
   pos.enpassant() = -(3 + 1);
   EXPECT_EQ(valid(&pos, white, "e5d6"), 1);
   EXPECT_EQ(valid(&pos, white, "e4d5"), 0);
   // The same for Black from its fourth rank.
-  pos = testing::boardwith({{"e1", king}, {"e8", -king}, {"e4", -pawn}, {"e5", -pawn}});
+  pos = test::boardwith({{"e1", king}, {"e8", -king}, {"e4", -pawn}, {"e5", -pawn}});
   pos.enpassant() = 3 + 1;
   EXPECT_EQ(valid(&pos, black, "e4d3"), 1);
   EXPECT_EQ(valid(&pos, black, "e5d4"), 0);
@@ -278,4 +278,4 @@ TEST(MoveValidProperty, AcceptsExactlyWhatTheGeneratorLists) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

@@ -9,7 +9,7 @@
 
 #include "search_fixture.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 namespace {
 
@@ -262,4 +262,4 @@ TEST_F(NodeSearchTest, SearchesLeaveTheGameAsTheyFoundIt) {
 
 }  // namespace
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -9,11 +9,11 @@
 #include "search/tables_board.h"
 #include "frontend/platform.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
-using testing::boardwith;
-using testing::movefrom;
+using test::boardwith;
+using test::movefrom;
 
 TEST(CaptureOrdering, ScoresVictimFirstThenAttackerAndPromotion) {
   const Position pos = boardwith({{"e1", king}, {"e8", -king}, {"d4", pawn}, {"h4", queen},
@@ -285,4 +285,4 @@ TEST_F(OrderingPassTest, LeavesThePositionAndItsRecordsAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test

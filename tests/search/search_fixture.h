@@ -21,7 +21,7 @@
 #include "search/tables.h"
 #include "frontend/platform.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 constexpr i32 fixtureHashBits = 16;
 
@@ -130,4 +130,4 @@ inline std::vector<EpdCase> readepd(const std::string& path) {
   return cases;
 }
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -7,7 +7,7 @@
 #include "position/consistency.h"
 #include "search_fixture.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 namespace {
 
@@ -105,4 +105,4 @@ TEST_F(SelfPlayLong, GamesFromBratkoKopecPositions) {
 
 }  // namespace
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -7,7 +7,7 @@
 
 #include "position/position.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 struct Placed {
   const char* square;  // "e1"
@@ -48,4 +48,4 @@ inline Move movefrom(const char* text) {
   return Move{text[0] - 'a', text[1] - '1', text[2] - 'a', text[3] - '1', promotion};
 }
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -10,11 +10,11 @@
 #include "search/tables_board.h"
 #include "frontend/platform.h"
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
-using testing::boardwith;
-using testing::movefrom;
+using test::boardwith;
+using test::movefrom;
 
 static_assert(sizeof(TableEntry) == 24);
 
@@ -548,4 +548,4 @@ TEST_F(TablesTest, ChildProbeReadsTheReplysUpperBoundAsTheMovesLowerBound) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test
