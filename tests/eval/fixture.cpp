@@ -1,9 +1,9 @@
 // The evaluation tests' board fixture.
 #include "fixture.h"
 
-#include <cctype>
 #include <sstream>
 
+#include "position/fen.h"
 #include "position/keys.h"
 
 namespace talvik::test {
@@ -12,21 +12,20 @@ namespace {
 
 constexpr char pieceLetters[] = "pnbrqk";
 
-i32 piececode(char letter) {
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  for (i32 type = 1; type <= 6; ++type) {
-    if (pieceLetters[type - 1] == lower) return letter == lower ? -type : type;
+// Records the kings' squares; false unless each side has exactly one king.
+bool findkings(Position* pos) {
+  i32 kings[2] = {0, 0};
+  for (i32 file = 0; file < 8; ++file) {
+    for (i32 rank = 0; rank < 8; ++rank) {
+      const i32 code = pos->at(file, rank);
+      if (code != king && code != -king) continue;
+      const i32 s = code > 0 ? white : black;
+      pos->kingfile(s) = file;
+      pos->kingrank(s) = rank;
+      ++kings[sideindex(s)];
+    }
   }
-  return 0;
-}
-
-void maskcastling(Position* pos) {
-  for (const i32 side : {white, black}) {
-    const i32 home = side == white ? 0 : 7;
-    i32& rights = pos->castling(side);
-    if (pos->at(7, home) != rook * side) rights &= ~castleKingSide;
-    if (pos->at(0, home) != rook * side) rights &= ~castleQueenSide;
-  }
+  return kings[0] == 1 && kings[1] == 1;
 }
 
 }  // namespace
@@ -46,37 +45,9 @@ bool loadboard(const std::string& fen, EvalBoard* board) {
   in >> placement >> side >> castling;
   Position& pos = board->pos;
   pos = Position{};
-  i32 file = 0, rank = 7, kings = 0;
-  for (const char c : placement) {
-    if (c == '/') {
-      if (file != 8) return false;
-      file = 0;
-      --rank;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-    } else {
-      const i32 code = piececode(c);
-      if (code == 0 || file > 7 || rank < 0) return false;
-      pos.at(file, rank) = code;
-      if (code == king || code == -king) {
-        const i32 s = code > 0 ? white : black;
-        pos.kingfile(s) = file;
-        pos.kingrank(s) = rank;
-        ++kings;
-      }
-      ++file;
-    }
-    if (file > 8) return false;
-  }
-  if (rank != 0 || file != 8 || kings != 2) return false;
-  pos.sidetomove() = side == "b" ? black : white;
-  for (const char c : castling) {
-    if (c == 'K') pos.castling(white) |= castleKingSide;
-    if (c == 'Q') pos.castling(white) |= castleQueenSide;
-    if (c == 'k') pos.castling(black) |= castleKingSide;
-    if (c == 'q') pos.castling(black) |= castleQueenSide;
-  }
-  maskcastling(&pos);
+  // The en-passant field is left out: these boards never have one.
+  scanfen((placement + " " + (side == "b" ? "b" : "w") + " " + castling).c_str(), &pos);
+  if (!findkings(&pos)) return false;
   board->side = pos.sidetomove();
   setposition(&board->key, &board->pos, &board->lists, &board->map, &board->material);
   return true;
