@@ -6,7 +6,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-signature=$(sed -n 's/.*Current signature: \*\*\([0-9]*\)\*\*.*/\1/p' README.md)
+# The README names it as "Current signature:" and then **N**, maybe on the next line.
+signature=$(grep -A1 'Current signature:' README.md | sed -n 's/.*\*\*\([0-9]*\)\*\*.*/\1/p' | head -n 1)
 if [ -z "$signature" ]; then
   echo "run-tests: no bench signature in README.md" >&2
   exit 1
