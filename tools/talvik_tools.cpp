@@ -1,4 +1,5 @@
-// talvik-tools: developer tools (perft, bench).
+// talvik-tools: developer tools (perft, bench) and the tools for users who
+// test and tune the program (epd, eval, analyse).
 #include <cstdio>
 #include <cstring>
 
@@ -9,17 +10,28 @@ namespace {
 void usage() {
   std::printf("usage: talvik-tools perft DEPTH FEN...\n");
   std::printf("       talvik-tools bench [DEPTH]\n");
+  std::printf("       talvik-tools epd FILE [--depth N | --time S] [--hash N]\n");
+  std::printf("       talvik-tools eval FEN...\n");
 }
+
+struct Tool {
+  const char* name;
+  int (*run)(int argc, char** argv);
+};
+
+constexpr Tool toolTable[] = {
+    {"perft", talvik::tools::perft}, {"bench", talvik::tools::bench},
+    {"epd", talvik::tools::epd},     {"eval", talvik::tools::eval},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    usage();
-    return 1;
+  if (argc >= 2) {
+    for (const Tool& tool : toolTable) {
+      if (std::strcmp(argv[1], tool.name) == 0) return tool.run(argc - 2, argv + 2);
+    }
   }
-  if (std::strcmp(argv[1], "perft") == 0) return talvik::tools::perft(argc - 2, argv + 2);
-  if (std::strcmp(argv[1], "bench") == 0) return talvik::tools::bench(argc - 2, argv + 2);
   usage();
   return 1;
 }

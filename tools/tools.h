@@ -5,5 +5,7 @@ namespace talvik::tools {
 
 int perft(int argc, char** argv);
 int bench(int argc, char** argv);
+int epd(int argc, char** argv);
+int eval(int argc, char** argv);
 
 }  // namespace talvik::tools

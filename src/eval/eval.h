@@ -35,6 +35,8 @@ extern i32 materialScoreTable[materialTableSize];
 
 void fillmaterialtable();
 i32 materialscore(const Material* material);
+// One side's part of the material score: the curve at its total.
+i32 materialcurve(i32 total);
 
 // White-view score; window 0 always evaluates fully, `none` never, anything
 // else is a bound in the search's doubled scale for the lazy test.

@@ -134,4 +134,12 @@ void resolvethreats(EvalFrame* f);                                  // threats.c
 // Prints every term's contribution to each side and each piece's score.
 void traceevaluation(const EvalFrame* f, std::FILE* out);           // trace.cpp
 
+// The evaluation as a table: one row for the sides' material curves and one
+// per term (its group, its name, White's and Black's accounts and their
+// difference), then the score evaluate returned for it. material is the
+// pair the last full evaluation was given. Returns the sum of the rows'
+// differences, which equals the score when every addition is accounted for.
+// (trace.cpp)
+i32 tracetermtable(const EvalFrame* f, const Material* material, i32 score, std::FILE* out);
+
 }  // namespace talvik

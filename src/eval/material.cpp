@@ -43,6 +43,8 @@ static i32 materialband(i32 total) {
   return index;
 }
 
+i32 materialcurve(i32 total) { return materialScoreTable[materialband(total)]; }
+
 i32 materialscore(const Material* material) {
   return materialScoreTable[materialband((*material)[1])] -
          materialScoreTable[materialband((*material)[0])];

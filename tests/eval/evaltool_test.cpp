@@ -1,0 +1,158 @@
+// talvik-tools eval and the term table it prints: the rows add up to the
+// score evaluate returns, on every position of the test suites.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eval/frame.h"
+#include "position/fen.h"
+
+namespace talvik::test {
+namespace {
+
+struct TableSums {
+  int rows = 0;
+  long long sum = 0;    // of the rows' White-Black column
+  long long score = 0;  // the score line
+  bool scoreSeen = false;
+};
+
+// The rows between the heading and the rule, and the score line after it.
+TableSums readtable(const std::string& text) {
+  TableSums t;
+  std::istringstream in(text);
+  std::string line;
+  bool inTable = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("group ", 0) == 0) {
+      inTable = true;
+    } else if (line.find("-----------") != std::string::npos) {
+      inTable = false;
+    } else if (inTable) {
+      ++t.rows;
+      t.sum += std::stoll(line.substr(line.find_last_of(' ') + 1));
+    } else if (line.rfind("score ", 0) == 0) {
+      t.score = std::stoll(line.substr(line.find_last_of(' ') + 1));
+      t.scoreSeen = true;
+    }
+  }
+  return t;
+}
+
+std::vector<std::string> suitepositions() {
+  std::vector<std::string> fens;
+  for (const char* name : {"/wac.epd", "/bratko-kopec.epd"}) {
+    std::ifstream in(std::string(TALVIK_TEST_DATA) + name);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string field, fen;
+      for (int i = 0; i < 4 && fields >> field; ++i) fen += (i ? " " : "") + field;
+      if (!fen.empty()) fens.push_back(fen);
+    }
+  }
+  return fens;
+}
+
+constexpr int termRows = termCount + 1;  // the material curve and every term
+
+TEST(EvalTermTable, RowsAddUpToTheScoreOnEverySuitePosition) {
+  initkeys();
+  fillmaterialtable();
+  const std::vector<std::string> fens = suitepositions();
+  ASSERT_GT(fens.size(), 300u);
+  for (const std::string& fen : fens) {
+    Position pos{};
+    const char* what = "";
+    ASSERT_EQ(readfen(fen.c_str(), &pos, &what), 1) << fen << ": " << what;
+    PieceList lists;
+    SquareIndexMap map;
+    HashKey key;
+    Material material;
+    setposition(&key, &pos, &lists, &map, &material);
+    const i32 score = evaluate(&key, &material, &pos, &lists, pos.sidetomove(), 0);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    const i32 sum = tracetermtable(&evalFrame, &material, score, out);
+    std::rewind(out);
+    std::string text;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);
+    std::fclose(out);
+    const TableSums t = readtable(text);
+    EXPECT_EQ(t.rows, termRows) << fen;
+    EXPECT_TRUE(t.scoreSeen) << fen;
+    EXPECT_EQ(t.score, score) << fen;
+    EXPECT_EQ(t.sum, score) << fen << "\n" << text;
+    EXPECT_EQ(sum, score) << fen;
+  }
+}
+
+struct ToolRun {
+  std::string out;
+  int status;
+};
+
+ToolRun runtools(const std::string& arguments) {
+  const std::string command = std::string(TALVIK_TOOLS_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ToolRun run{"", -1};
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(EvalTool, BoardThenTableWhoseRowsGiveTheScore) {
+  struct Case {
+    const char* fen;
+    long long score;
+  };
+  const Case cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 418},
+      {"4k3/8/8/8/4P3/8/8/4K3 w - -", 2153},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q -", 9798},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = runtools(std::string("eval ") + c.fen);
+    EXPECT_EQ(run.status, 0) << c.fen << "\n" << run.out;
+    EXPECT_EQ(run.out.rfind("\n     a   b   c   d   e   f   g   h\n   +---+", 0), 0u) << run.out;
+    const TableSums t = readtable(run.out);
+    EXPECT_EQ(t.rows, termRows) << c.fen;
+    EXPECT_EQ(t.score, c.score) << c.fen << "\n" << run.out;
+    EXPECT_EQ(t.sum, c.score) << c.fen << "\n" << run.out;
+    EXPECT_NE(run.out.find("\nlazy entry: margin "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nphase "), std::string::npos) << run.out;
+  }
+}
+
+TEST(EvalTool, RefusedOrMissingPositionIsOneErrorLineAndStatusOne) {
+  struct Case {
+    const char* arguments;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"eval 4k3/8/8/8/8/8/8/3KK3 w - -",
+       "Error (invalid position, White has more than one king): eval\n"},
+      {"eval 4k3/8/8/8/8/8/4r3/4K3 b - -",
+       "Error (invalid position, the side not to move is in check): eval\n"},
+      {"eval garbage", "Error (invalid position, White has no king): eval\n"},
+      {"eval", "usage: talvik-tools eval FEN...\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = runtools(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace talvik::test

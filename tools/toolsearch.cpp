@@ -1,0 +1,204 @@
+#include "toolsearch.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "eval/eval.h"
+#include "frontend/platform.h"
+#include "frontend/poll.h"
+#include "search/driver.h"
+#include "search/node.h"
+#include "search/tables.h"
+
+namespace talvik::tools {
+
+namespace {
+
+constexpr i32 defaultSeconds = 1;
+constexpr i32 maxSeconds = 3600;
+constexpr i32 maxDepth = 31;
+constexpr i32 toolQuiescenceDepth = 48;  // the program's own start value
+constexpr i32 toolDepthSetting = 24;     // the minimum depth the program starts with
+constexpr i32 noTimeControl = -1000;
+constexpr i32 noHardLimit = -500;
+constexpr i32 longestToken = 16;
+
+// A whole number lo..hi, or false.
+bool readnumber(const char* text, long lo, long hi, i32* value) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < lo || n > hi) return false;
+  *value = static_cast<i32>(n);
+  return true;
+}
+
+bool optionvalue(const char* tool, int argc, char** argv, int* i, long lo, long hi, i32* value) {
+  const char* option = argv[*i];
+  if (*i + 1 >= argc || !readnumber(argv[*i + 1], lo, hi, value)) {
+    std::printf("Error (%s needs a whole number %ld..%ld): %s\n", option, lo, hi, tool);
+    return false;
+  }
+  ++*i;
+  return true;
+}
+
+bool optionname(const char* tool, int argc, char** argv, int* i, const char** name) {
+  if (*i + 1 >= argc) {
+    std::printf("Error (%s needs a file name): %s\n", argv[*i], tool);
+    return false;
+  }
+  *name = argv[++*i];
+  return true;
+}
+
+// Waits for the calendar clock to turn to a new second: the driver and the
+// poll routine measure in whole seconds from the search's start, so a search
+// started on the tick gets its full share.
+std::time_t nextsecond() {
+  const std::time_t now = calendarseconds();
+  std::time_t t = now;
+  while (t == now) t = calendarseconds();
+  return t;
+}
+
+}  // namespace
+
+bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
+                       ToolArguments* out) {
+  *out = ToolArguments{{0, 0, defaultHashBits}, nullptr, nullptr, {}, 0};
+  bool byDepth = false;
+  bool byTime = false;
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv[i];
+    bool ok = true;
+    if (std::strcmp(a, "--depth") == 0) {
+      ok = optionvalue(tool, argc, argv, &i, 1, maxDepth, &out->limit.depth);
+      byDepth = true;
+    } else if (std::strcmp(a, "--time") == 0) {
+      ok = optionvalue(tool, argc, argv, &i, 1, maxSeconds, &out->limit.seconds);
+      byTime = true;
+    } else if (std::strcmp(a, "--hash") == 0) {
+      ok = optionvalue(tool, argc, argv, &i, minHashBits, maxHashBits, &out->limit.hashBits);
+    } else if (takesFiles && std::strcmp(a, "--out") == 0) {
+      ok = optionname(tool, argc, argv, &i, &out->outName);
+    } else if (takesFiles && std::strcmp(a, "--svg") == 0) {
+      ok = optionname(tool, argc, argv, &i, &out->svgName);
+    } else if (a[0] == '-' && a[1] == '-') {
+      std::printf("Error (unknown option %s): %s\n", a, tool);
+      return false;
+    } else if (out->positionalCount < 4) {
+      out->positional[out->positionalCount++] = a;
+    } else {
+      std::printf("Error (too many arguments): %s\n", tool);
+      return false;
+    }
+    if (!ok) return false;
+  }
+  if (byDepth && byTime) {
+    std::printf("Error (--depth and --time exclude each other): %s\n", tool);
+    return false;
+  }
+  if (!byDepth && !byTime) out->limit.seconds = defaultSeconds;
+  return true;
+}
+
+bool startsearchtool(const char* tool, const SearchLimit& limit) {
+  initkeys();
+  fillmaterialtable();
+  settings.xboardMode = 1;  // keeps the driver quiet
+  settings.showPv = 0;
+  settings.bookEnabled = 0;
+  settings.inputInterrupts = 0;
+  settings.ponderCredit = 0;
+  settings.quiescenceDepth = toolQuiescenceDepth;
+  auto232Mode = 0;
+  searchControl.poll = pollinput;
+  if (allocatetables(&transpositionTables, limit.hashBits) == 0) {
+    std::printf("Error (not enough memory for hashtables): %s\n", tool);
+    return false;
+  }
+  return true;
+}
+
+void stopsearchtool() { releasetables(&transpositionTables); }
+
+SearchOutcome searchgameposition(const SearchLimit& limit) {
+  // By time every position gets that many seconds as the move's share, with
+  // the program's usual minimum depth; the hard limit is the share itself,
+  // so that a choice that stays the same does not end the search early (the
+  // driver's own rules still do). By depth the program plays as bench does:
+  // no clock, that minimum depth.
+  i32 hardLimit = noHardLimit;
+  if (limit.seconds > 0) {
+    settings.depthSetting = toolDepthSetting;
+    settings.moveTimeBudget = limit.seconds;
+    hardLimit = limit.seconds;
+  } else {
+    settings.depthSetting = onePly * limit.depth;
+    settings.moveTimeBudget = noTimeControl;
+  }
+  flushtables();
+  searchControl.stop = 0;
+  searchControl.moveStartTime = limit.seconds > 0 ? nextsecond() : calendarseconds();
+  const auto searchStarted = std::chrono::steady_clock::now();
+  searchCounters.nodeCount = 0;
+  const i32 index = mtdriver(&searchControl, game.sideToMove, &game.legal, game.lastIndex,
+                             &game.position, 0, 0, hardLimit);
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - searchStarted;
+
+  SearchOutcome outcome{index, 0, 0, 0, spent.count()};
+  const bool searched =
+      game.lastIndex > 0 && !(settings.depthSetting == onePly && settings.moveTimeBudget <= 0);
+  const RootEntry& entry = rootState.entry[index];
+  if (searched) {
+    outcome.value = entry.lower;
+    // A search that ran out of time between iterations has already counted
+    // on to the next one.
+    const i32 last = searchRunning == 1 ? searchState.iterationDepth - onePly
+                                        : searchState.iterationDepth;
+    outcome.depth = last / onePly + 1;
+    outcome.nodes = static_cast<u32>(searchCounters.nodeCount);
+  } else {
+    outcome.value = entry.staticValue;
+    outcome.depth = game.lastIndex > 0 ? 1 : 0;
+  }
+  return outcome;
+}
+
+void formatvalue(i32 value, i32 whiteView, char* text, int size) {
+  const i32 v = value * whiteView;
+  const i32 magnitude = v < 0 ? -v : v;
+  if (magnitude >= mateScore - mateWindow) {
+    const i32 plies = (mateScore - magnitude) / onePly;
+    const i32 moves = (plies + 1) / 2;
+    std::snprintf(text, static_cast<size_t>(size), "#%s%d", v < 0 ? "-" : "", moves);
+    return;
+  }
+  // Search units are twice the evaluation's, a pawn 1000 of those.
+  std::snprintf(text, static_cast<size_t>(size), "%+.2f", v / 2000.0);
+}
+
+double valueinpawns(i32 value, i32 whiteView) {
+  const i32 v = value * whiteView;
+  if (v >= mateScore - mateWindow) return mateAsPawns;
+  if (v <= -(mateScore - mateWindow)) return -mateAsPawns;
+  return v / 2000.0;
+}
+
+i32 readmovetoken(const char* token, i32 side, const Position* pos, const MoveList* list,
+                  i32 lastIndex) {
+  char text[longestToken + 1];
+  size_t length = std::strlen(token);
+  if (length > longestToken) return -1;
+  std::memcpy(text, token, length + 1);
+  while (length > 0 && std::strchr("+#!?", text[length - 1]) != nullptr) text[--length] = '\0';
+  if (std::strcmp(text, "0-0") == 0) std::strcpy(text, "O-O");
+  if (std::strcmp(text, "0-0-0") == 0) std::strcpy(text, "O-O-O");
+  if (length == 0) return -1;
+  return parsemove(text, side, pos, list, lastIndex);
+}
+
+}  // namespace talvik::tools

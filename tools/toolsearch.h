@@ -1,0 +1,66 @@
+// What talvik-tools epd and analyse share: the search limits read from the
+// command line, and one search of the game's position with the program's own
+// driver, as the program plays (book off, tables flushed before it).
+#pragma once
+
+#include "frontend/frontend.h"
+
+namespace talvik::tools {
+
+struct SearchLimit {
+  i32 depth;     // plies, 0 when searching by time
+  i32 seconds;   // per position, 0 when searching to a depth
+  i32 hashBits;  // each of the two tables has 2^hashBits entries
+};
+
+// The command line of a tool: its option words with their values, and the
+// remaining arguments in order. Options the tool does not take are errors.
+struct ToolArguments {
+  SearchLimit limit;
+  const char* outName;  // --out, analyse only
+  const char* svgName;  // --svg, analyse only
+  const char* positional[4];
+  int positionalCount;
+};
+
+// Reads the arguments of tool (its name for the messages); prints the
+// error line and returns false for an unknown option, a missing or bad
+// value, or --depth together with --time.
+bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
+                       ToolArguments* out);
+
+// Start-up of a searching tool: key tables, material curve, quiet driver
+// settings and the tables. False (with the error line) when the tables
+// cannot be had.
+bool startsearchtool(const char* tool, const SearchLimit& limit);
+void stopsearchtool();
+
+struct SearchOutcome {
+  i32 index;      // into game.legal
+  i32 value;      // search units, from the side to move's view
+  i32 depth;      // plies of the last iteration the search reached
+  long long nodes;
+  double seconds;
+};
+
+// Searches game.position with game.sideToMove to move; game.legal and
+// game.lastIndex must hold its legal moves (at least one), the key history
+// and half-move clock the game so far.
+SearchOutcome searchgameposition(const SearchLimit& limit);
+
+// A search value as text: "+1.25" in pawns from White's view (whiteView is
+// the value's sign for White: 1 or -1), or "#3" / "#-3" for a mate in that
+// many moves for White or for Black.
+void formatvalue(i32 value, i32 whiteView, char* text, int size);
+
+// Pawns from White's view, mates as +-mateAsPawns.
+double valueinpawns(i32 value, i32 whiteView);
+constexpr double mateAsPawns = 100.0;
+
+// The move text as the tools read it from EPD and PGN: check, mate and
+// annotation signs dropped, castling with zeros read as with letters; then
+// the program's own move reader. -1 when it names no legal move.
+i32 readmovetoken(const char* token, i32 side, const Position* pos, const MoveList* list,
+                  i32 lastIndex);
+
+}  // namespace talvik::tools
