@@ -1,11 +1,27 @@
 // Opening book: compiling "openings.txt" into "openings.dat" and choosing a
 // book move for the search driver. Both files are named relative to the
-// working directory.
+// working directory; only when it has no "openings.dat" does the probe read
+// the copy installed with the program.
 #pragma once
+
+#include <cstdio>
 
 #include "position/position.h"
 
 namespace talvik {
+
+// The compiled book installed with the program, its path fixed when the
+// program is built from the install prefix ("" for none). One instance;
+// tests point it elsewhere.
+struct BookLocation {
+  const char* installedBook;
+};
+
+extern BookLocation bookLocation;
+
+// "openings.dat" of the working folder opened for reading, or else the
+// installed copy; null when neither opens.
+std::FILE* openbookforreading();
 
 // Replays every line of "openings.txt" from the start position and writes
 // one record per move into "openings.dat" (replacing it): key high word, key
@@ -22,8 +38,9 @@ void createbook();
 // (positions 0..lastIndex).
 //
 // Result: the index in moves of the book move, or bookNoMove when the book
-// has none for the position. When "openings.dat" cannot be opened the probe
-// prints "Error (fopen(\"openings.dat\", \"rt\")): mtdriver" and also answers
+// has none for the position. When neither "openings.dat" nor the installed
+// copy can be opened the probe prints
+// "Error (fopen(\"openings.dat\", \"rt\")): mtdriver" and also answers
 // bookNoMove, so that the driver searches as usual.
 constexpr i32 bookNoMove = -1;
 

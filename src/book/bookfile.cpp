@@ -3,7 +3,24 @@
 
 #include <cctype>
 
+#include "book/book.h"
+
+// The build defines the installed book's path from the install prefix.
+#ifndef TALVIK_INSTALLED_BOOK
+#define TALVIK_INSTALLED_BOOK ""
+#endif
+
 namespace talvik {
+
+BookLocation bookLocation{TALVIK_INSTALLED_BOOK};
+
+std::FILE* openbookforreading() {
+  std::FILE* file = std::fopen("openings.dat", "rt");
+  if (file == nullptr && bookLocation.installedBook[0] != '\0') {
+    file = std::fopen(bookLocation.installedBook, "rt");
+  }
+  return file;
+}
 
 namespace {
 

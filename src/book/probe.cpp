@@ -36,7 +36,7 @@ i32 findrootmove(const BookRecord* record, const MoveList* moves, i32 lastIndex,
 
 i32 probebook(const HashKey* key, i32 side, const MoveList* moves, i32 lastIndex,
               const i32* order) {
-  std::FILE* file = std::fopen("openings.dat", "rt");
+  std::FILE* file = openbookforreading();
   if (file == nullptr) {
     std::printf("Error (fopen(\"openings.dat\", \"rt\")): mtdriver\n");
     return bookNoMove;

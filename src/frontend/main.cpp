@@ -29,6 +29,10 @@ i32 leave() {
 }  // namespace
 
 i32 run(int argc, const char* const* argv) {
+  if (versionrequested(argc, argv)) {
+    printversionline();
+    return 0;
+  }
   initkeys();
   fillmaterialtable();
   searchControl.poll = pollinput;

@@ -129,6 +129,15 @@ void finishoptions(Settings* s) {
   if (s->inputInterrupts != -1) s->inputInterrupts = s->ponderMode;
 }
 
+bool versionrequested(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--version") == 0) return true;
+  }
+  return false;
+}
+
+void printversionline() { std::printf("%s %s\n", programName, versionString); }
+
 void printauthorline() {
   std::printf("%s %s, a console chess program by the Talvik developers\n", programName,
               versionString);

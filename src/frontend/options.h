@@ -20,6 +20,11 @@ void finishoptions(Settings* s);
 
 void printoptionhelp();
 
+// True when one of the arguments is exactly --version; the program then
+// prints its version line and ends before anything else.
+bool versionrequested(int argc, const char* const* argv);
+void printversionline();
+
 // The author line shared by both help screens.
 void printauthorline();
 

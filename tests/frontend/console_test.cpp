@@ -72,6 +72,22 @@ TEST(StartUp, OptionHelpScreenEndsTheProgram) {
   }
 }
 
+// --version is one line and the end, wherever it stands; other long options
+// are ignored as every unknown option is.
+TEST(StartUp, VersionLineEndsTheProgram) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"-nobk", "--version"}, {"--version", "-?"}}) {
+    const ProgramRun run = console("quit\n", arguments);
+    EXPECT_EQ(run.output, "Talvik Version 4.14\n") << arguments[0];
+    EXPECT_EQ(run.exitStatus, 0) << arguments[0];
+  }
+  for (const std::string option : {"--versions", "-version", "--verbose"}) {
+    const ProgramRun run = console("quit\n", {option});
+    EXPECT_EQ(run.output, bannertext() + exiting) << option;
+    EXPECT_EQ(run.exitStatus, 0) << option;
+  }
+}
+
 TEST(StartUp, OptionsBehindTheHelpScreenAreStillRead) {
   const ProgramRun run = console("", {"-?", "-crbk"});
   EXPECT_EQ(run.output, optionhelpscreen() +
