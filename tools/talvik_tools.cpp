@@ -12,6 +12,8 @@ void usage() {
   std::printf("       talvik-tools bench [DEPTH]\n");
   std::printf("       talvik-tools epd FILE [--depth N | --time S] [--hash N]\n");
   std::printf("       talvik-tools eval FEN...\n");
+  std::printf("       talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
+              " [--out OUT.pgn] [--svg GRAPH.svg]\n");
 }
 
 struct Tool {
@@ -22,6 +24,7 @@ struct Tool {
 constexpr Tool toolTable[] = {
     {"perft", talvik::tools::perft}, {"bench", talvik::tools::bench},
     {"epd", talvik::tools::epd},     {"eval", talvik::tools::eval},
+    {"analyse", talvik::tools::analyse},
 };
 
 }  // namespace

@@ -7,5 +7,6 @@ int perft(int argc, char** argv);
 int bench(int argc, char** argv);
 int epd(int argc, char** argv);
 int eval(int argc, char** argv);
+int analyse(int argc, char** argv);
 
 }  // namespace talvik::tools

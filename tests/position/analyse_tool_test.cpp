@@ -1,0 +1,285 @@
+// talvik-tools analyse on real games: the annotated PGN it writes reads back
+// in the program's own loader with every move, comments, variations and NAGs
+// of its input are skipped, its graphs are well-formed XML, and bad input is
+// one clear message and status 1.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/run_program.h"
+#include "position/gamefile.h"
+
+namespace talvik::test {
+namespace {
+
+using talvik::testing::ProgramOptions;
+using talvik::testing::ProgramRun;
+using talvik::testing::readwholefile;
+
+std::string datafile(const char* name) { return std::string(TALVIK_TEST_DATA) + "/" + name; }
+
+ProgramRun analyse(std::vector<std::string> arguments,
+                   std::vector<std::pair<std::string, std::string>> files = {}) {
+  ProgramOptions options;
+  options.binary = TALVIK_TOOLS_BINARY;
+  options.arguments = {"analyse"};
+  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+  options.files = std::move(files);
+  return talvik::testing::runprogram(options);
+}
+
+std::string fileafter(const ProgramRun& run, const std::string& name) {
+  for (const auto& [file, content] : run.filesAfter)
+    if (file == name) return content;
+  ADD_FAILURE() << name << " was not written";
+  return "";
+}
+
+// The games of a PGN text, each from its first tag to the next game's.
+std::vector<std::string> splitgames(const std::string& text) {
+  std::vector<std::string> games;
+  size_t at = text.find("[Event ");
+  while (at != std::string::npos) {
+    const size_t next = text.find("\n[Event ", at + 1);
+    games.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  return games;
+}
+
+// What the program's own loader makes of one game's text: its moves in
+// coordinates.
+std::vector<std::string> loadedmoves(const std::string& text, Position* start = nullptr) {
+  initkeys();
+  std::FILE* in = std::tmpfile();
+  std::fputs(text.c_str(), in);
+  std::rewind(in);
+  auto g = std::make_unique<Game>();
+  i32 cut = 0;
+  EXPECT_EQ(readpgn(in, g.get(), &cut), loadDone);
+  std::fclose(in);
+  std::vector<std::string> moves;
+  for (i32 i = 0; i < g->gamePlies; ++i) {
+    const Move& m = g->gameRecord[i];
+    char coordinates[6];
+    movetext(m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion, coordinates);
+    moves.push_back(coordinates);
+  }
+  if (start != nullptr) *start = g->editedStart;
+  return moves;
+}
+
+// The text with its line ends as blanks, as a PGN reader sees it.
+std::string oneline(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A small well-formedness check: balanced, properly nested elements with
+// quoted attributes, one root, and no bare '<' or '&' in text.
+bool wellformedxml(const std::string& x, std::string* why) {
+  std::vector<std::string> open;
+  int roots = 0;
+  size_t i = 0;
+  auto fail = [&](const std::string& what) {
+    *why = what + " at byte " + std::to_string(i);
+    return false;
+  };
+  while (i < x.size()) {
+    if (x[i] == '&') {
+      const size_t end = x.find(';', i);
+      const std::string entity = end == std::string::npos ? "" : x.substr(i, end + 1 - i);
+      if (entity != "&amp;" && entity != "&lt;" && entity != "&gt;" && entity != "&quot;" &&
+          entity != "&apos;") {
+        return fail("bare '&'");
+      }
+      i = end + 1;
+    } else if (x.compare(i, 2, "<?") == 0) {
+      const size_t end = x.find("?>", i);
+      if (end == std::string::npos) return fail("unclosed declaration");
+      i = end + 2;
+    } else if (x[i] == '<') {
+      const bool closing = x[i + 1] == '/';
+      size_t j = i + (closing ? 2 : 1);
+      std::string name;
+      while (j < x.size() && (std::isalnum(static_cast<unsigned char>(x[j])) || x[j] == '-')) {
+        name += x[j++];
+      }
+      if (name.empty()) return fail("a tag without a name");
+      bool empty = false;
+      while (j < x.size() && x[j] != '>') {
+        if (x[j] == '"' || x[j] == '\'') {
+          const size_t close = x.find(x[j], j + 1);
+          if (close == std::string::npos) return fail("unclosed attribute value");
+          if (x.substr(j, close - j).find('<') != std::string::npos) return fail("'<' in a value");
+          j = close + 1;
+          continue;
+        }
+        if (x[j] == '=' && x[j + 1] != '"' && x[j + 1] != '\'') return fail("unquoted value");
+        if (x[j] == '/') empty = true;
+        ++j;
+      }
+      if (j >= x.size()) return fail("unclosed tag");
+      if (closing) {
+        if (open.empty() || open.back() != name) return fail("</" + name + "> out of order");
+        open.pop_back();
+      } else if (!empty) {
+        if (open.empty()) ++roots;
+        open.push_back(name);
+      } else if (open.empty()) {
+        ++roots;
+      }
+      i = j + 1;
+    } else {
+      ++i;
+    }
+  }
+  if (!open.empty()) return fail("<" + open.back() + "> never closed");
+  if (roots != 1) return fail(std::to_string(roots) + " root elements");
+  return true;
+}
+
+void expectwellformed(const std::string& svg, const std::string& name) {
+  std::string why;
+  EXPECT_TRUE(wellformedxml(svg, &why)) << name << ": " << why;
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << name;
+  // A real parser as well, where one is at hand.
+  if (std::system("python3 -c 'import xml.etree.ElementTree' >/dev/null 2>&1") != 0) return;
+  const std::string path = (std::filesystem::temp_directory_path() / "talvik-graph-check.svg").string();
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs(svg.c_str(), out);
+  std::fclose(out);
+  const std::string command =
+      "python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '" + path + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << name << " does not parse";
+  std::filesystem::remove(path);
+}
+
+TEST(AnalyseTool, RealGamesReadBackInTheProgramsLoaderWithEveryMove) {
+  const ProgramRun run =
+      analyse({datafile("games.pgn"), "--depth", "2", "--out", "out.pgn", "--svg", "graph.svg"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.output, "");
+  const std::vector<std::string> written = splitgames(fileafter(run, "out.pgn"));
+  const std::vector<std::string> read = splitgames(readwholefile(datafile("games.pgn")));
+  ASSERT_EQ(written.size(), 3u);
+  ASSERT_EQ(read.size(), 3u);
+  for (size_t i = 0; i < written.size(); ++i) {
+    const std::vector<std::string> moves = loadedmoves(read[i]);
+    EXPECT_GT(moves.size(), 30u);
+    EXPECT_EQ(loadedmoves(written[i]), moves) << written[i];
+    // One comment with the score and the best move per move.
+    EXPECT_EQ(count(written[i], "best="), moves.size()) << written[i];
+    EXPECT_NE(written[i].find("[Annotator \"Talvik Version 4.14\"]\n"), std::string::npos);
+  }
+  EXPECT_NE(oneline(written[0]).find("17. Rd8# {mate best=Rd8#} 1-0 "), std::string::npos) << written[0];
+  for (const char* graph : {"graph.svg", "graph-2.svg", "graph-3.svg"}) {
+    expectwellformed(fileafter(run, graph), graph);
+  }
+  EXPECT_NE(run.errors.find("analyse: game 3 of 3, 47 moves\n"), std::string::npos) << run.errors;
+}
+
+TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
+  const ProgramRun run = analyse({datafile("annotated.pgn"), "--depth", "3", "--svg", "g.svg"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  const std::vector<std::string> written = splitgames(run.output);
+  ASSERT_EQ(written.size(), 3u) << run.output;
+  // The annotated score is the Opera game, move for move.
+  EXPECT_EQ(loadedmoves(written[0]), loadedmoves(splitgames(readwholefile(datafile("games.pgn")))[0]));
+  EXPECT_NE(written[0].find("[Event \"Paris \\\"Opera\\\" game\"]"), std::string::npos);
+  Position start{};
+  EXPECT_EQ(loadedmoves(written[1], &start),
+            (std::vector<std::string>{"a7a8q", "g2h2 ", "a8h8 ", "h2g2 "}));
+  EXPECT_EQ(start.at(0, 6), pawn);  // the FEN tag's a7 pawn, through the start comment
+  EXPECT_NE(written[1].find("[FEN \"8/P7/8/8/8/8/6k1/4K3 w - - 0 1\"]"), std::string::npos);
+  // Giving the queen away for a pawn is marked, on the graph as well.
+  EXPECT_NE(written[2].find("3. Qxe5+??"), std::string::npos) << written[2];
+  const std::string graph = fileafter(run, "g-3.svg");
+  EXPECT_NE(graph.find("<title>White ?\?</title>"), std::string::npos) << graph;
+  expectwellformed(graph, "g-3.svg");
+}
+
+TEST(AnalyseTool, StandardPgnReaderTakesTheOutput) {
+  const char* reader = "/usr/games/pgn-extract";
+  if (!std::filesystem::exists(reader)) GTEST_SKIP() << "no pgn-extract here";
+  const ProgramRun run = analyse({datafile("games.pgn"), "--depth", "2", "--out", "out.pgn"});
+  ASSERT_EQ(run.exitStatus, 0);
+  ProgramOptions options;
+  options.binary = reader;
+  options.arguments = {"-s", "out.pgn"};
+  options.files = {{"out.pgn", fileafter(run, "out.pgn")}};
+  const ProgramRun check = talvik::testing::runprogram(options);
+  EXPECT_EQ(check.errors, "");
+  EXPECT_EQ(count(check.output, "[Event "), 3u);
+  EXPECT_NE(check.output.find("Rd8# { mate best=Rd8# } 1-0"), std::string::npos) << check.output;
+}
+
+TEST(AnalyseTool, BadInputIsOneClearMessageAndStatusOne) {
+  struct Case {
+    const char* name;  // the file named on the command line
+    const char* file;  // what game.pgn holds; null when it is not written
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"nothing.pgn", nullptr, "Error (fopen(\"nothing.pgn\", \"rt\")): analyse\n"},
+      {"game.pgn", "", "Error (no game in \"game.pgn\"): analyse\n"},
+      {"game.pgn", "{only a comment} ; and another\n",
+       "Error (no game in \"game.pgn\"): analyse\n"},
+      {"game.pgn", "[FEN \"4k3/8/8/8/8/8/8/3KK3 w - - 0 1\"]\n\n1. Kc1 *\n",
+       "Error (game 1 at line 1: the FEN tag's position is refused, White has more than one "
+       "king): analyse\n"},
+      {"game.pgn", "[Event \"x\"]\n\n1. e4 e5 2. Qxz9 *\n",
+       "Error (game 1 at line 1: \"Qxz9\" is no legal move): analyse\n"},
+      {"game.pgn", "1. e4 e5 2. Ke3 *\n",
+       "Error (game 1 at line 1: \"Ke3\" is no legal move): analyse\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (c.file != nullptr) files.emplace_back("game.pgn", c.file);
+    const ProgramRun run = analyse({c.name, "--depth", "2"}, files);
+    const std::string file = c.file == nullptr ? "(none)" : c.file;
+    EXPECT_EQ(run.exitStatus, 1) << file;
+    EXPECT_EQ(run.errors, c.errors) << file;
+    EXPECT_EQ(run.signalNumber, 0);
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"g.pgn", "--depth", "2", "--time", "1"}, {"g.pgn", "--frob"},
+        {"g.pgn", "--depth", "x"}, {"g.pgn", "--out"}, {}}) {
+    const ProgramRun run = analyse(arguments);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.output.find(arguments.empty() ? "usage: " : "Error ("), std::string::npos)
+        << run.output;
+  }
+}
+
+// A damaged game among good ones is reported and left out; the others are
+// written.
+TEST(AnalyseTool, DamagedGameIsSkippedAndTheOthersWritten) {
+  const std::string text = "[Event \"one\"]\n\n1. e4 e5 *\n\n[Event \"two\"]\n\n1. e4 e5 2. Bb6 *\n\n"
+                           "[Event \"three\"]\n\n1. d4 d5 *\n";
+  const ProgramRun run = analyse({"game.pgn", "--depth", "2"}, {{"game.pgn", text}});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.errors.find("Error (game 2 at line 5: \"Bb6\" is no legal move): analyse\n"),
+            std::string::npos)
+      << run.errors;
+  const std::vector<std::string> written = splitgames(run.output);
+  ASSERT_EQ(written.size(), 2u) << run.output;
+  EXPECT_EQ(written[0].rfind("[Event \"one\"]", 0), 0u);
+  EXPECT_EQ(written[1].rfind("[Event \"three\"]", 0), 0u);
+}
+
+}  // namespace
+}  // namespace talvik::test

@@ -1,0 +1,413 @@
+// talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]
+// [--out OUT.pgn] [--svg GRAPH.svg]: searches every position of every game
+// in the file as the program plays, and writes the games back as PGN with
+// the score after each move and the program's best move as a comment, '?'
+// and '??' after moves that lose more than mistakeLoss and blunderLoss
+// pawns, and optionally an evaluation graph of each game as SVG.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/record.h"
+#include "graph.h"
+#include "pgnreader.h"
+#include "position/fen.h"
+#include "position/gamefile.h"
+#include "position/san.h"
+#include "search/node.h"
+#include "search/tables.h"
+#include "tools.h"
+#include "toolsearch.h"
+
+namespace talvik::tools {
+
+namespace {
+
+constexpr const char* toolName = "analyse";
+// Losses in pawns (from the mover's view, both scores clamped at
+// graphLimit) beyond which a move is marked.
+constexpr double mistakeLoss = 1.0;  // '?'
+constexpr double blunderLoss = 3.0;  // '??'
+constexpr int pgnLineWidth = 79;
+constexpr int valueTextSize = 24;
+// Lone legal moves in a row looked through for the value of a position.
+constexpr int mostForcedMoves = 8;
+constexpr const char* mistakeNag = "$2";  // the NAGs of '?' and '??', for castling
+constexpr const char* blunderNag = "$4";
+constexpr const char* rosterTags[] = {"Event", "Site", "Date", "Round", "White", "Black", "Result"};
+
+// What the search found in one position of the game.
+struct PositionResult {
+  const char* ending;  // "mate" or "stalemate" when no move is left, else null
+  i32 value;           // search units, side to move's view
+  i32 depth;
+  Move best;
+  char bestSan[sanTextSize];
+};
+
+struct GameMove {
+  Move move;
+  i32 side;
+  char san[sanTextSize];
+};
+
+// One game as read and checked: its start and its moves.
+struct CheckedGame {
+  Position start;
+  bool fromFen;
+  int firstMove;
+  std::vector<GameMove> moves;
+};
+
+std::string errortext(int number, const PgnGame& pgn, const std::string& why) {
+  return "Error (game " + std::to_string(number) + " at line " + std::to_string(pgn.firstLine) +
+         ": " + why + "): " + toolName;
+}
+
+// The full-move field of FEN text, 1 when it has none.
+int fullmovenumber(const std::string& fen) {
+  std::istringstream fields(fen);
+  std::string field;
+  for (int i = 0; i < 6 && fields >> field; ++i) {
+    if (i == 5) {
+      const int n = std::atoi(field.c_str());
+      return n >= 1 ? n : 1;
+    }
+  }
+  return 1;
+}
+
+void startgame(const CheckedGame& g) {
+  startfromposition(&game, &g.start);
+  game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+}
+
+// Reads the game's start and replays its moves; false with *why set when
+// the start is refused or a move word names no legal move.
+bool checkgame(const PgnGame& pgn, CheckedGame* g, std::string* why) {
+  const std::string fen = tagvalue(pgn, "FEN");
+  g->fromFen = !fen.empty();
+  g->firstMove = 1;
+  if (g->fromFen) {
+    const char* whatIsWrong = "";
+    if (!readfen(fen.c_str(), &g->start, &whatIsWrong)) {
+      *why = std::string("the FEN tag's position is refused, ") + whatIsWrong;
+      return false;
+    }
+    g->firstMove = fullmovenumber(fen);
+  } else {
+    initboard(&g->start);
+  }
+  if (pgn.moves.size() > static_cast<size_t>(loadPliesLimit)) {
+    *why = "longer than " + std::to_string(loadPliesLimit) + " plies";
+    return false;
+  }
+  startgame(*g);
+  for (const std::string& word : pgn.moves) {
+    const i32 index = readmovetoken(word.c_str(), game.sideToMove, &game.position, &game.legal,
+                                    game.lastIndex);
+    if (index < 0) {
+      *why = "\"" + word + "\" is no legal move";
+      return false;
+    }
+    GameMove m{game.legal[index], game.sideToMove, {}};
+    movesan(&game.position, game.sideToMove, &game.legal, game.lastIndex, index, 1, m.san);
+    g->moves.push_back(m);
+    playonboard(&game, m.move);
+    game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+  }
+  return true;
+}
+
+// A reply's value seen from the mover: negated, and a mate one ply further.
+i32 valuebefore(i32 reply) {
+  const i32 v = -reply;
+  if (v >= mateScore - mateWindow) return v - onePly;
+  if (v <= -(mateScore - mateWindow)) return v + onePly;
+  return v;
+}
+
+PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
+  PositionResult r{nullptr, 0, 0, {}, {}};
+  if (game.lastIndex < 0) {
+    const bool inCheck = safesquare(&game.position, game.sideToMove, -1, 0) == 0;
+    r.ending = inCheck ? "mate" : "stalemate";
+    r.value = inCheck ? -mateScore : 0;
+    return r;
+  }
+  // The driver plays a lone legal move without searching; its value is
+  // that of the position after it.
+  if (game.lastIndex == 0 && forcedDepth < mostForcedMoves) {
+    r.best = game.legal[0];
+    movesan(&game.position, game.sideToMove, &game.legal, 0, 0, 1, r.bestSan);
+    const Game saved = game;
+    playonboard(&game, r.best);
+    game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+    const PositionResult reply = searchposition(limit, forcedDepth + 1);
+    game = saved;
+    r.value = valuebefore(reply.value);
+    r.depth = reply.depth;
+    return r;
+  }
+  const SearchOutcome found = searchgameposition(limit);
+  r.value = found.value;
+  r.depth = found.depth;
+  r.best = game.legal[found.index];
+  movesan(&game.position, game.sideToMove, &game.legal, game.lastIndex, found.index, 1, r.bestSan);
+  return r;
+}
+
+// Every position of the game from the start to the last, searched.
+std::vector<PositionResult> analysegame(const CheckedGame& g, int number, int games,
+                                        const SearchLimit& limit) {
+  std::vector<PositionResult> results;
+  startgame(g);
+  const size_t plies = g.moves.size();
+  // On a terminal the line is rewritten for every move; into a file or a
+  // pipe it is written once a game.
+  const bool terminal = isatty(fileno(stderr)) != 0;
+  if (!terminal) std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
+  for (size_t i = 0; i <= plies; ++i) {
+    if (terminal && i < plies) {
+      std::fprintf(stderr, "\ranalyse: game %d of %d, move %zu of %zu", number, games, i + 1,
+                   plies);
+      std::fflush(stderr);
+    }
+    results.push_back(searchposition(limit));
+    if (i == plies) break;
+    playonboard(&game, g.moves[i].move);
+    game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+  }
+  if (terminal) std::fprintf(stderr, "\n");
+  return results;
+}
+
+double clampedpawns(i32 value) {
+  const double pawns = valueinpawns(value, 1);
+  return pawns > graphLimit ? graphLimit : pawns < -graphLimit ? -graphLimit : pawns;
+}
+
+// 0, 1 ('?') or 2 ('??') for the move of ply i.
+int markof(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
+  if (g.moves[i].move == r[i].best) return 0;
+  const double loss = clampedpawns(r[i].value) - clampedpawns(-r[i + 1].value);
+  return loss > blunderLoss ? 2 : loss > mistakeLoss ? 1 : 0;
+}
+
+// Words of movetext, wrapped at the line width.
+struct PgnWriter {
+  std::FILE* out;
+  int column;
+
+  void word(const std::string& w) {
+    if (column > 0 && column + 1 + static_cast<int>(w.size()) > pgnLineWidth) {
+      std::fputc('\n', out);
+      column = 0;
+    }
+    if (column > 0) {
+      std::fputc(' ', out);
+      ++column;
+    }
+    std::fputs(w.c_str(), out);
+    column += static_cast<int>(w.size());
+  }
+  void endline() {
+    if (column > 0) std::fputc('\n', out);
+    column = 0;
+  }
+};
+
+void writetags(std::FILE* out, const PgnGame& pgn, const std::string& result) {
+  std::vector<std::pair<std::string, std::string>> tags = pgn.tags;
+  if (tags.empty()) {
+    for (const char* name : rosterTags) tags.emplace_back(name, name == std::string("Date") ? "????.??.??" : "?");
+  }
+  bool annotated = false;
+  for (auto& [name, value] : tags) {
+    if (name == "Result") value = result;
+    if (name == "Annotator") {
+      value = std::string(programName) + " " + versionString;
+      annotated = true;
+    }
+  }
+  if (!annotated) tags.emplace_back("Annotator", std::string(programName) + " " + versionString);
+  for (const auto& [name, value] : tags) {
+    std::string escaped;
+    for (const char c : value) {
+      if (c == '"' || c == '\\') escaped += '\\';
+      escaped += c;
+    }
+    std::fprintf(out, "[%s \"%s\"]\n", name.c_str(), escaped.c_str());
+  }
+  std::fprintf(out, "\n");
+}
+
+// The comment after a move: the score after it and the depth that found
+// it, then the best move of the position before it. Its words are made so
+// that the program's own loader, which offers every word to its move
+// reader, never takes one for a move: the best move stands behind "best="
+// (whose '=' makes the reader look for a promotion to a piece it cannot
+// find) and is glued to the closing brace (so that castling does not end
+// the word).
+std::string commentof(const PositionResult& before, const PositionResult& after, i32 sideAfter) {
+  std::string value;
+  if (after.ending != nullptr) {
+    value = after.ending;
+  } else {
+    char score[valueTextSize];
+    formatvalue(after.value, sideAfter, score, sizeof score);
+    value = std::string(score) + "/" + std::to_string(after.depth);
+  }
+  return "{" + value + " best=" + before.bestSan + "}";
+}
+
+// A move in the movetext with its mark. Castling is written without its
+// check sign and with the mark as a NAG, since the program's own loader
+// reads castling only when the word ends in its last 'O'.
+std::vector<std::string> movewords(const GameMove& m, int mark) {
+  std::string san = m.san;
+  if (san.rfind("O-O", 0) == 0) {
+    while (san.back() == '+' || san.back() == '#') san.pop_back();
+    if (mark == 0) return {san};
+    return {san, mark == 2 ? blunderNag : mistakeNag};
+  }
+  return {san + (mark == 2 ? "??" : mark == 1 ? "?" : "")};
+}
+
+void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
+                   const std::vector<PositionResult>& r) {
+  writetags(out, pgn, pgn.result);
+  if (g.fromFen) writestartcomment(out, &g.start);
+  PgnWriter w{out, 0};
+  int moveNumber = g.firstMove;
+  for (size_t i = 0; i < g.moves.size(); ++i) {
+    const GameMove& m = g.moves[i];
+    // The move number stays on the line of its move.
+    std::string unit = std::to_string(moveNumber) + (m.side == white ? ". " : "... ");
+    if (m.side == black) ++moveNumber;
+    const std::vector<std::string> words = movewords(m, markof(g, r, i));
+    unit += words[0];
+    w.word(unit);
+    for (size_t k = 1; k < words.size(); ++k) w.word(words[k]);
+    std::istringstream comment(commentof(r[i], r[i + 1], -m.side));
+    for (std::string word; comment >> word;) w.word(word);
+  }
+  w.word(pgn.result);
+  w.endline();
+  std::fprintf(out, "\n");
+}
+
+GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r) {
+  GraphData d;
+  d.title = tagvalue(pgn, "White") + " - " + tagvalue(pgn, "Black");
+  const std::string event = tagvalue(pgn, "Event");
+  if (!event.empty()) d.title += ", " + event;
+  d.firstMove = g.firstMove;
+  d.firstSide = g.start.sidetomove();
+  i32 side = d.firstSide;
+  for (size_t i = 0; i < r.size(); ++i) {
+    d.score.push_back(valueinpawns(r[i].value, side));
+    side = -side;
+  }
+  for (size_t i = 0; i < g.moves.size(); ++i) {
+    const int mark = markof(g, r, i);
+    if (mark != 0) d.marks.push_back(GraphMark{static_cast<int>(i) + 1, g.moves[i].side, mark});
+  }
+  return d;
+}
+
+// GRAPH.svg for the first game, GRAPH-2.svg for the second and so on.
+std::string graphname(const std::string& name, int number) {
+  if (number == 1) return name;
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.rfind('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string suffix = "-" + std::to_string(number);
+  return hasExtension ? name.substr(0, dot) + suffix + name.substr(dot) : name + suffix;
+}
+
+bool writegraphfile(const std::string& name, const GraphData& d) {
+  std::FILE* out = std::fopen(name.c_str(), "w");
+  if (out == nullptr) {
+    std::fprintf(stderr, "Error (fopen(\"%s\", \"wt\")): %s\n", name.c_str(), toolName);
+    return false;
+  }
+  const bool written = writegraph(out, d);
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "Error (fwrite(\"%s\")): %s\n", name.c_str(), toolName);
+    return false;
+  }
+  return true;
+}
+
+bool readwholefile(const char* name, std::string* text) {
+  std::FILE* in = std::fopen(name, "r");
+  if (in == nullptr) return false;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text->append(buffer, n);
+  std::fclose(in);
+  return true;
+}
+
+}  // namespace
+
+int analyse(int argc, char** argv) {
+  ToolArguments args;
+  if (!readtoolarguments(toolName, argc, argv, true, &args)) return 1;
+  if (args.positionalCount != 1) {
+    std::printf("usage: talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
+                " [--out OUT.pgn] [--svg GRAPH.svg]\n");
+    return 1;
+  }
+  const char* name = args.positional[0];
+  std::string text;
+  if (!readwholefile(name, &text)) {
+    std::fprintf(stderr, "Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
+    return 1;
+  }
+  const std::vector<PgnGame> games = readpgntext(text);
+  if (games.empty()) {
+    std::fprintf(stderr, "Error (no game in \"%s\"): %s\n", name, toolName);
+    return 1;
+  }
+  if (!startsearchtool(toolName, args.limit)) return 1;
+  std::FILE* out = stdout;
+  if (args.outName != nullptr && (out = std::fopen(args.outName, "w")) == nullptr) {
+    std::fprintf(stderr, "Error (fopen(\"%s\", \"wt\")): %s\n", args.outName, toolName);
+    stopsearchtool();
+    return 1;
+  }
+  bool allDone = true;
+  const int count = static_cast<int>(games.size());
+  for (int number = 1; number <= count; ++number) {
+    const PgnGame& pgn = games[static_cast<size_t>(number - 1)];
+    CheckedGame g;
+    std::string why;
+    if (!checkgame(pgn, &g, &why)) {
+      std::fprintf(stderr, "%s\n", errortext(number, pgn, why).c_str());
+      allDone = false;
+      continue;
+    }
+    const std::vector<PositionResult> results = analysegame(g, number, count, args.limit);
+    writegametext(out, pgn, g, results);
+    std::fflush(out);
+    if (args.svgName != nullptr &&
+        !writegraphfile(graphname(args.svgName, number), graphof(pgn, g, results))) {
+      allDone = false;
+    }
+  }
+  stopsearchtool();
+  if (out != stdout && std::fclose(out) != 0) {
+    std::fprintf(stderr, "Error (fwrite(\"%s\")): %s\n", args.outName, toolName);
+    return 1;
+  }
+  return allDone ? 0 : 1;
+}
+
+}  // namespace talvik::tools
