@@ -154,7 +154,7 @@ PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
     r.depth = reply.depth;
     return r;
   }
-  const SearchOutcome found = searchgameposition(limit);
+  const SearchOutcome found = searchgameposition(limit, true);
   r.value = found.value;
   r.depth = found.depth;
   r.best = game.legal[found.index];

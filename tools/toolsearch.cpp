@@ -11,6 +11,7 @@
 #include "frontend/poll.h"
 #include "search/driver.h"
 #include "search/node.h"
+#include "search/output.h"
 #include "search/tables.h"
 
 namespace talvik::tools {
@@ -125,7 +126,7 @@ bool startsearchtool(const char* tool, const SearchLimit& limit) {
 
 void stopsearchtool() { releasetables(&transpositionTables); }
 
-SearchOutcome searchgameposition(const SearchLimit& limit) {
+SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
   // By time every position gets that many seconds as the move's share, with
   // the program's usual minimum depth; the hard limit is the share itself,
   // so that a choice that stays the same does not end the search early (the
@@ -154,12 +155,20 @@ SearchOutcome searchgameposition(const SearchLimit& limit) {
       game.lastIndex > 0 && !(settings.depthSetting == onePly && settings.moveTimeBudget <= 0);
   const RootEntry& entry = rootState.entry[index];
   if (searched) {
-    outcome.value = entry.lower;
     // A search that ran out of time between iterations has already counted
     // on to the next one.
     const i32 last = searchRunning == 1 ? searchState.iterationDepth - onePly
                                         : searchState.iterationDepth;
     outcome.depth = last / onePly + 1;
+    if (exactValue) {
+      // The last iteration may have been cut short: its predecessor finished.
+      searchState.iterationDepth -= onePly;
+      searchRunning = 1;
+      searchControl.stop = 0;
+      refinerootmove(&rootState, index);
+      outcome.depth = searchState.iterationDepth / onePly + 1;
+    }
+    outcome.value = entry.lower;
     outcome.nodes = static_cast<u32>(searchCounters.nodeCount);
   } else {
     outcome.value = entry.staticValue;

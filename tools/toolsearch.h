@@ -38,15 +38,19 @@ void stopsearchtool();
 struct SearchOutcome {
   i32 index;      // into game.legal
   i32 value;      // search units, from the side to move's view
-  i32 depth;      // plies of the last iteration the search reached
+  i32 depth;      // plies of the last iteration the search reached (with
+                  // exactValue, of the one the value is exact at)
   long long nodes;
   double seconds;
 };
 
 // Searches game.position with game.sideToMove to move; game.legal and
 // game.lastIndex must hold its legal moves (at least one), the key history
-// and half-move clock the game so far.
-SearchOutcome searchgameposition(const SearchLimit& limit);
+// and half-move clock the game so far. The driver proves its choice better
+// than the rest, which can leave the choice's own value a loose bound; with
+// exactValue the choice's range is then narrowed at the last finished depth
+// as the console's pv list does, beyond the time limit.
+SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue);
 
 // A search value as text: "+1.25" in pawns from White's view (whiteView is
 // the value's sign for White: 1 or -1), or "#3" / "#-3" for a mate in that

@@ -152,6 +152,8 @@ void printendline(const RootState* root) {
 
 }  // namespace
 
+void refinerootmove(RootState* root, i32 m) { refine(root, m); }
+
 void printstaticlist(const RootState* root) {
   std::printf("current best-first move list with respective evaluation:\n");
   for (i32 i = 0; i <= root->lastIndex; ++i) {

@@ -19,6 +19,11 @@ void printiterationstart(i32 iterationDepth);
 // end line.
 void reportiteration(RootState* root);
 
+// Narrows the range of root move m with up to 20 more tests at the current
+// iteration depth, without a time limit, until it is one exact value (as
+// the console list does for its first eight moves with pv on).
+void refinerootmove(RootState* root, i32 m);
+
 // Appends the principal variation stored in the tables for side at key to
 // text: "-e7e5 -g1f3 ." (each move text carries its fifth character), ending
 // with "." at the first position without a usable entry.
