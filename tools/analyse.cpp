@@ -327,7 +327,8 @@ std::string graphname(const std::string& name, int number) {
   const size_t dot = name.rfind('.');
   const size_t slash = name.rfind('/');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string suffix = "-" + std::to_string(number);
+  std::string suffix = "-";
+  suffix += std::to_string(number);
   return hasExtension ? name.substr(0, dot) + suffix + name.substr(dot) : name + suffix;
 }
 

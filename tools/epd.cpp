@@ -138,7 +138,6 @@ bool setupline(const EpdLine& line, std::string* why) {
     *why = std::string("invalid position, ") + whatIsWrong;
     return false;
   }
-  game.gamePlies = 0;
   startfromposition(&game, &pos);
   game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
   if (game.lastIndex < 0) {
