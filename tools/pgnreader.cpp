@@ -81,8 +81,10 @@ std::string readsymbol(Scanner* s) {
   return word;
 }
 
+// Annotation glyphs standing alone, and the en-passant remark some
+// programs write after such a capture.
 bool isglyph(const std::string& word) {
-  return word.find_first_not_of("!?") == std::string::npos;
+  return word.find_first_not_of("!?") == std::string::npos || word == "e.p." || word == "ep";
 }
 
 struct Reader {

@@ -162,7 +162,7 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
     outcome.depth = last / onePly + 1;
     if (exactValue) {
       // The last iteration may have been cut short: its predecessor finished.
-      searchState.iterationDepth -= onePly;
+      if (searchState.iterationDepth > onePly) searchState.iterationDepth -= onePly;
       searchRunning = 1;
       searchControl.stop = 0;
       refinerootmove(&rootState, index);
