@@ -144,6 +144,10 @@ struct Reader {
     } else if (c == '$') {
       s.next();
       while (!s.done() && std::isdigit(static_cast<unsigned char>(s.peek()))) s.next();
+    } else if (c == '*') {
+      s.next();
+      begin();
+      finish("*");
     } else if (issymbolchar(c) || c == '.') {
       const std::string word = readsymbol(&s);
       if (isresult(word)) {

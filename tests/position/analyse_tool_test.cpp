@@ -281,5 +281,23 @@ TEST(AnalyseTool, DamagedGameIsSkippedAndTheOthersWritten) {
   EXPECT_EQ(written[1].rfind("[Event \"three\"]", 0), 0u);
 }
 
+// Games without tags end at their result; each is written with the seven
+// tags a PGN game must have.
+TEST(AnalyseTool, GamesWithoutTagsAreSplitAtTheirResults) {
+  const std::string text = "1. e4 e5 *\n1. d4 d5 1/2-1/2\n1.c4 e5 0-1";
+  const ProgramRun run = analyse({"game.pgn", "--depth", "2"}, {{"game.pgn", text}});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  const std::vector<std::string> written = splitgames(run.output);
+  ASSERT_EQ(written.size(), 3u) << run.output;
+  EXPECT_EQ(loadedmoves(written[1]), (std::vector<std::string>{"d2d4 ", "d7d5 "}));
+  EXPECT_EQ(loadedmoves(written[2]), (std::vector<std::string>{"c2c4 ", "e7e5 "}));
+  EXPECT_EQ(written[1].rfind("[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n"
+                             "[White \"?\"]\n[Black \"?\"]\n[Result \"1/2-1/2\"]\n",
+                             0),
+            0u)
+      << written[1];
+  EXPECT_NE(written[2].find("0-1\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace talvik::test
