@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,7 +38,8 @@ constexpr int valueTextSize = 24;
 constexpr int mostForcedMoves = 8;
 constexpr const char* mistakeNag = "$2";  // the NAGs of '?' and '??', for castling
 constexpr const char* blunderNag = "$4";
-constexpr const char* rosterTags[] = {"Event", "Site", "Date", "Round", "White", "Black", "Result"};
+constexpr const char* rosterTags[] = {"Event", "Site",  "Date",  "Round",
+                                      "White", "Black", "Result"};
 
 // What the search found in one position of the game.
 struct PositionResult {
@@ -109,8 +109,8 @@ bool checkgame(const PgnGame& pgn, CheckedGame* g, std::string* why) {
   }
   startgame(*g);
   for (const std::string& word : pgn.moves) {
-    const i32 index = readmovetoken(word.c_str(), game.sideToMove, &game.position, &game.legal,
-                                    game.lastIndex);
+    const i32 index =
+        readmovetoken(word.c_str(), game.sideToMove, &game.position, &game.legal, game.lastIndex);
     if (index < 0) {
       *why = "\"" + word + "\" is no legal move";
       return false;
@@ -225,7 +225,8 @@ struct PgnWriter {
 void writetags(std::FILE* out, const PgnGame& pgn, const std::string& result) {
   std::vector<std::pair<std::string, std::string>> tags = pgn.tags;
   if (tags.empty()) {
-    for (const char* name : rosterTags) tags.emplace_back(name, name == std::string("Date") ? "????.??.??" : "?");
+    for (const char* name : rosterTags)
+      tags.emplace_back(name, name == std::string("Date") ? "????.??.??" : "?");
   }
   bool annotated = false;
   for (auto& [name, value] : tags) {
@@ -326,7 +327,8 @@ std::string graphname(const std::string& name, int number) {
   if (number == 1) return name;
   const size_t dot = name.rfind('.');
   const size_t slash = name.rfind('/');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const bool hasExtension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash);
   std::string suffix = "-";
   suffix += std::to_string(number);
   return hasExtension ? name.substr(0, dot) + suffix + name.substr(dot) : name + suffix;
@@ -362,8 +364,9 @@ int analyse(int argc, char** argv) {
   ToolArguments args;
   if (!readtoolarguments(toolName, argc, argv, true, &args)) return 1;
   if (args.positionalCount != 1) {
-    std::printf("usage: talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
-                " [--out OUT.pgn] [--svg GRAPH.svg]\n");
+    std::printf(
+        "usage: talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
+        " [--out OUT.pgn] [--svg GRAPH.svg]\n");
     return 1;
   }
   const char* name = args.positional[0];

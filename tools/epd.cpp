@@ -158,7 +158,8 @@ void runline(const EpdLine& line, int number, const SearchLimit& limit, Totals* 
     return;
   }
   const SearchOutcome found = searchgameposition(limit, false);
-  const bool solved = (best.empty() || contains(best, found.index)) && !contains(avoid, found.index);
+  const bool solved =
+      (best.empty() || contains(best, found.index)) && !contains(avoid, found.index);
   char san[sanTextSize];
   movesan(&game.position, game.sideToMove, &game.legal, game.lastIndex, found.index, 1, san);
   const std::string id = line.id.empty() ? "line " + std::to_string(number) : line.id;

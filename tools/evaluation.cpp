@@ -34,10 +34,10 @@ void printstate(const EvalFrame* f, const Material* material, i32 side) {
               (*material)[1] - kingMaterial, (*material)[0] - kingMaterial, score);
   std::printf("phase %d, pawn phase %d, king weight %d\n", evalState.gamePhase, f->pawnPhase,
               f->kingWeight);
-  std::printf("lazy entry: margin %d; without the full evaluation a search bound above %d\n"
-              "  gets %d and one below %d gets %d\n",
-              margin, 2 * (score + margin), score + margin, 2 * (score - margin),
-              score - margin);
+  std::printf(
+      "lazy entry: margin %d; without the full evaluation a search bound above %d\n"
+      "  gets %d and one below %d gets %d\n",
+      margin, 2 * (score + margin), score + margin, 2 * (score - margin), score - margin);
   std::printf("threats: %s to move, its largest %d", sidename(side), f->threat.moverThreat);
   if (f->threat.moverThreat != 0) {
     std::printf(" (on ");

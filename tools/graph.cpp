@@ -44,7 +44,8 @@ void writegrid(std::FILE* out, const GraphData& g, const Frame& f) {
                  " stroke-width=\"1\"/>\n",
                  left, f.y(pawns), width - right, f.y(pawns), pawns == 0 ? "#555" : "#ddd");
     if (pawns == 0) {
-      std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\">0</text>\n",
+      std::fprintf(out,
+                   "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\">0</text>\n",
                    left - 6, f.y(pawns) + 4);
       continue;
     }
@@ -94,13 +95,14 @@ void writemarks(std::FILE* out, const GraphData& g, const Frame& f) {
 // Which dot is whose, in the top right corner.
 void writelegend(std::FILE* out) {
   const double x = width - right - 260;
-  std::fprintf(out,
-               "<circle cx=\"%.1f\" cy=\"20\" r=\"%.0f\" fill=\"#fff\" stroke=\"#c0392b\""
-               " stroke-width=\"2\"/>\n"
-               "<circle cx=\"%.1f\" cy=\"20\" r=\"%.0f\" fill=\"#000\" stroke=\"#c0392b\""
-               " stroke-width=\"2\"/>\n"
-               "<text x=\"%.1f\" y=\"24\" font-size=\"11\">White's, Black's ? (larger: ?\?)</text>\n",
-               x, markRadius[1], x + 14, markRadius[1], x + 26);
+  std::fprintf(
+      out,
+      "<circle cx=\"%.1f\" cy=\"20\" r=\"%.0f\" fill=\"#fff\" stroke=\"#c0392b\""
+      " stroke-width=\"2\"/>\n"
+      "<circle cx=\"%.1f\" cy=\"20\" r=\"%.0f\" fill=\"#000\" stroke=\"#c0392b\""
+      " stroke-width=\"2\"/>\n"
+      "<text x=\"%.1f\" y=\"24\" font-size=\"11\">White's, Black's ? (larger: ?\?)</text>\n",
+      x, markRadius[1], x + 14, markRadius[1], x + 26);
 }
 
 }  // namespace
@@ -109,11 +111,21 @@ std::string xmlescaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
       default:
         // Control characters have no place in XML 1.0 text.
         if (static_cast<unsigned char>(c) >= ' ' || c == '\t') out += c;

@@ -12,9 +12,9 @@ namespace talvik::tools {
 constexpr double graphLimit = 10.0;
 
 struct GraphMark {
-  int ply;        // the position after the marked move (1 = after White's first)
-  int side;       // who played it: 1 White, -1 Black
-  int severity;   // 1 for '?', 2 for '??'
+  int ply;       // the position after the marked move (1 = after White's first)
+  int side;      // who played it: 1 White, -1 Black
+  int severity;  // 1 for '?', 2 for '??'
 };
 
 struct GraphData {

@@ -21,12 +21,10 @@ struct Scanner {
   }
   bool atlinestart() const { return at == 0 || text[at - 1] == '\n'; }
   void skipline() {
-    while (!done() && next() != '\n') {
-    }
+    while (!done() && next() != '\n') {}
   }
   void skippast(char close) {
-    while (!done() && next() != close) {
-    }
+    while (!done() && next() != close) {}
   }
 };
 

@@ -11,9 +11,9 @@ namespace talvik::tools {
 
 struct PgnGame {
   std::vector<std::pair<std::string, std::string>> tags;  // in the order read
-  std::vector<std::string> moves;  // the main line's move words, as written
-  std::string result;              // "1-0", "0-1", "1/2-1/2" or "*"
-  int firstLine;                   // where the game begins, for messages
+  std::vector<std::string> moves;                         // the main line's move words, as written
+  std::string result;                                     // "1-0", "0-1", "1/2-1/2" or "*"
+  int firstLine;                                          // where the game begins, for messages
 };
 
 // Splits the text into games. Never fails: text that is no PGN at all gives

@@ -12,8 +12,9 @@ void usage() {
   std::printf("       talvik-tools bench [DEPTH]\n");
   std::printf("       talvik-tools epd FILE [--depth N | --time S] [--hash N]\n");
   std::printf("       talvik-tools eval FEN...\n");
-  std::printf("       talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
-              " [--out OUT.pgn] [--svg GRAPH.svg]\n");
+  std::printf(
+      "       talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
+      " [--out OUT.pgn] [--svg GRAPH.svg]\n");
 }
 
 struct Tool {
@@ -22,8 +23,8 @@ struct Tool {
 };
 
 constexpr Tool toolTable[] = {
-    {"perft", talvik::tools::perft}, {"bench", talvik::tools::bench},
-    {"epd", talvik::tools::epd},     {"eval", talvik::tools::eval},
+    {"perft", talvik::tools::perft},     {"bench", talvik::tools::bench},
+    {"epd", talvik::tools::epd},         {"eval", talvik::tools::eval},
     {"analyse", talvik::tools::analyse},
 };
 

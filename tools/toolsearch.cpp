@@ -157,8 +157,8 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
   if (searched) {
     // A search that ran out of time between iterations has already counted
     // on to the next one.
-    const i32 last = searchRunning == 1 ? searchState.iterationDepth - onePly
-                                        : searchState.iterationDepth;
+    const i32 last =
+        searchRunning == 1 ? searchState.iterationDepth - onePly : searchState.iterationDepth;
     outcome.depth = last / onePly + 1;
     if (exactValue) {
       // The last iteration may have been cut short: its predecessor finished.

@@ -36,10 +36,10 @@ bool startsearchtool(const char* tool, const SearchLimit& limit);
 void stopsearchtool();
 
 struct SearchOutcome {
-  i32 index;      // into game.legal
-  i32 value;      // search units, from the side to move's view
-  i32 depth;      // plies of the last iteration the search reached (with
-                  // exactValue, of the one the value is exact at)
+  i32 index;  // into game.legal
+  i32 value;  // search units, from the side to move's view
+  i32 depth;  // plies of the last iteration the search reached (with
+              // exactValue, of the one the value is exact at)
   long long nodes;
   double seconds;
 };

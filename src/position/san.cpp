@@ -23,7 +23,9 @@ struct Writer {
   }
 };
 
-i32 filedistance(const Move& m) { return m.toFile > m.fromFile ? m.toFile - m.fromFile : m.fromFile - m.toFile; }
+i32 filedistance(const Move& m) {
+  return m.toFile > m.fromFile ? m.toFile - m.fromFile : m.fromFile - m.toFile;
+}
 
 // Whether the move's target holds an enemy, or it is a pawn's diagonal step
 // (en passant leaves the target empty).

@@ -29,19 +29,21 @@ TEST(InstallLong, InstalledProgramPlaysItsBookFromAnEmptyFolder) {
   const fs::path prefix = root / "prefix";
   const std::string quotedSource = "'" + source.string() + "'";
   if (!shell("git clone -q '" + std::string(TALVIK_SOURCE_DIR) + "' " + quotedSource, log)) {
-    GTEST_SKIP() << "the source folder is no git repository to clone:\n"
-                 << readwholefile(log);
+    GTEST_SKIP() << "the source folder is no git repository to clone:\n" << readwholefile(log);
   }
   ASSERT_TRUE(shell("cd " + quotedSource +
                         " && cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release"
-                        " -DTALVIK_TESTS=OFF -DCMAKE_INSTALL_PREFIX='" + prefix.string() + "'"
+                        " -DTALVIK_TESTS=OFF -DCMAKE_INSTALL_PREFIX='" +
+                        prefix.string() +
+                        "'"
                         " && cmake --build build/release -j 2"
-                        " && cmake --install build/release --prefix '" + prefix.string() + "'",
+                        " && cmake --install build/release --prefix '" +
+                        prefix.string() + "'",
                     log))
       << readwholefile(log);
-  for (const char* file : {"games/talvik", "games/talvik-tools", "share/talvik/openings.dat",
-                           "share/talvik/openings.txt", "share/man/man6/talvik.6",
-                           "share/doc/talvik/README.md"}) {
+  for (const char* file :
+       {"games/talvik", "games/talvik-tools", "share/talvik/openings.dat",
+        "share/talvik/openings.txt", "share/man/man6/talvik.6", "share/doc/talvik/README.md"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
 

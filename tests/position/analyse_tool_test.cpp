@@ -46,7 +46,8 @@ std::vector<std::string> splitgames(const std::string& text) {
   size_t at = text.find("[Event ");
   while (at != std::string::npos) {
     const size_t next = text.find("\n[Event ", at + 1);
-    games.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    games.push_back(
+        text.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
     at = next == std::string::npos ? next : next + 1;
   }
   return games;
@@ -157,7 +158,8 @@ void expectwellformed(const std::string& svg, const std::string& name) {
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << name;
   // A real parser as well, where one is at hand.
   if (std::system("python3 -c 'import xml.etree.ElementTree' >/dev/null 2>&1") != 0) return;
-  const std::string path = (std::filesystem::temp_directory_path() / "talvik-graph-check.svg").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "talvik-graph-check.svg").string();
   std::FILE* out = std::fopen(path.c_str(), "w");
   ASSERT_NE(out, nullptr);
   std::fputs(svg.c_str(), out);
@@ -185,7 +187,8 @@ TEST(AnalyseTool, RealGamesReadBackInTheProgramsLoaderWithEveryMove) {
     EXPECT_EQ(count(written[i], "best="), moves.size()) << written[i];
     EXPECT_NE(written[i].find("[Annotator \"Talvik Version 4.14\"]\n"), std::string::npos);
   }
-  EXPECT_NE(oneline(written[0]).find("17. Rd8# {mate best=Rd8#} 1-0 "), std::string::npos) << written[0];
+  EXPECT_NE(oneline(written[0]).find("17. Rd8# {mate best=Rd8#} 1-0 "), std::string::npos)
+      << written[0];
   for (const char* graph : {"graph.svg", "graph-2.svg", "graph-3.svg"}) {
     expectwellformed(fileafter(run, graph), graph);
   }
@@ -198,7 +201,8 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
   const std::vector<std::string> written = splitgames(run.output);
   ASSERT_EQ(written.size(), 3u) << run.output;
   // The annotated score is the Opera game, move for move.
-  EXPECT_EQ(loadedmoves(written[0]), loadedmoves(splitgames(readwholefile(datafile("games.pgn")))[0]));
+  EXPECT_EQ(loadedmoves(written[0]),
+            loadedmoves(splitgames(readwholefile(datafile("games.pgn")))[0]));
   EXPECT_NE(written[0].find("[Event \"Paris \\\"Opera\\\" game\"]"), std::string::npos);
   Position start{};
   EXPECT_EQ(loadedmoves(written[1], &start),
@@ -256,8 +260,11 @@ TEST(AnalyseTool, BadInputIsOneClearMessageAndStatusOne) {
     EXPECT_EQ(run.signalNumber, 0);
   }
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"g.pgn", "--depth", "2", "--time", "1"}, {"g.pgn", "--frob"},
-        {"g.pgn", "--depth", "x"}, {"g.pgn", "--out"}, {}}) {
+       {std::vector<std::string>{"g.pgn", "--depth", "2", "--time", "1"},
+        {"g.pgn", "--frob"},
+        {"g.pgn", "--depth", "x"},
+        {"g.pgn", "--out"},
+        {}}) {
     const ProgramRun run = analyse(arguments);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.output.find(arguments.empty() ? "usage: " : "Error ("), std::string::npos)
@@ -268,8 +275,9 @@ TEST(AnalyseTool, BadInputIsOneClearMessageAndStatusOne) {
 // A damaged game among good ones is reported and left out; the others are
 // written.
 TEST(AnalyseTool, DamagedGameIsSkippedAndTheOthersWritten) {
-  const std::string text = "[Event \"one\"]\n\n1. e4 e5 *\n\n[Event \"two\"]\n\n1. e4 e5 2. Bb6 *\n\n"
-                           "[Event \"three\"]\n\n1. d4 d5 *\n";
+  const std::string text =
+      "[Event \"one\"]\n\n1. e4 e5 *\n\n[Event \"two\"]\n\n1. e4 e5 2. Bb6 *\n\n"
+      "[Event \"three\"]\n\n1. d4 d5 *\n";
   const ProgramRun run = analyse({"game.pgn", "--depth", "2"}, {{"game.pgn", text}});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.errors.find("Error (game 2 at line 5: \"Bb6\" is no legal move): analyse\n"),

@@ -27,8 +27,10 @@ ProgramRun epd(std::vector<std::string> arguments, const std::string& suite = ""
 // The output with the run's measures (nodes, times, rates) blanked, so that
 // the rest can be compared exactly.
 std::string withoutmeasures(const std::string& out) {
-  std::string s = std::regex_replace(out, std::regex("nodes +[0-9]+ time +[0-9.]+ s"), "nodes N time T s");
-  s = std::regex_replace(s, std::regex("\nnodes [0-9]+\ntime [0-9.]+ s\nnodes per second [0-9]+\n"),
+  std::string s =
+      std::regex_replace(out, std::regex("nodes +[0-9]+ time +[0-9.]+ s"), "nodes N time T s");
+  s = std::regex_replace(s,
+                         std::regex("\nnodes [0-9]+\ntime [0-9.]+ s\nnodes per second [0-9]+\n"),
                          "\nnodes N\ntime T s\nnodes per second R\n");
   return s;
 }
@@ -61,13 +63,13 @@ TEST(EpdTool, DamagedLinesAreReportedByNumberAndSkipped) {
   const ProgramRun run = epd({"suite.epd", "--depth", "2"}, damaged);
   EXPECT_EQ(run.exitStatus, 1);
   const std::string out = withoutmeasures(run.output);
-  for (const char* line :
-       {"Error (line 5: fewer than four position fields): epd\n",
-        "Error (line 6: invalid position, White has more than one king): epd\n",
-        "Error (line 7: \"Rd9\" is no legal move): epd\n",
-        "Error (line 8: no bm or am operation): epd\n",
-        "Error (line 9: a string without its closing quote): epd\n",
-        "Error (line 10: no legal move in the position): epd\n", "solved 1 of 3\nskipped 6 lines\n"}) {
+  for (const char* line : {"Error (line 5: fewer than four position fields): epd\n",
+                           "Error (line 6: invalid position, White has more than one king): epd\n",
+                           "Error (line 7: \"Rd9\" is no legal move): epd\n",
+                           "Error (line 8: no bm or am operation): epd\n",
+                           "Error (line 9: a string without its closing quote): epd\n",
+                           "Error (line 10: no legal move in the position): epd\n",
+                           "solved 1 of 3\nskipped 6 lines\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
 }
@@ -83,7 +85,8 @@ TEST(EpdTool, MissingOrEmptyFileAndBadOptions) {
       {{"suite.epd"}, "\n\n", "Error (no positions in \"suite.epd\"): epd\n"},
       {{"suite.epd", "--depth", "0"}, suite, "Error (--depth needs a whole number 1..31): epd\n"},
       {{"suite.epd", "--time", "2s"}, suite, "Error (--time needs a whole number 1..3600): epd\n"},
-      {{"suite.epd", "--depth", "3", "--time", "1"}, suite,
+      {{"suite.epd", "--depth", "3", "--time", "1"},
+       suite,
        "Error (--depth and --time exclude each other): epd\n"},
       {{"suite.epd", "--out", "x"}, suite, "Error (unknown option --out): epd\n"},
       {{"suite.epd", "--hash", "99"}, suite, "Error (--hash needs a whole number 1..32): epd\n"},
