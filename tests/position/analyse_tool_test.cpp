@@ -4,6 +4,7 @@
 // one clear message and status 1.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
