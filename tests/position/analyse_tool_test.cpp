@@ -159,16 +159,25 @@ void expectwellformed(const std::string& svg, const std::string& name) {
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << name;
   // A real parser as well, where one is at hand.
   if (std::system("python3 -c 'import xml.etree.ElementTree' >/dev/null 2>&1") != 0) return;
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "talvik-graph-check.svg").string();
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  ASSERT_NE(out, nullptr);
-  std::fputs(svg.c_str(), out);
-  std::fclose(out);
-  const std::string command =
-      "python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '" + path + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << name << " does not parse";
-  std::filesystem::remove(path);
+  // The picture goes to the parser's standard input, so that tests running
+  // side by side share no file.
+  std::FILE* parser =
+      popen("python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.stdin)'", "w");
+  ASSERT_NE(parser, nullptr);
+  std::fputs(svg.c_str(), parser);
+  EXPECT_EQ(pclose(parser), 0) << name << " does not parse";
+}
+
+// The checker itself tells well-formed text from the usual faults.
+TEST(AnalyseTool, XmlCheckerRejectsWhatAParserWould) {
+  std::string why;
+  EXPECT_TRUE(
+      wellformedxml("<?xml version=\"1.0\"?>\n<a x=\"1\"><b/>t&amp;<c y='2'></c></a>\n", &why))
+      << why;
+  for (const char* bad : {"<a><b></a></b>", "<a x=1/>", "<a>&</a>", "<a></a><b/>", "<a>",
+                          "<a x=\"<\"/>", "<a></b>"}) {
+    EXPECT_FALSE(wellformedxml(bad, &why)) << bad;
+  }
 }
 
 TEST(AnalyseTool, RealGamesReadBackInTheProgramsLoaderWithEveryMove) {
