@@ -16,6 +16,7 @@
 #include "graph.h"
 #include "pgnreader.h"
 #include "position/fen.h"
+#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/node.h"
@@ -83,7 +84,7 @@ int fullmovenumber(const std::string& fen) {
 }
 
 void startgame(const CheckedGame& g) {
-  startfromposition(&game, &g.start);
+  newgamefrom(&game, &g.start);
   game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
 }
 
@@ -283,7 +284,11 @@ std::vector<std::string> movewords(const GameMove& m, int mark) {
 void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
                    const std::vector<PositionResult>& r) {
   writetags(out, pgn, pgn.result);
-  if (g.fromFen) writestartcomment(out, &g.start);
+  if (g.fromFen) {
+    std::fprintf(out, "{ %s edited position: $E\n", programName);
+    writestartcomment(out, &g.start);
+    std::fprintf(out, "}\n");
+  }
   PgnWriter w{out, 0};
   int moveNumber = g.firstMove;
   for (size_t i = 0; i < g.moves.size(); ++i) {

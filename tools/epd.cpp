@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "position/fen.h"
+#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/driver.h"
@@ -138,7 +139,7 @@ bool setupline(const EpdLine& line, std::string* why) {
     *why = std::string("invalid position, ") + whatIsWrong;
     return false;
   }
-  startfromposition(&game, &pos);
+  newgamefrom(&game, &pos);
   game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
   if (game.lastIndex < 0) {
     *why = "no legal move in the position";

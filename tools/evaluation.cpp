@@ -27,12 +27,12 @@ void printsquare(i32 sq) { std::printf("%c%d", 'a' + sq / 8, sq % 8 + 1); }
 // entry, the weights of the second pass and the threat record.
 void printstate(const EvalFrame* f, const Material* material, i32 side) {
   const i32 score = materialscore(material);
-  const i32 margin = evalState.lazyMargin;
+  const i32 margin = materialState.lazyMargin;
   std::printf("positional totals: White %d, Black %d\n", evalState.positionalScore[1],
               evalState.positionalScore[0]);
   std::printf("material without kings: White %d, Black %d; material score %d\n",
               (*material)[1] - kingMaterial, (*material)[0] - kingMaterial, score);
-  std::printf("phase %d, pawn phase %d, king weight %d\n", evalState.gamePhase, f->pawnPhase,
+  std::printf("phase %d, pawn phase %d, king weight %d\n", materialState.gamePhase, f->pawnPhase,
               f->kingWeight);
   std::printf(
       "lazy entry: margin %d; without the full evaluation a search bound above %d\n"

@@ -117,7 +117,7 @@ bool startsearchtool(const char* tool, const SearchLimit& limit) {
   settings.quiescenceDepth = toolQuiescenceDepth;
   auto232Mode = 0;
   searchControl.poll = pollinput;
-  if (allocatetables(&transpositionTables, limit.hashBits) == 0) {
+  if (allocatetables(&transpositionTables, limit.hashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): %s\n", tool);
     return false;
   }
@@ -145,7 +145,7 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
   searchControl.stop = 0;
   searchControl.moveStartTime = limit.seconds > 0 ? nextsecond() : calendarseconds();
   const auto searchStarted = std::chrono::steady_clock::now();
-  searchCounters.nodeCount = 0;
+  nodeCounter.nodeCount = 0;
   const i32 index = mtdriver(&searchControl, game.sideToMove, &game.legal, game.lastIndex,
                              &game.position, 0, 0, hardLimit);
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - searchStarted;
@@ -169,7 +169,7 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
       outcome.depth = searchState.iterationDepth / onePly + 1;
     }
     outcome.value = entry.lower;
-    outcome.nodes = static_cast<u32>(searchCounters.nodeCount);
+    outcome.nodes = static_cast<u32>(nodeCounter.nodeCount);
   } else {
     outcome.value = entry.staticValue;
     outcome.depth = game.lastIndex > 0 ? 1 : 0;

@@ -10,7 +10,7 @@
 
 #include "run_program.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST(InstallLong, InstalledProgramPlaysItsBookFromAnEmptyFolder) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

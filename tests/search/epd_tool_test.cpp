@@ -12,8 +12,6 @@
 namespace talvik::test {
 namespace {
 
-using talvik::testing::ProgramOptions;
-using talvik::testing::ProgramRun;
 
 ProgramRun epd(std::vector<std::string> arguments, const std::string& suite = "") {
   ProgramOptions options;
@@ -21,7 +19,7 @@ ProgramRun epd(std::vector<std::string> arguments, const std::string& suite = ""
   options.arguments = {"epd"};
   options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
   if (!suite.empty()) options.files = {{"suite.epd", suite}};
-  return talvik::testing::runprogram(options);
+  return runprogram(options);
 }
 
 // The output with the run's measures (nodes, times, rates) blanked, so that

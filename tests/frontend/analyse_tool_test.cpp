@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "frontend/run_program.h"
-#include "position/gamefile.h"
+#include "frontend/savedgame.h"
 
 namespace talvik::test {
 namespace {
 
-using talvik::testing::ProgramOptions;
-using talvik::testing::ProgramRun;
-using talvik::testing::readwholefile;
 
 std::string datafile(const char* name) { return std::string(TALVIK_TEST_DATA) + "/" + name; }
 
@@ -31,7 +28,7 @@ ProgramRun analyse(std::vector<std::string> arguments,
   options.arguments = {"analyse"};
   options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
   options.files = std::move(files);
-  return talvik::testing::runprogram(options);
+  return runprogram(options);
 }
 
 std::string fileafter(const ProgramRun& run, const std::string& name) {
@@ -235,7 +232,7 @@ TEST(AnalyseTool, StandardPgnReaderTakesTheOutput) {
   options.binary = reader;
   options.arguments = {"-s", "out.pgn"};
   options.files = {{"out.pgn", fileafter(run, "out.pgn")}};
-  const ProgramRun check = talvik::testing::runprogram(options);
+  const ProgramRun check = runprogram(options);
   EXPECT_EQ(check.errors, "");
   EXPECT_EQ(count(check.output, "[Event "), 3u);
   EXPECT_NE(check.output.find("Rd8# { mate best=Rd8# } 1-0"), std::string::npos) << check.output;
