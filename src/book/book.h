@@ -26,8 +26,17 @@ std::FILE* openbookforreading();
 // Replays every line of "openings.txt" from the start position and writes
 // one record per move into "openings.dat" (replacing it): key high word, key
 // low word, value from White's view (1, 0, -1) and the five move numbers.
-// Prints its progress and rejected words on standard output.
+// Prints its progress and rejected words on standard output. A source that
+// is no regular file, or too long, and a book that cannot be written whole
+// leave the old "openings.dat" as it was.
 void createbook();
+
+// The longest "openings.txt" createbook reads. No real book comes near it:
+// the probe reads the whole compiled book before every search, and a
+// compiled record is several times longer than the move word it comes
+// from. A longer source (or one that grows past it while it is read) is
+// refused whole, as one that cannot be opened.
+constexpr long bookSourceLimit = 4L << 20;
 
 // The book probe, run by mtdriver before it searches. Reads the whole of
 // "openings.dat" and looks for records of the position with the given key

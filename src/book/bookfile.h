@@ -1,6 +1,7 @@
 // Reading and writing the two book files without trusting their contents:
 // words of "openings.txt" are cut to a fixed length, records of
-// "openings.dat" are read number by number and checked before use.
+// "openings.dat" are read number by number and checked before use, and a
+// new book replaces the old one only whole.
 #pragma once
 
 #include <cstdio>
@@ -40,5 +41,25 @@ bool readbookrecord(std::FILE* file, BookRecord* record);
 
 // Writes one record as a line of eight numbers.
 void writebookrecord(std::FILE* file, const HashKey* key, i32 value, const Move* move);
+
+// A new "openings.dat" is written beside the old one under a temporary name
+// and renamed over it only once it is written whole, so that the folder
+// holds either the old book or the new one at every moment.
+struct NewBook {
+  std::FILE* file;
+  char temporaryName[32];
+};
+
+// False when an old book is there that may not be replaced (not a regular
+// file, or not writable) or no temporary file can be made; nothing is
+// changed then.
+bool beginnewbook(NewBook* book);
+
+// Flushes, syncs and closes the new book and renames it over the old one.
+// False when any of it failed; the temporary file is gone either way.
+bool commitnewbook(NewBook* book);
+
+// Closes and removes the new book; the old one stays.
+void abandonnewbook(NewBook* book);
 
 }  // namespace talvik

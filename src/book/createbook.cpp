@@ -1,10 +1,13 @@
 // The book compiler: replays the lines of "openings.txt" with the program's
 // own move parser and writes one record of "openings.dat" per move.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "book/book.h"
 #include "book/bookfile.h"
+#include "position/textfile.h"
 
 namespace talvik {
 
@@ -64,12 +67,19 @@ bool playbookmove(BookLine* line, const BookWord* word, std::FILE* out) {
   return true;
 }
 
-void compilewords(std::FILE* in, std::FILE* out) {
+bool sourcefits(std::FILE* in) {
+  struct stat status;
+  return fstat(fileno(in), &status) == 0 && status.st_size <= bookSourceLimit;
+}
+
+// False when the source grew past its limit while it was read.
+bool compilewords(std::FILE* in, std::FILE* out) {
   // Moves written before the first "new" start from the start position.
   BookLine line;
   startline(&line);
   BookWord word;
   while (readbookword(in, &word)) {
+    if (std::ftell(in) > bookSourceLimit) return false;
     if (word.text[0] == '#') {
       std::putchar('#');
       copyrestofline(in, word.delimiter);
@@ -84,33 +94,43 @@ void compilewords(std::FILE* in, std::FILE* out) {
       std::printf("%s ", word.text);
     }
   }
+  return std::ftell(in) <= bookSourceLimit;
 }
+
+void refusesource() { std::printf("Error (fopen(\"openings.txt\", \"rt\")): createbook\n"); }
 
 }  // namespace
 
 void createbook() {
-  std::FILE* in = std::fopen("openings.txt", "rt");
+  // Only a regular file of a sane size is read; anything else is reported
+  // as a source that cannot be opened, and the old book stays.
+  std::FILE* in = openregularfile("openings.txt");
+  if (in != nullptr && !sourcefits(in)) {
+    std::fclose(in);
+    in = nullptr;
+  }
   if (in == nullptr) {
-    std::printf("Error (fopen(\"openings.txt\", \"rt\")): createbook\n");
+    refusesource();
     return;
   }
-  std::FILE* out = std::fopen("openings.dat", "wt");
-  if (out == nullptr) {
+  NewBook out;
+  if (!beginnewbook(&out)) {
     std::printf("Error (fopen(\"openings.dat\", \"wt\")): createbook\n");
     std::fclose(in);
     return;
   }
   std::printf("processing file...");
-  compilewords(in, out);
-  // A book that could not be written completely must not be announced.
-  const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) {
+  const bool read = compilewords(in, out.file);
+  std::fclose(in);
+  if (!read) {
+    abandonnewbook(&out);
+    refusesource();
+  } else if (commitnewbook(&out)) {
     std::printf("openings book created in \"openings.dat\"\n");
   } else {
+    // A book that could not be written completely must not be announced.
     std::printf("Error (fwrite(\"openings.dat\")): createbook\n");
   }
-  std::fclose(in);
 }
 
 }  // namespace talvik

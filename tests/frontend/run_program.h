@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "frontend/child_limits.h"
 #include "scratchfolder.h"
 
 namespace talvik::test {
@@ -28,6 +30,11 @@ struct ProgramOptions {
   std::string input;  // written to the program's standard input
   // Files written into the scratch folder before the start: name, content.
   std::vector<std::pair<std::string, std::string>> files;
+  // Run on the scratch folder after the files are written and before the
+  // start, for what plain files cannot give (folders, links, pipes).
+  std::function<void(const std::filesystem::path& folder)> prepare;
+  // When nonzero, the most bytes the program may write into one file.
+  long fileSizeLimit = 0;
   // Standard input as a pipe (as from a graphical interface) or, when set,
   // as a regular file (as from a shell redirection).
   bool inputFromFile = false;
@@ -43,7 +50,8 @@ struct ProgramRun {
   int signalNumber = 0;     // nonzero when a signal ended the program
   bool timedOut = false;
   std::string folder;       // the scratch folder (removed unless kept)
-  // The files of the scratch folder after the run, read before removal.
+  // The regular files of the scratch folder after the run, read before
+  // removal (folders, pipes and links to devices are left unread).
   std::vector<std::pair<std::string, std::string>> filesAfter;
 };
 
@@ -63,6 +71,7 @@ inline ProgramRun runprogram(const ProgramOptions& options) {
   }
   const std::filesystem::path inputPath = std::filesystem::path(run.folder) / ".talvik-input";
   if (options.inputFromFile) std::ofstream(inputPath, std::ios::binary) << options.input;
+  if (options.prepare) options.prepare(run.folder);
 
   int toChild[2] = {-1, -1};
   int fromChild[2];
@@ -74,6 +83,7 @@ inline ProgramRun runprogram(const ProgramOptions& options) {
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(run.folder.c_str()) != 0) _exit(127);
+    if (options.fileSizeLimit != 0 && !limitfilesize(options.fileSizeLimit)) _exit(127);
     int in = options.inputFromFile ? open(inputPath.c_str(), O_RDONLY) : toChild[0];
     dup2(in, 0);
     dup2(fromChild[1], 1);
@@ -162,7 +172,9 @@ inline ProgramRun runprogram(const ProgramOptions& options) {
 
   for (const auto& entry : std::filesystem::directory_iterator(run.folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != ".talvik-input") run.filesAfter.emplace_back(name, readwholefile(entry.path()));
+    if (name != ".talvik-input" && entry.is_regular_file()) {
+      run.filesAfter.emplace_back(name, readwholefile(entry.path()));
+    }
   }
   if (!options.keepFolder) std::filesystem::remove_all(run.folder);
   return run;
