@@ -24,22 +24,36 @@ char uppercase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 void printinterrupted() { std::printf("interrupted\nAuto232 Mode is off\n"); }
 
-// Waits for the opponent's file, a dot per pause; null when Auto232 mode
-// was switched off (by the interrupt signal) before the file could be used.
-std::FILE* waitformovefile() {
+// The first word of the opponent's file, when the file is there and holds
+// one. A file that holds no word yet is left alone: the opponent may have
+// created it and not yet written its move.
+bool takeword(char* word) {
+  std::FILE* in = std::fopen(auto232InputFile, "r");
+  if (in == nullptr) return false;
+  const bool got = readfileword(in, word);
+  std::fclose(in);
+  return got;
+}
+
+// Waits for a word in the opponent's file, a dot per pause; false when
+// Auto232 mode was switched off (by the interrupt signal) before the word
+// could be used.
+bool waitformoveword(char* word) {
   std::printf("waiting for the input in \"%s\":", auto232InputFile);
   for (;;) {
-    std::FILE* in = std::fopen(auto232InputFile, "r");
-    if (in != nullptr) {
-      if (auto232Mode) return in;
-      std::fclose(in);
-      return nullptr;
-    }
+    if (takeword(word)) return auto232Mode != 0;
     std::putchar('.');
     std::fflush(stdout);
     auto232pause();
-    if (!auto232Mode) return nullptr;
+    if (!auto232Mode) return false;
   }
+}
+
+// The same word must not be read again: with a file that stays, the mode
+// ends as its toggle ends it.
+void leaveauto232() {
+  auto232Mode = 0;
+  if (!settings.xboardMode) std::printf("Auto232 Mode is off\n");
 }
 
 }  // namespace
@@ -73,17 +87,15 @@ void commandauto232() {
 }
 
 void auto232readword(char* word) {
-  std::memset(word, 0, inputWordSize);
-  std::FILE* in = waitformovefile();
-  if (in == nullptr) {
+  if (!waitformoveword(word)) {
+    std::memset(word, 0, inputWordSize);
     printinterrupted();
     return;
   }
   std::printf("ok\n");
-  readfileword(in, word);
-  std::fclose(in);
   if (std::remove(auto232InputFile) != 0) {
     std::printf("Error (remove(\"%s\")): auto232\n", auto232InputFile);
+    leaveauto232();
   }
 }
 

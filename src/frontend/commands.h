@@ -19,8 +19,10 @@ void commandload();     // lo(ad)
 void commandsave();     // sa(ve)
 void commandedit();     // edi(t)
 void commandauto232();  // au(to232): the toggle and its messages
-// The read step in Auto232 mode: the first word of "hismove.txt" into word
-// (inputWordSize bytes), or an empty word when the wait was interrupted.
+// The read step in Auto232 mode: waits until "hismove.txt" holds a word and
+// takes its first word into word (inputWordSize bytes), or an empty word
+// when the wait was interrupted. A file that cannot be removed ends the mode,
+// so that its word is not read again.
 void auto232readword(char* word);
 // After a move of either side has been shown while Auto232 mode is on:
 // writes currentMove to "mymove.txt".

@@ -57,7 +57,10 @@ TEST(MoveLine, TabHyphenPromotionAndLineEnd) {
 // pipe held by the test and its output collected in a file beside the folder.
 class Player {
  public:
-  Player(const fs::path& folder, const std::vector<std::string>& arguments = {})
+  // With removalForbidden no file can be removed by the program, as in a
+  // read-only folder (which would not stop root).
+  Player(const fs::path& folder, const std::vector<std::string>& arguments = {},
+         bool removalForbidden = false)
       : folder_(folder), outputPath_(folder.string() + ".out") {
     fs::create_directories(folder);
     int toChild[2];
@@ -72,6 +75,7 @@ class Player {
       close(toChild[0]);
       close(toChild[1]);
       close(out);
+      if (removalForbidden && !forbidremoval()) _exit(127);
       std::vector<std::string> copies = arguments;
       std::string binary = TALVIK_BINARY;
       std::vector<char*> argv = {binary.data()};
@@ -278,22 +282,50 @@ TEST_F(Scratch, AMoveFileThatCannotBeWritten) {
   EXPECT_EQ(player.wait(30), 0);
 }
 
-TEST_F(Scratch, AnOpponentFileThatCannotBeDeleted) {
-  // A folder named "hismove.txt" opens but holds no word, and cannot be
-  // removed while it has a file inside.
-  Player player(fs::path(root) / "player");
-  fs::create_directories(player.folder() / "hismove.txt");
-  std::ofstream(player.folder() / "hismove.txt" / "inside") << "x";
+TEST_F(Scratch, AnOpponentFileThatCannotBeRemovedEndsTheMode) {
+  // The word is played once; then standard input is read again, so nothing
+  // is replayed from the file that stays.
+  Player player(fs::path(root) / "player", {}, true);
+  std::ofstream(player.folder() / "hismove.txt") << "e4\r\n";
   player.send("st au\n");
-  ASSERT_TRUE(player.waitforoutput("ok\nError (remove(\"hismove.txt\")): auto232\n", 20))
+  ASSERT_TRUE(player.waitforoutput("ok\nError (remove(\"hismove.txt\")): auto232\n"
+                                   "Auto232 Mode is off\n  1. e2e4 \n",
+                                   20))
       << player.output().substr(0, 2000);
-  std::error_code ignored;  // the program may remove the emptied folder first
-  fs::remove_all(player.folder() / "hismove.txt", ignored);
-  // The word file may only come once the program has seen the name free (the
-  // first wait with a dot): a read still under way would delete it by name.
-  ASSERT_TRUE(player.waitforoutput("\":.", 20)) << player.output().substr(0, 2000);
-  givemove(player.folder(), "quit");
+  player.send("sa g.pgn quit\n");
   EXPECT_EQ(player.wait(30), 0);
+  const std::string output = player.output();
+  EXPECT_TRUE(output.ends_with("  1. e2e4 \nsave to file: \ngame \"g.pgn\" saved\nexiting...\n"))
+      << output.substr(0, 2000);
+  EXPECT_EQ(output.find("ok\n"), output.rfind("ok\n")) << output.substr(0, 2000);
+  EXPECT_EQ(readwholefile((player.folder() / "g.pgn").string()),
+            "[Event \"Talvik game\"]\n  1. e2e4  *\n");
+  EXPECT_TRUE(fs::exists(player.folder() / "hismove.txt"));
+}
+
+TEST_F(Scratch, AnOpponentFileWithoutAWordYetIsWaitedFor) {
+  // The usual way to write a file: create it, then write into it. The
+  // program must not take the file while it holds no word.
+  for (const std::string before : {"", "  \r\n"}) {
+    Player player(fs::path(root) / ("player" + std::to_string(before.size())));
+    player.send("st au\n");
+    ASSERT_TRUE(player.waitforoutput(waiting + ".", 20)) << player.output();
+    std::ofstream file(player.folder() / "hismove.txt", std::ios::binary);
+    file << before << std::flush;
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // five looks at the file
+    EXPECT_EQ(player.output().find("ok"), std::string::npos) << player.output();
+    EXPECT_TRUE(fs::exists(player.folder() / "hismove.txt"));
+    file << "e4\r\n";
+    file.close();
+    ASSERT_TRUE(player.waitforoutput(".ok\n  1. e2e4 \n", 20)) << player.output();
+    EXPECT_FALSE(fs::exists(player.folder() / "hismove.txt"));
+    givemove(player.folder(), "au");
+    ASSERT_TRUE(player.waitforoutput("ok\nAuto232 Mode is off\n", 20)) << player.output();
+    player.send("sa g.pgn quit\n");
+    EXPECT_EQ(player.wait(30), 0);
+    EXPECT_EQ(readwholefile((player.folder() / "g.pgn").string()),
+              "[Event \"Talvik game\"]\n  1. e2e4  *\n");
+  }
 }
 
 // What the referee between two instances knows of the game.
