@@ -55,27 +55,69 @@ void skipblanks() {
   while (isseparator(peekat(0))) consume(1);
 }
 
-// Length of the decimal number text ahead: [sign] digits [. digits]
-// [e [sign] digits], with at least one digit before the exponent.
-i32 decimaltextlength() {
-  i32 length = 0;
-  if (peekat(0) == '+' || peekat(0) == '-') length = 1;
-  i32 digits = 0;
-  while (length < numberTextLimit && isdecimal(peekat(length))) { length++; digits++; }
-  if (length < numberTextLimit && peekat(length) == '.') {
-    length++;
-    while (length < numberTextLimit && isdecimal(peekat(length))) { length++; digits++; }
+void skipzeros() {
+  while (peekat(0) == '0') consume(1);
+}
+
+// A decimal number as strtod sees it, gathered while it is read: the sign,
+// the significant digits (as many as fit) and the point, with the exponent
+// kept apart. Leading zeros are dropped, each integer digit that does not
+// fit raises the exponent by one, fraction digits that do not fit are too
+// small to matter.
+struct DecimalText {
+  char text[numberTextLimit + 1];
+  i32 length;
+  long exponent;
+
+  bool room() const { return length < numberTextLimit; }
+  void keep(i32 c) {
+    if (room()) text[length++] = static_cast<char>(c);
   }
-  if (digits == 0) return 0;
-  if (peekat(length) == 'e' || peekat(length) == 'E') {
-    i32 exponent = length + 1;
-    if (peekat(exponent) == '+' || peekat(exponent) == '-') exponent++;
-    if (isdecimal(peekat(exponent))) {
-      length = exponent;
-      while (length < numberTextLimit && isdecimal(peekat(length))) length++;
+};
+
+// The exponent saturates far beyond the range of a double.
+constexpr long exponentBound = 100000;
+
+long saturatedexponent(long value) {
+  return value > exponentBound ? exponentBound : value < -exponentBound ? -exponentBound : value;
+}
+
+void readintegerpart(DecimalText* number) {
+  skipzeros();
+  for (i32 c = peekat(0); isdecimal(c); c = peekat(0)) {
+    if (number->room()) {
+      number->keep(c);
+    } else {
+      number->exponent = saturatedexponent(number->exponent + 1);
     }
+    consume(1);
   }
-  return length < numberTextLimit ? length : numberTextLimit;
+}
+
+void readfractionpart(DecimalText* number) {
+  if (peekat(0) != '.') return;
+  number->keep('.');
+  consume(1);
+  for (i32 c = peekat(0); isdecimal(c); c = peekat(0)) {
+    number->keep(c);
+    consume(1);
+  }
+}
+
+// "e", an optional sign and at least one digit; without a digit the letter
+// is not part of the number.
+void readexponentpart(DecimalText* number) {
+  const i32 marker = peekat(0);
+  const i32 sign = peekat(1);
+  const i32 signLength = sign == '+' || sign == '-' ? 1 : 0;
+  if ((marker != 'e' && marker != 'E') || !isdecimal(peekat(1 + signLength))) return;
+  consume(1 + signLength);
+  long written = 0;
+  for (i32 c = peekat(0); isdecimal(c); c = peekat(0)) {
+    written = saturatedexponent(written * 10 + (c - '0'));
+    consume(1);
+  }
+  number->exponent = saturatedexponent(number->exponent + (sign == '-' ? -written : written));
 }
 
 }  // namespace
@@ -101,36 +143,45 @@ bool readword(char* word) {
 
 bool readlong(long* value) {
   skipblanks();
-  i32 length = 0;
-  bool negative = false;
-  if (peekat(0) == '+' || peekat(0) == '-') {
-    negative = peekat(0) == '-';
-    length = 1;
-  }
-  if (!isdecimal(peekat(length))) return false;
+  const i32 sign = peekat(0);
+  const bool hasSign = sign == '+' || sign == '-';
+  if (!isdecimal(peekat(hasSign ? 1 : 0))) return false;
+  const bool negative = sign == '-';
+  if (hasSign) consume(1);
+  // The digits are taken one by one as they come, so that a number longer
+  // than the buffer is read whole and saturates like any other large one.
   long result = 0;
-  for (i32 c = peekat(length); isdecimal(c); c = peekat(++length)) {
+  for (i32 c = peekat(0); isdecimal(c); c = peekat(0)) {
     long digit = c - '0';
     if (negative) {
       result = result < (LONG_MIN + digit) / 10 ? LONG_MIN : result * 10 - digit;
     } else {
       result = result > (LONG_MAX - digit) / 10 ? LONG_MAX : result * 10 + digit;
     }
-    if (length >= inputBufferSize - 2) break;
+    consume(1);
   }
-  consume(length);
   *value = result;
   return true;
 }
 
 bool readdouble(double* value) {
   skipblanks();
-  i32 length = decimaltextlength();
-  if (length == 0) return false;
-  char text[numberTextLimit + 1];
-  for (i32 i = 0; i < length; i++) text[i] = static_cast<char>(peekat(i));
-  text[length] = '\0';
-  consume(length);
+  const i32 sign = peekat(0);
+  const i32 signLength = sign == '+' || sign == '-' ? 1 : 0;
+  const i32 first = peekat(signLength);
+  if (!isdecimal(first) && !(first == '.' && isdecimal(peekat(signLength + 1)))) return false;
+  // Read whole however long, so that no piece of it comes back as a word.
+  DecimalText number = {{}, 0, 0};
+  if (signLength == 1) {
+    number.keep(sign);
+    consume(1);
+  }
+  readintegerpart(&number);
+  readfractionpart(&number);
+  readexponentpart(&number);
+  char text[numberTextLimit + 32];
+  std::snprintf(text, sizeof text, "%.*se%ld", static_cast<int>(number.length), number.text,
+                number.exponent);
   *value = std::strtod(text, nullptr);
   return true;
 }

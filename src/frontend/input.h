@@ -11,7 +11,8 @@ namespace talvik {
 // parser reads its first nine bytes, so the rest must be zeros.
 constexpr i32 inputWordSize = 50;
 constexpr i32 inputBufferSize = 4096;
-// Longest run of characters a number may take (digits, sign, point, exponent).
+// The most characters of a decimal number (sign, significant digits, point)
+// kept for its conversion; the digits past them still belong to the number.
 constexpr i32 numberTextLimit = 64;
 
 struct InputReader {
@@ -33,8 +34,9 @@ void resetinput(i32 descriptor);
 bool readword(char* word);
 
 // "%ld" and "%lf": leading blanks and line ends are skipped; when no number
-// follows, nothing but those blanks is consumed and false is returned. Values
-// beyond the range of long saturate.
+// follows, nothing but those blanks is consumed and false is returned. A
+// number is read whole however long it is; values beyond the range of long
+// saturate, as do decimal values beyond the range of double (to infinity).
 bool readlong(long* value);
 bool readdouble(double* value);
 

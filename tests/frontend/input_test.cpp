@@ -111,6 +111,29 @@ TEST_F(Reader, HugeNumbersSaturate) {
   EXPECT_GT(d, 1e300);
 }
 
+TEST_F(Reader, NumbersLongerThanTheBufferAreReadWhole) {
+  const std::string digits(inputBufferSize + 100, '9');
+  const std::string zeros(inputBufferSize + 100, '0');
+  feed(digits + " -" + digits + " " + zeros + "42 next " + digits + ".25e3 " + zeros + "1.5" +
+       zeros + "e1 " + "1." + zeros + "e" + zeros + "2 end");
+  long value = 0;
+  ASSERT_TRUE(readlong(&value));
+  EXPECT_EQ(value, LONG_MAX);
+  ASSERT_TRUE(readlong(&value));
+  EXPECT_EQ(value, LONG_MIN);
+  ASSERT_TRUE(readlong(&value));
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(word(), "next");
+  double d = 0;
+  ASSERT_TRUE(readdouble(&d));
+  EXPECT_GT(d, 1e300);
+  ASSERT_TRUE(readdouble(&d));
+  EXPECT_DOUBLE_EQ(d, 15.0);
+  ASSERT_TRUE(readdouble(&d));
+  EXPECT_DOUBLE_EQ(d, 100.0);
+  EXPECT_EQ(word(), "end");
+}
+
 TEST_F(Reader, DecimalForms) {
   feed("5 .5 2. 1e2 -0.25 . e5 7:30");
   double d = 0;
