@@ -6,12 +6,21 @@
 
 #include "frontend/record.h"
 #include "position/gamefile.h"
+#include "position/textfile.h"
 
 namespace talvik {
 
 namespace {
 
 constexpr i32 endMark = -1;
+
+// What a load has read of its file, and the game it builds: the game in
+// progress is replaced only by a whole loaded game.
+struct LoadBuffer {
+  char text[gameFileLimit];
+  Game game;
+};
+LoadBuffer loadBuffer;
 
 void markend(Game* g) { g->gameRecord[g->gamePlies].fromFile = endMark; }
 
@@ -85,6 +94,23 @@ PgnPass readpgnmoves(std::FILE* in, Game* g, i32* cut) {
   return pgnEnded;
 }
 
+// Reads the game of the file into loadBuffer.game from at most
+// gameFileLimit bytes of it: loadNotOpened when the game goes on past them.
+i32 readboundedgame(std::FILE* in, bool asFen, i32* cut) {
+  LoadBuffer& buffer = loadBuffer;
+  const size_t length = std::fread(buffer.text, 1, sizeof buffer.text, in);
+  const bool longer = length == sizeof buffer.text && std::fgetc(in) != EOF;
+  // A file that ends at once is read as it is (an empty stream of memory is
+  // not portable).
+  std::FILE* text = length == 0 ? in : fmemopen(buffer.text, length, "r");
+  if (text == nullptr) return loadNotOpened;
+  const i32 outcome = asFen ? readfenfile(text, &buffer.game) : readpgn(text, &buffer.game, cut);
+  // A game that needed the bytes past the limit is not whole.
+  const bool whole = !longer || !std::feof(text);
+  if (text != in) std::fclose(text);
+  return whole ? outcome : loadNotOpened;
+}
+
 }  // namespace
 
 void newgamefrom(Game* g, const Position* start) {
@@ -136,14 +162,20 @@ i32 readfenfile(std::FILE* in, Game* g) {
 }
 
 i32 loadgame(const char* name, Game* g) {
-  std::FILE* in = std::fopen(name, "r");
+  std::FILE* in = openregularfile(name);
   if (in == nullptr) {
     std::printf("Error (fopen(\"%s\", \"rt\")): load\n", name);
     return loadNotOpened;
   }
+  loadBuffer.game = *g;
   i32 cut = 0;
-  const i32 outcome = isfenname(name) ? readfenfile(in, g) : readpgn(in, g, &cut);
+  const i32 outcome = readboundedgame(in, isfenname(name), &cut);
   std::fclose(in);
+  if (outcome == loadNotOpened) {
+    std::printf("Error (fopen(\"%s\", \"rt\")): load\n", name);
+    return loadNotOpened;
+  }
+  if (outcome == loadDone) *g = loadBuffer.game;
   if (outcome == loadInvalid) {
     std::printf("Error (invalid position): load\n");
   } else if (cut) {

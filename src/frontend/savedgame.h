@@ -20,6 +20,13 @@ constexpr i32 loadInvalid = -1;  // the position failed the admission test
 // move played and nothing is ever written past the record.
 constexpr i32 loadPliesLimit = maxGamePlies - 1;
 
+// The most a load reads of its file. No real game comes near it (a whole
+// record of moves with long comments is a few dozen kilobytes); a game that
+// is not complete within it is refused as a file that cannot be opened, and
+// a longer file whose game ends in time (the first game of a collection)
+// loads as usual.
+constexpr i32 gameFileLimit = 1 << 20;
+
 // The game begins afresh from *start: it becomes the edited start and the
 // current position, the record is empty and the key history holds its key.
 // *start must have passed the admission test.
@@ -40,8 +47,10 @@ i32 readpgn(std::FILE* in, Game* g, i32* cut);
 i32 readfenfile(std::FILE* in, Game* g);
 
 // Opens the named file and reads it as FEN or PGN by its name, printing the
-// program's error lines for a file that cannot be opened, an invalid
-// position, or a game cut at the ply limit. Returns the outcome.
+// program's error lines for a file that cannot be opened (also one that is
+// no regular file, or whose game goes on past gameFileLimit), an invalid
+// position, or a game cut at the ply limit. Returns the outcome; *g changes
+// only with loadDone.
 i32 loadgame(const char* name, Game* g);
 
 // Writes the game to the named file, printing the error line when the file

@@ -50,6 +50,7 @@ bool readstartcomment(std::FILE* in, Position* start) {
     }
     if (!readslotvalue(in, &(*start)[slotWhiteKingFile + rank])) return false;
   }
+  maskcastling(start);
   const char* whatIsWrong = nullptr;
   return admitposition(start, &whatIsWrong);
 }

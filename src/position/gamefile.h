@@ -28,7 +28,8 @@ bool beginswith(const char* word, const char* prefix);
 // eight squares followed by slot 64 + rank. A comment that ends early or
 // holds anything but numbers is as invalid as one that fails the admission
 // test (false; *start is not to be used); the king slots read are replaced
-// by the kings found on the board.
+// by the kings found on the board. Castling rights whose rook has left its
+// corner are dropped, as the FEN reader and the editor drop them.
 bool readstartcomment(std::FILE* in, Position* start);
 
 // Writes the 72 numbers of *start as readstartcomment reads them, one line

@@ -435,11 +435,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"HugeCastling", slotWhiteCastle, -2147483647}),
     [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
-TEST(StartComment, CastlingWithoutItsRookIsAnInvalidPosition) {
+TEST(StartComment, CastlingWithoutItsRookIsDroppedAsTheFenReaderDropsIt) {
   Position p = startwithblacktomove();
-  p.at(7, 0) = 0;  // h1 empty, White keeps value 3
+  p.at(7, 0) = 0;  // h1 empty, White's value 3 read
+  p.at(0, 7) = 0;  // a8 empty, Black's value 3 read
   std::unique_ptr<Game> g = freshgame();
-  EXPECT_EQ(loadpgntext(startcomment(p), g.get()), loadInvalid);
+  ASSERT_EQ(loadpgntext(startcomment(p), g.get()), loadDone);
+  EXPECT_EQ(g->position.castling(white), castleQueenSide);
+  EXPECT_EQ(g->position.castling(black), castleKingSide);
+  EXPECT_EQ(g->editedStart.castling(white), castleQueenSide);
 }
 
 TEST(StartComment, NumbersBeyondAnyRangeAndBrokenComments) {
