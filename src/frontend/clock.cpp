@@ -38,7 +38,6 @@ constexpr i32 shortClock = 20;
 // The depth settings take 1..31 (full width) and 0..31 (quiescence) plies.
 constexpr i32 eighths = 8;
 constexpr i32 secondsPerMinute = 60;
-constexpr long centisecondsPerSecond = 100;
 // Clock values are kept within this many seconds (about 31 years), so that
 // no sum the clock forms over a game can overflow.
 constexpr long long maxClockSeconds = 1000000000;

@@ -81,4 +81,7 @@ void searchrootmove(RootState* root, i32 m, i32 gamma);
 // Seconds since the search started.
 long elapsedseconds(const SearchControl* sc);
 
+// The unit of the thinking line's time and of the interface's clock values.
+constexpr long centisecondsPerSecond = 100;
+
 }  // namespace talvik

@@ -20,7 +20,6 @@ constexpr i32 bareColumns = 8;     // bare move texts per line after them
 constexpr i32 refineTries = 20;
 constexpr i32 pvDepth = maxDepthEighths;  // eighths of a ply the walk may follow
 constexpr i32 thinkingScale = 20;  // search units per printed unit
-constexpr long centisecondsPerSecond = 100;
 
 void moveof(const Move* move, char* text) {
   movetext(move->fromFile, move->fromRank, move->toFile, move->toRank, move->promotion, text);
