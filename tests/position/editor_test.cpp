@@ -23,13 +23,6 @@ Position startposition() {
   return p;
 }
 
-Position fenposition(const char* fen) {
-  Position p;
-  const char* what = "";
-  EXPECT_EQ(readfen(fen, &p, &what), 1) << what;
-  return p;
-}
-
 i32 countpieces(const Position& p) {
   i32 count = 0;
   for (i32 i = 0; i < 64; ++i) count += p[i] != 0;
@@ -133,7 +126,7 @@ TEST(TidyEdit, TheEnPassantSlotStaysOnlyWithItsDoubleStep) {
       {"the double-stepping side to move", 0, 4, 0, white, 0},
   };
   for (const SlotCase& c : cases) {
-    Position p = fenposition(afterE4);
+    Position p = positionfromfen(afterE4);
     p.at(c.file, c.rank) = c.code;
     p.sidetomove() = c.side;
     tidyedit(&p);
@@ -241,7 +234,7 @@ TEST_F(FinishEdit, StartsTheGameFromTheEditedPosition) {
   g->gamePlies = 17;
   g->keyHistoryCount = 17;
   g->halfmoveClock = 9;
-  Position p = fenposition("4k3/8/8/8/8/8/8/R3K2R b KQ -");
+  Position p = positionfromfen("4k3/8/8/8/8/8/8/R3K2R b KQ -");
   p.at(7, 0) = 0;  // the h1 rook leaves: only the queen-side right stays
   ASSERT_EQ(finishedit(&p, g.get()), 1);
   EXPECT_EQ(g->gamePlies, 0);
@@ -272,7 +265,7 @@ TEST_F(FinishEdit, InvalidPositionsLeaveTheGameAlone) {
       {"Black in check with White to move", 4, 6, queen},
   };
   for (const InvalidCase& c : cases) {
-    Position p = fenposition("4k3/8/8/8/8/8/8/4K3 w - -");
+    Position p = positionfromfen("4k3/8/8/8/8/8/8/4K3 w - -");
     p.at(c.file, c.rank) = c.code;
     g->gamePlies = 5;
     EXPECT_EQ(finishedit(&p, g.get()), 0) << c.name;

@@ -16,8 +16,6 @@ namespace talvik::test {
 
 namespace {
 
-constexpr const char* startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 // Pieces of the printed lines.
 const std::string moveText = "[a-h][1-8][a-h][1-8][ nbrq]";
 const std::string value = "[ 0-9-]{6}[0-9]";
@@ -246,7 +244,7 @@ TEST_F(DriverTest, AStableChoiceEndsTheSearchAtTheHardLimit) {
   settings.moveTimeBudget = 100;
   setup("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
   const std::string out = run(1, 0, 0, 0);
-  EXPECT_EQ(textof(legal[chosen]), "e4d5");
+  EXPECT_EQ(text(legal[chosen]), "e4d5");
   const std::string pattern = staticlistpattern(lastIndex + 1, "100") +
                               "new iteration with depth 2\n[\\s\\S]*iteration finished - " + endLine +
                               "new iteration with depth 3\n[\\s\\S]*iteration interrupted - " + endLine;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "position/fen.h"
+#include "fenboard.h"
 #include "position/keys.h"
 #include "search/tables_board.h"
 
@@ -16,13 +16,6 @@ namespace talvik::test {
 namespace {
 
 using test::movefrom;
-
-Position fromfen(const char* fen) {
-  Position pos{};
-  const char* wrong = nullptr;
-  EXPECT_EQ(readfen(fen, &pos, &wrong), 1) << fen << ": " << (wrong ? wrong : "");
-  return pos;
-}
 
 i32 valid(Position* pos, i32 side, const char* move) {
   const Move m = movefrom(move);
@@ -43,7 +36,7 @@ class MoveValidCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MoveValidCases, AcceptsOnlyWhatTheRulesAllow) {
   const Case& c = GetParam();
-  Position pos = fromfen(c.fen);
+  Position pos = positionfromfen(c.fen);
   const Position before = pos;
   EXPECT_EQ(valid(&pos, c.side, c.move), c.expected) << c.what;
   EXPECT_EQ(pos, before) << c.what;
@@ -135,7 +128,7 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, MoveValidCases, ::testing::ValuesIn(cases));
 
 TEST(MoveValid, LooksAtTheCastlingBitsNotTheRook) {
-  Position pos = fromfen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  Position pos = positionfromfen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   pos.castling(white) = castleKingSide | castleQueenSide;
   EXPECT_EQ(valid(&pos, white, "e1g1"), 1);
   EXPECT_EQ(valid(&pos, white, "e1c1"), 1);
@@ -158,7 +151,7 @@ TEST(MoveValid, TakesEnPassantOnlyFromTheFifthRank) {
 }
 
 TEST(MoveValid, RejectsSquaresOffTheBoard) {
-  Position pos = fromfen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  Position pos = positionfromfen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(movevalid(&pos, white, 4, 0, 8, 0, 0), 0);
   EXPECT_EQ(movevalid(&pos, white, 4, 0, 4, -1, 0), 0);
   EXPECT_EQ(movevalid(&pos, white, -1, 0, 4, 0, 0), 0);

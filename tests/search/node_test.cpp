@@ -216,7 +216,7 @@ TEST_F(NodeSearchTest, DriverPlaysMates) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    EXPECT_EQ(textof(choose(c.plies)), c.mate) << c.fen;
+    EXPECT_EQ(text(choose(c.plies)), c.mate) << c.fen;
     EXPECT_GE(rootState.entry[rootState.choice].lower, mateBound) << c.fen;
   }
 }
@@ -236,7 +236,7 @@ TEST_F(NodeSearchTest, DriverSolvesTactics) {
       const i32 index = parsemove(word.c_str(), side, &pos, &legal, lastIndex);
       best = best || (index >= 0 && legal[index] == chosen);
     }
-    EXPECT_TRUE(best) << c.id << " played " << textof(chosen);
+    EXPECT_TRUE(best) << c.id << " played " << text(chosen);
   }
 }
 

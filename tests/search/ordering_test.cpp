@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "position/consistency.h"
-#include "position/fen.h"
+#include "fenboard.h"
 #include "position/keys.h"
 #include "search/tables_board.h"
 #include "frontend/platform.h"
@@ -89,7 +88,7 @@ TEST(LazySelection, BringsTheBestScoreForwardFirstOnTies) {
 
 // A position read from FEN with all its derived records, a move list for
 // the side to move and a small pair of tables.
-class OrderingPassTest : public ::testing::Test {
+class OrderingPassTest : public ::testing::Test, protected Board {
  protected:
   void SetUp() override {
     initkeys();
@@ -101,8 +100,7 @@ class OrderingPassTest : public ::testing::Test {
 
   void load(const char* fen, i32 moverSide) {
     const char* wrong = nullptr;
-    ASSERT_EQ(readfen(fen, &pos, &wrong), 1) << fen << ": " << wrong;
-    setposition(&key, &pos, &lists, &map, &material);
+    ASSERT_EQ(readboard(fen, this, &wrong), 1) << fen << ": " << wrong;
     side = moverSide;
     lastIndex = genmoves(side, &moves, &pos, &lists, 0);
     ASSERT_GE(lastIndex, 0);
@@ -163,14 +161,8 @@ class OrderingPassTest : public ::testing::Test {
 
   TranspositionTables tables{};
   HistoryTable history{};
-  Position pos{};
-  PieceList lists{};
-  SquareIndexMap map{};
-  HashKey key{};
-  Material material{};
   MoveList moves{};
   NodeOrder node{};
-  i32 side = white;
   i32 lastIndex = -1;
 };
 

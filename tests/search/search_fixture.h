@@ -1,6 +1,6 @@
 // A program state ready to search: keys and material curve filled, the
-// global tables allocated and flushed, and a game position read from FEN
-// with its own records for calls of searchnode.
+// global tables allocated and flushed, and a board read from FEN for calls
+// of searchnode.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "eval/eval.h"
+#include "fenboard.h"
 #include "frontend/frontend.h"
-#include "position/fen.h"
 #include "position/position.h"
 #include "search/driver.h"
 #include "search/history.h"
@@ -27,7 +27,7 @@ constexpr i32 fixtureHashBits = 16;
 
 inline void quietpoll(SearchControl*) {}
 
-class SearchFixture : public ::testing::Test {
+class SearchFixture : public ::testing::Test, protected Board {
  protected:
   void SetUp() override {
     initkeys();
@@ -47,12 +47,10 @@ class SearchFixture : public ::testing::Test {
 
   void TearDown() override { releasetables(&transpositionTables); }
 
-  // Reads the position into the game and builds the search records of it.
+  // Reads the position into the board, with the game's key history.
   void setup(const char* fen) {
     const char* whatIsWrong = nullptr;
-    ASSERT_EQ(readfen(fen, &pos, &whatIsWrong), 1) << fen;
-    side = pos.sidetomove();
-    setposition(&key, &pos, &lists, &map, &material);
+    ASSERT_EQ(readboard(fen, this, &whatIsWrong), 1) << fen;
     game.keyHistory[0] = key;
     game.keyHistoryCount = 0;
     game.halfmoveClock = 0;
@@ -79,21 +77,9 @@ class SearchFixture : public ::testing::Test {
   }
 
   SearchControl control{};
-  Position pos{};
-  PieceList lists{};
-  SquareIndexMap map{};
-  HashKey key{};
-  Material material{};
-  i32 side = white;
   MoveList legal{};
   i32 lastIndex = -1;
 };
-
-inline std::string textof(const Move& move) {
-  char text[6];
-  movetext(move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, text);
-  return std::string(text, 4) + (text[4] == ' ' ? "" : std::string(1, text[4]));
-}
 
 // One line of an EPD file: the FEN fields, the best moves in short
 // algebraic form, and the id.

@@ -1,0 +1,76 @@
+// The one board fixture of the tests: a position read from FEN text by the
+// program's own reader, with the records a caller of makemove keeps beside
+// it, and the coordinate text of a move.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "position/consistency.h"
+#include "position/fen.h"
+#include "position/position.h"
+
+namespace talvik::test {
+
+inline constexpr const char* startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// A position with the records a caller of makemove keeps beside it.
+struct Board {
+  Position pos{};
+  PieceList lists{};
+  SquareIndexMap map{};
+  HashKey key{};
+  Material material{};
+  i32 side = white;
+
+  bool consistent(const char** what) const {
+    return positionok(&pos, &lists, &map, &key, &material, what) == 1;
+  }
+};
+
+// The position of the FEN text, which must pass the admission test.
+inline Position positionfromfen(const std::string& fen) {
+  Position pos{};
+  const char* what = "";
+  EXPECT_EQ(readfen(fen.c_str(), &pos, &what), 1) << fen << ": " << what;
+  return pos;
+}
+
+// Reads the FEN text into *b and sets its records up, side to move as the
+// text says: readfen's result, with *whatIsWrong set and the records left
+// alone when the text fails the admission test.
+inline i32 readboard(const std::string& fen, Board* b, const char** whatIsWrong) {
+  Position pos{};
+  if (readfen(fen.c_str(), &pos, whatIsWrong) != 1) return 0;
+  b->pos = pos;
+  setposition(&b->key, &b->pos, &b->lists, &b->map, &b->material);
+  b->side = b->pos.sidetomove();
+  return 1;
+}
+
+// The board of the FEN text, which must pass the admission test.
+inline Board boardfromfen(const std::string& fen) {
+  Board b;
+  const char* what = "";
+  EXPECT_EQ(readboard(fen, &b, &what), 1) << fen << ": " << what;
+  return b;
+}
+
+inline Board startboard() {
+  Board b;
+  initboard(&b.pos);
+  setposition(&b.key, &b.pos, &b.lists, &b.map, &b.material);
+  return b;
+}
+
+// The coordinate text of a move: "e2e4", "e7e8q".
+inline std::string text(const Move& m) {
+  char buffer[6];
+  movetext(m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion, buffer);
+  std::string s(buffer);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace talvik::test
