@@ -1,6 +1,7 @@
 // The one board fixture of the tests: a position read from FEN text by the
-// program's own reader, with the records a caller of makemove keeps beside
-// it, and the coordinate text of a move.
+// program's own reader (with or without the admission test), with the
+// records a caller of makemove keeps beside it, and the coordinate text of a
+// move.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,6 +48,31 @@ inline i32 readboard(const std::string& fen, Board* b, const char** whatIsWrong)
   setposition(&b->key, &b->pos, &b->lists, &b->map, &b->material);
   b->side = b->pos.sidetomove();
   return 1;
+}
+
+// Reads the FEN text with scanfen alone, for boards the admission test
+// would refuse but the evaluation is still studied on (the side not to move
+// in check): records the kings' squares and sets the records up. False, with
+// *b left alone, unless each side has exactly one king.
+inline bool scanboard(const std::string& fen, Board* b) {
+  Position pos{};
+  scanfen(fen.c_str(), &pos);
+  i32 kings[2] = {0, 0};
+  for (i32 file = 0; file < 8; ++file) {
+    for (i32 rank = 0; rank < 8; ++rank) {
+      const i32 code = pos.at(file, rank);
+      if (code != king && code != -king) continue;
+      const i32 s = code > 0 ? white : black;
+      pos.kingfile(s) = file;
+      pos.kingrank(s) = rank;
+      ++kings[sideindex(s)];
+    }
+  }
+  if (kings[0] != 1 || kings[1] != 1) return false;
+  b->pos = pos;
+  setposition(&b->key, &b->pos, &b->lists, &b->map, &b->material);
+  b->side = b->pos.sidetomove();
+  return true;
 }
 
 // The board of the FEN text, which must pass the admission test.

@@ -19,15 +19,15 @@ using talvik::tools::benchPositions;
 constexpr int benchRounds = 200;
 
 TEST(EvalBench, FullEvaluationsPerSecond) {
-  std::vector<EvalBoard> boards;
+  std::vector<Board> boards;
   static MoveList moves;
   for (const char* fen : benchPositions) {
-    EvalBoard b{};
+    Board b{};
     ASSERT_TRUE(loadboard(fen, &b)) << fen;
     boards.push_back(b);
     const i32 last = legalmoves(b.side, &moves, &b.pos, 0);
     for (i32 i = 0; i <= last; ++i) {
-      EvalBoard next = b;
+      Board next = b;
       const Move& m = moves[i];
       i32 capturedEntry = 0;
       makemove(&next.key, b.side, &next.pos, &next.lists, &next.map, m.fromFile, m.fromRank,
@@ -39,7 +39,7 @@ TEST(EvalBench, FullEvaluationsPerSecond) {
   long long checksum = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < benchRounds; ++round) {
-    for (EvalBoard& b : boards) checksum += evaluatefully(&b);
+    for (Board& b : boards) checksum += evaluatefully(&b);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double evaluations = static_cast<double>(boards.size()) * benchRounds;

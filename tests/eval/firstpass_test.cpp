@@ -70,7 +70,7 @@ constexpr TermCase termCases[] = {
 
 TEST(FirstPass, TermsOfOnePiece) {
   for (const TermCase& c : termCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.name;
     const EvalFrame& f = firstpassof(&b, c.square);
     const i32 si = b.pos[sq(c.square)] > 0 ? 1 : 0;
@@ -94,7 +94,7 @@ TEST(FirstPass, PinnedFlag) {
       {"q6k/8/8/8/n7/8/8/R6K w -", "a1", "a4", 1},
   };
   for (const PinCase& c : pinCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     const EvalFrame& f = firstpassof(&b, c.slider);
     EXPECT_EQ(f.pinnedFlag[sq(c.front)], c.flag) << c.fen;
   }
@@ -142,7 +142,7 @@ constexpr MapCase mapCases[] = {
 
 TEST(FirstPass, AttackMaps) {
   for (const MapCase& c : mapCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.name;
     const EvalFrame& f = firstpassof(&b, c.piece);
     const i32 si = b.pos[sq(c.piece)] > 0 ? 1 : 0;
@@ -154,7 +154,7 @@ TEST(FirstPass, AttackMaps) {
 // The lone-king factor reads the count word the lists were built with: a
 // side stripped to its king during a search keeps its old count.
 TEST(FirstPass, LoneKingReadsTheCountWord) {
-  EvalBoard b = board("4k3/8/8/8/4K3/8/8/6N1 w -");
+  Board b = board("4k3/8/8/8/4K3/8/8/6N1 w -");
   ASSERT_EQ(materialState.gamePhase, 5);
   const i32 knightEntry = b.map[sq("g1")];
   b.pos[sq("g1")] = 0;

@@ -3,7 +3,6 @@
 
 #include <sstream>
 
-#include "position/fen.h"
 #include "position/keys.h"
 
 namespace talvik::test {
@@ -11,22 +10,6 @@ namespace talvik::test {
 namespace {
 
 constexpr char pieceLetters[] = "pnbrqk";
-
-// Records the kings' squares; false unless each side has exactly one king.
-bool findkings(Position* pos) {
-  i32 kings[2] = {0, 0};
-  for (i32 file = 0; file < 8; ++file) {
-    for (i32 rank = 0; rank < 8; ++rank) {
-      const i32 code = pos->at(file, rank);
-      if (code != king && code != -king) continue;
-      const i32 s = code > 0 ? white : black;
-      pos->kingfile(s) = file;
-      pos->kingrank(s) = rank;
-      ++kings[sideindex(s)];
-    }
-  }
-  return kings[0] == 1 && kings[1] == 1;
-}
 
 }  // namespace
 
@@ -38,28 +21,22 @@ void prepareevaluation() {
   prepared = true;
 }
 
-bool loadboard(const std::string& fen, EvalBoard* board) {
+bool loadboard(const std::string& fen, Board* board) {
   prepareevaluation();
   std::istringstream in(fen);
   std::string placement, side = "w", castling = "-";
   in >> placement >> side >> castling;
-  Position& pos = board->pos;
-  pos = Position{};
   // The en-passant field is left out: these boards never have one.
-  scanfen((placement + " " + (side == "b" ? "b" : "w") + " " + castling).c_str(), &pos);
-  if (!findkings(&pos)) return false;
-  board->side = pos.sidetomove();
-  setposition(&board->key, &board->pos, &board->lists, &board->map, &board->material);
-  return true;
+  return scanboard(placement + " " + (side == "b" ? "b" : "w") + " " + castling, board);
 }
 
-EvalBoard board(const std::string& fen) {
-  EvalBoard result{};
+Board board(const std::string& fen) {
+  Board result{};
   if (!loadboard(fen, &result)) result.side = 0;
   return result;
 }
 
-std::string fenof(const EvalBoard& b) {
+std::string fenof(const Board& b) {
   std::string text;
   for (i32 rank = 7; rank >= 0; --rank) {
     i32 empty = 0;
@@ -87,8 +64,8 @@ std::string fenof(const EvalBoard& b) {
   return text;
 }
 
-EvalBoard mirrored(const EvalBoard& original) {
-  EvalBoard twin{};
+Board mirrored(const Board& original) {
+  Board twin{};
   Position& pos = twin.pos;
   for (i32 file = 0; file < 8; ++file) {
     for (i32 rank = 0; rank < 8; ++rank) pos.at(file, 7 - rank) = -original.pos.at(file, rank);
@@ -105,11 +82,11 @@ EvalBoard mirrored(const EvalBoard& original) {
   return twin;
 }
 
-i32 evaluatefully(EvalBoard* b) {
+i32 evaluatefully(Board* b) {
   return evaluate(&b->key, &b->material, &b->pos, &b->lists, b->side, 0);
 }
 
-const EvalFrame& firstpassof(EvalBoard* b, const char* name) {
+const EvalFrame& firstpassof(Board* b, const char* name) {
   const i32 at = sq(name);
   resetframe(&evalFrame, &b->pos, &b->lists, b->side);
   const i32 code = b->pos[at];

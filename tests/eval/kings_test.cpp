@@ -77,7 +77,7 @@ constexpr KingCase kingCases[] = {
 
 TEST(KingRule, Terms) {
   for (const KingCase& c : kingCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.name;
     evaluatefully(&b);
     EXPECT_EQ(evalFrame.termScore[c.term][1], c.white) << c.name;
@@ -90,21 +90,21 @@ TEST(KingRule, Terms) {
 TEST(KingRule, CheckEntersTheThreatRecord) {
   // The undefended queen h5 is attacked by the pawn g6 (g = 9000) and is met
   // before the king.
-  EvalBoard b = board("6k1/8/6p1/7Q/8/8/6P1/4r2K w -");
+  Board b = board("6k1/8/6p1/7Q/8/8/6P1/4r2K w -");
   evaluatefully(&b);
   const i32 queenThreat = 9000 / 4 + evalFrame.pieceScore[sq("h5")];
   EXPECT_EQ(evalFrame.threat.moverThreat, 3000 + evalFrame.pieceScore[sq("h1")]);
   EXPECT_EQ(evalFrame.threat.moverThreatSquare, sq("h1"));
   EXPECT_EQ(evalFrame.threat.moverThreat2, queenThreat);
 
-  EvalBoard lone = board("6k1/8/8/8/8/8/8/4r2K w -");
+  Board lone = board("6k1/8/8/8/8/8/8/4r2K w -");
   evaluatefully(&lone);
   EXPECT_EQ(evalFrame.threat.moverThreat, 3000 + evalFrame.pieceScore[sq("h1")]);
 }
 
 // The check penalty reads the count word the lists were built with.
 TEST(KingRule, CheckPenaltyReadsTheCountWord) {
-  EvalBoard b = board("6k1/8/8/8/8/8/6P1/4r2K w -");
+  Board b = board("6k1/8/8/8/8/8/6P1/4r2K w -");
   const i32 pawnEntry = b.map[sq("g2")];
   b.pos[sq("g2")] = 0;
   b.lists.file(1, pawnEntry) = -1;

@@ -9,7 +9,6 @@
 namespace talvik::test {
 namespace {
 
-constexpr const char* startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 constexpr i32 startTotal = 2642;  // each side's positional total at the start
 constexpr i32 sentinel = 777;
 
@@ -27,7 +26,7 @@ constexpr WindowCase windowCases[] = {
 
 TEST(LazyEvaluation, WindowsAroundTheMargin) {
   for (const WindowCase& c : windowCases) {
-    EvalBoard b = board(startFen);
+    Board b = board(startFen);
     evalState.positionalScore[0] = evalState.positionalScore[1] = sentinel;
     const i32 result = evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, c.window);
     EXPECT_EQ(result, c.result) << "window " << c.window;
@@ -38,7 +37,7 @@ TEST(LazyEvaluation, WindowsAroundTheMargin) {
 }
 
 TEST(LazyEvaluation, NoneWindowReusesTheLastTotals) {
-  EvalBoard b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
+  Board b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
   evalState.positionalScore[1] = 500;
   evalState.positionalScore[0] = 200;
   const i32 result = evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, none);
@@ -49,7 +48,7 @@ TEST(LazyEvaluation, NoneWindowReusesTheLastTotals) {
 
 TEST(LazyEvaluation, MarginFollowsThePhase) {
   // King and pawn against king: phase 5, margin 3200, material score 1762.
-  EvalBoard b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
+  Board b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
   ASSERT_EQ(materialState.lazyMargin, 3200);
   EXPECT_EQ(evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, 2 * (1762 + 3200) + 1),
             1762 + 3200);
@@ -59,7 +58,7 @@ TEST(LazyEvaluation, MarginFollowsThePhase) {
 }
 
 TEST(LazyEvaluation, EveryCallCountsAsANode) {
-  EvalBoard b = board(startFen);
+  Board b = board(startFen);
   nodeCounter.nodeCount = 0;
   for (const WindowCase& c : windowCases) {
     evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, c.window);

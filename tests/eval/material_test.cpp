@@ -52,7 +52,7 @@ constexpr MaterialCase materialCases[] = {
 
 TEST(MaterialScore, CountsBothSidesThroughTheCurve) {
   for (const MaterialCase& c : materialCases) {
-    const EvalBoard b = board(c.fen);
+    const Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.fen;
     EXPECT_EQ(b.material[1], c.white) << c.fen;
     EXPECT_EQ(b.material[0], c.black) << c.fen;
@@ -62,7 +62,7 @@ TEST(MaterialScore, CountsBothSidesThroughTheCurve) {
 }
 
 TEST(MaterialScore, CountSkipsCapturedEntries) {
-  EvalBoard b = board("4k3/8/8/8/4N3/8/8/R3K3 w -");
+  Board b = board("4k3/8/8/8/4N3/8/8/R3K3 w -");
   // Capture the knight the way makemove marks it: the entry keeps its place.
   const i32 knightEntry = b.map[sq("e4")];
   b.pos[sq("e4")] = 0;

@@ -75,7 +75,7 @@ constexpr PawnCase pawnCases[] = {
 
 TEST(PawnRule, Terms) {
   for (const PawnCase& c : pawnCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.name;
     evaluatefully(&b);
     EXPECT_EQ(evalFrame.termScore[c.term][1], c.white) << c.name;
@@ -97,7 +97,7 @@ TEST(PawnRule, PhaseWeights) {
       {"8/8/8/4P3/8/8/7k/4K3 w -", 6, 0},
   };
   for (const WeightCase& c : weightCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     evaluatefully(&b);
     EXPECT_EQ(evalFrame.pawnPhase, c.pawnPhase) << c.fen;
     EXPECT_EQ(evalFrame.kingWeight, c.kingWeight) << c.fen;
@@ -107,7 +107,7 @@ TEST(PawnRule, PhaseWeights) {
 // The path walk of Ke1 Pe4 against Ke8: 360 + 270 (e7 held by the king) +
 // 84 (e8 occupied, w = 6) + 62 (virtual step, w = 1), halved in the race.
 TEST(PawnRule, PathWalkThroughContestedSquares) {
-  EvalBoard b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
+  Board b = board("4k3/8/8/8/4P3/8/8/4K3 w -");
   evaluatefully(&b);
   EXPECT_EQ(evalFrame.termScore[termPawnPath][1], 776 / 2);
   EXPECT_EQ(evalFrame.pieceScore[sq("e4")], 628);

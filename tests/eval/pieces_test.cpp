@@ -63,7 +63,7 @@ constexpr PieceCase pieceCases[] = {
 
 TEST(PieceRule, Terms) {
   for (const PieceCase& c : pieceCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.name;
     evaluatefully(&b);
     EXPECT_EQ(evalFrame.termScore[c.term][1], c.white) << c.name;
@@ -74,7 +74,7 @@ TEST(PieceRule, Terms) {
 // The threat step's record: (g / 4 + the piece's score so far) for the side
 // to move; the opponent keeps only its largest.
 TEST(PieceRule, ThreatRecord) {
-  EvalBoard b = board("7k/8/8/4p3/3N4/4P3/8/K7 w -");
+  Board b = board("7k/8/8/4p3/3N4/4P3/8/K7 w -");
   evaluatefully(&b);
   EXPECT_EQ(evalFrame.threat.moverThreat, 500 + evalFrame.pieceScore[sq("d4")]);
   EXPECT_EQ(evalFrame.threat.moverThreatSquare, sq("d4"));
@@ -90,14 +90,14 @@ TEST(PieceRule, ThreatRecord) {
 // prise: nothing is lost at resolution unless the bishop is pinned (by the
 // rook to the king d1), when half its threat goes to Black.
 TEST(PieceRule, AttackedBishopAtResolution) {
-  EvalBoard free = board("k2r4/8/8/8/3B4/8/8/7K w -");
+  Board free = board("k2r4/8/8/8/3B4/8/8/7K w -");
   evaluatefully(&free);
   EXPECT_EQ(evalFrame.threat.moverThreat, 750 + evalFrame.pieceScore[sq("d4")]);
   EXPECT_EQ(evalFrame.pinnedFlag[sq("d4")], 0);
   EXPECT_EQ(evalFrame.termScore[termResolution][0], 0);
   EXPECT_EQ(evalFrame.termScore[termResolution][1], 0);
 
-  EvalBoard pinned = board("k2r4/8/8/8/3B4/8/8/3K4 w -");
+  Board pinned = board("k2r4/8/8/8/3B4/8/8/3K4 w -");
   evaluatefully(&pinned);
   const i32 threat = 750 + evalFrame.pieceScore[sq("d4")];
   EXPECT_EQ(evalFrame.threat.moverThreat, threat);

@@ -32,13 +32,13 @@
 namespace talvik::test {
 namespace {
 
-std::vector<EvalBoard> suitepositions() {
-  std::vector<EvalBoard> boards;
+std::vector<Board> suitepositions() {
+  std::vector<Board> boards;
   for (const char* file : {"/bratko-kopec.epd", "/wac.epd"}) {
     std::ifstream in(std::string(TALVIK_TEST_DATA) + file);
     std::string line;
     while (std::getline(in, line)) {
-      EvalBoard b{};
+      Board b{};
       if (loadboard(line, &b)) boards.push_back(b);
     }
   }
@@ -47,14 +47,14 @@ std::vector<EvalBoard> suitepositions() {
 
 // The suite positions and every position one legal move from them, each
 // set up afresh.
-std::vector<EvalBoard> testpositions() {
-  std::vector<EvalBoard> boards;
+std::vector<Board> testpositions() {
+  std::vector<Board> boards;
   static MoveList moves;
-  for (EvalBoard b : suitepositions()) {
+  for (Board b : suitepositions()) {
     boards.push_back(b);
     const i32 last = legalmoves(b.side, &moves, &b.pos, 0);
     for (i32 i = 0; i <= last; ++i) {
-      EvalBoard next = b;
+      Board next = b;
       const Move& m = moves[i];
       i32 capturedEntry = 0;
       makemove(&next.key, b.side, &next.pos, &next.lists, &next.map, m.fromFile, m.fromRank,
@@ -73,7 +73,7 @@ struct Account {
   i32 term[termCount][2];
 };
 
-Account evaluateaccount(EvalBoard* b) {
+Account evaluateaccount(Board* b) {
   // The phase belongs to the position last set up.
   setposition(&b->key, &b->pos, &b->lists, &b->map, &b->material);
   evaluatefully(b);
@@ -92,7 +92,7 @@ struct QueenAsymmetry {
   bool attacked;
 };
 
-QueenAsymmetry queenasymmetry(EvalBoard* b) {
+QueenAsymmetry queenasymmetry(Board* b) {
   QueenAsymmetry result{};
   evaluatefully(b);
   for (const char* name : {"c1", "e1", "c8", "e8"}) {
@@ -107,10 +107,10 @@ QueenAsymmetry queenasymmetry(EvalBoard* b) {
 }
 
 TEST(EvaluationProperties, LeavesThePositionUnchanged) {
-  const std::vector<EvalBoard> boards = testpositions();
+  const std::vector<Board> boards = testpositions();
   ASSERT_GT(boards.size(), 5000u);
-  for (EvalBoard b : boards) {
-    const EvalBoard before = b;
+  for (Board b : boards) {
+    const Board before = b;
     evaluatefully(&b);
     ASSERT_EQ(b.pos, before.pos);
     ASSERT_EQ(b.lists, before.lists);
@@ -120,8 +120,8 @@ TEST(EvaluationProperties, LeavesThePositionUnchanged) {
 
 TEST(EvaluationProperties, MirroredTwinsMirror) {
   i32 exact = 0, queenPairs = 0;
-  for (EvalBoard b : testpositions()) {
-    EvalBoard twin = mirrored(b);
+  for (Board b : testpositions()) {
+    Board twin = mirrored(b);
     const QueenAsymmetry queens = queenasymmetry(&b);
     const Account a = evaluateaccount(&b);
     const Account t = evaluateaccount(&twin);
@@ -154,8 +154,8 @@ TEST(EvaluationProperties, MirroredTwinsMirror) {
 // then overtakes it. The records hold the same two values in opposite
 // places, and only the resolution differs.
 TEST(EvaluationProperties, CheckOnTheQueensFileBreaksTheMirror) {
-  EvalBoard b = board("8/8/6k1/3p1q2/4Q3/3n4/8/4K3 w -");
-  EvalBoard twin = mirrored(b);
+  Board b = board("8/8/6k1/3p1q2/4Q3/3n4/8/4K3 w -");
+  Board twin = mirrored(b);
   const Account a = evaluateaccount(&b);
   const ThreatRecord record = evalFrame.threat;
   const i32 kingThreat = 3000 + evalFrame.pieceScore[sq("e1")];

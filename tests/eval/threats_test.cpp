@@ -34,7 +34,7 @@ constexpr ResolutionCase resolutionCases[] = {
 };
 
 TEST(ThreatResolution, Cases) {
-  EvalBoard b = board("4k3/8/8/8/8/8/8/4K3 w -");
+  Board b = board("4k3/8/8/8/8/8/8/4K3 w -");
   for (const i32 side : {white, black}) {
     for (const ResolutionCase& c : resolutionCases) {
       resetframe(&evalFrame, &b.pos, &b.lists, side);
@@ -52,7 +52,7 @@ TEST(ThreatResolution, Cases) {
 // The start square of the top threat indexes the board safely and is never
 // decisive: with no mover threat a pinned flag there changes nothing.
 TEST(ThreatResolution, StartSquareIsNeverDecisive) {
-  EvalBoard b = board("4k3/8/8/8/8/8/8/4K3 w -");
+  Board b = board("4k3/8/8/8/8/8/8/4K3 w -");
   for (const i32 opponentThreat : {0, 300}) {
     resetframe(&evalFrame, &b.pos, &b.lists, white);
     evalFrame.threat.opponentThreat = opponentThreat;

@@ -32,7 +32,7 @@ constexpr WholeCase wholeCases[] = {
 
 TEST(WholeEvaluation, Checkpoints) {
   for (const WholeCase& c : wholeCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     ASSERT_NE(b.side, 0) << c.name;
     EXPECT_EQ(evaluatefully(&b), c.result) << c.name;
     EXPECT_EQ(evalState.positionalScore[1], c.white) << c.name;
@@ -43,7 +43,7 @@ TEST(WholeEvaluation, Checkpoints) {
 // The account of the terms adds up to the totals: no addition bypasses it.
 TEST(WholeEvaluation, TermsAddUpToTheTotals) {
   for (const WholeCase& c : wholeCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     evaluatefully(&b);
     for (i32 si = 0; si < 2; ++si) {
       i32 sum = 0;
@@ -72,7 +72,7 @@ constexpr PieceCase pieceCases[] = {
 
 TEST(WholeEvaluation, PieceScores) {
   for (const PieceCase& c : pieceCases) {
-    EvalBoard b = board(c.fen);
+    Board b = board(c.fen);
     evaluatefully(&b);
     EXPECT_EQ(evalFrame.pieceScore[sq(c.square)], c.score) << c.name;
   }
@@ -86,7 +86,7 @@ namespace {
 
 // The trace lists every term with its two accounts and the totals.
 TEST(WholeEvaluation, TracePrintsTermsAndTotals) {
-  EvalBoard b = board("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
+  Board b = board("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
   evaluatefully(&b);
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
