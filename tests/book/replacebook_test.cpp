@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "book/book.h"
-#include "frontend/expected_text.h"
+#include "expected_text.h"
 #include "frontend/run_program.h"
 #include "scratch.h"
 
@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 const std::string oldBook = "2129221332 3019585587 0 3 1 3 3 0\n";  // 1. d4 from the start
 const std::string refused = "Error (fopen(\"openings.txt\", \"rt\")): createbook\n";
-const std::string exiting = "exiting...\n";
 
 ProgramRun compile(ProgramOptions options) {
   options.arguments = {"-crbk", "-nobk"};
@@ -102,8 +101,7 @@ TEST(ReplaceBook, ASuccessfulCompileReplacesTheBookWholeWithTheUsualPermissions)
   ProgramOptions options;
   options.files = {{"openings.txt", "new e4\n"}};
   const ProgramRun run = compile(options);
-  EXPECT_EQ(run.output, "processing file...openings book created in \"openings.dat\"\n" +
-                            bannertext() + exiting);
+  EXPECT_EQ(run.output, bookProcessing + bookCreated + bannertext() + exiting);
   EXPECT_EQ(content(run, "openings.dat"), "2129221332 3019585587 0 4 1 4 3 0\n");
   EXPECT_EQ(names(run), (std::vector<std::string>{"openings.dat", "openings.txt"}));
 }

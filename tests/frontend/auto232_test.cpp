@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "expected_text.h"
 #include "frontend/run_program.h"
 #include "position/fen.h"
 
@@ -163,14 +164,10 @@ class Scratch : public ::testing::Test {
   std::string root;
 };
 
-const std::string autoOn =
-    "Auto232 Mode is on\nTalvik's output goes into \"mymove.txt\" and input in \"hismove.txt\"\n";
-const std::string waiting = "waiting for the input in \"hismove.txt\":";
-
 TEST_F(Scratch, TheProgramAsWhiteStepByStep) {
   Player player(fs::path(root) / "white");
   player.send("le 0 0 0 au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting + ".", 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting + ".", 20)) << player.output();
   givemove(player.folder(), "go");
   const std::string first = nextmoveline(player.folder(), "", 60);
   ASSERT_EQ(first.size(), 7u) << first;  // e2-e4 and the line end, no tab
@@ -191,10 +188,10 @@ TEST_F(Scratch, TheProgramAsWhiteStepByStep) {
   givemove(player.folder(), "quit");
   EXPECT_EQ(player.wait(30), 0);
   const std::string output = player.output();
-  EXPECT_NE(output.find(autoOn + waiting), std::string::npos) << output;
+  EXPECT_NE(output.find(autoOn + autoWaiting), std::string::npos) << output;
   EXPECT_NE(output.find(".ok\n"), std::string::npos) << output;
   // The last wait: its dots, then the word "quit" taken.
-  const std::string lastWait = output.substr(output.rfind(waiting) + waiting.size());
+  const std::string lastWait = output.substr(output.rfind(autoWaiting) + autoWaiting.size());
   EXPECT_EQ(lastWait.substr(lastWait.find_first_not_of('.')), "ok\nexiting...\n") << output;
 }
 
@@ -202,7 +199,7 @@ TEST_F(Scratch, APromotionOfBlackOnAnOddPly) {
   Player player(fs::path(root) / "player");
   std::ofstream(player.folder() / "p.fen") << "4k3/8/8/8/8/8/p7/7K w - -\n";
   player.send("lo p.fen au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting, 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
   givemove(player.folder(), "Kg2");
   const std::string first = nextmoveline(player.folder(), "", 30);
   EXPECT_EQ(first, "h1-g2\r\n");
@@ -217,7 +214,7 @@ TEST_F(Scratch, TheOpponentsFileStopsAPonderSearch) {
   // (standard input stays an open, empty pipe).
   Player player(fs::path(root) / "player");
   player.send("hard le 0 0 0 au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting, 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
   givemove(player.folder(), "e2e4");
   ASSERT_TRUE(player.waitforoutput("Talvik is pondering... ", 60)) << player.output();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -231,7 +228,7 @@ TEST_F(Scratch, TheOpponentsFileStopsAPonderSearch) {
 TEST_F(Scratch, CommandsComeThroughTheFileAndNewEndsTheMode) {
   Player player(fs::path(root) / "player");
   player.send("st au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting, 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
   givemove(player.folder(), "xyz");
   ASSERT_TRUE(player.waitforoutput("Error (unknown command): xyz\n", 20)) << player.output();
   givemove(player.folder(), "new");
@@ -245,7 +242,7 @@ TEST_F(Scratch, CommandsComeThroughTheFileAndNewEndsTheMode) {
 TEST_F(Scratch, CtrlCDuringTheWaitEndsTheMode) {
   Player player(fs::path(root) / "player");
   player.send("au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting + "..", 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting + "..", 20)) << player.output();
   player.interrupt();
   ASSERT_TRUE(player.waitforoutput(".interrupted\nAuto232 Mode is off\n", 20)) << player.output();
   // Standard input is read again.
@@ -257,7 +254,7 @@ TEST_F(Scratch, CtrlCDuringTheWaitEndsTheMode) {
 TEST_F(Scratch, TheDotsComeAFifthOfASecondApart) {
   Player player(fs::path(root) / "player");
   player.send("au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting + ".", 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting + ".", 20)) << player.output();
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const std::string output = player.output();
   const size_t dots = output.size() - output.find_last_not_of('.') - 1;
@@ -273,7 +270,7 @@ TEST_F(Scratch, AMoveFileThatCannotBeWritten) {
   Player player(fs::path(root) / "player");
   fs::create_directories(player.folder() / "mymove.txt");  // a folder of that name
   player.send("st au\n");
-  ASSERT_TRUE(player.waitforoutput(waiting, 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
   givemove(player.folder(), "e4");
   const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
   ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20))
@@ -309,7 +306,7 @@ TEST_F(Scratch, AnOpponentFileWithoutAWordYetIsWaitedFor) {
   for (const std::string before : {"", "  \r\n"}) {
     Player player(fs::path(root) / ("player" + std::to_string(before.size())));
     player.send("st au\n");
-    ASSERT_TRUE(player.waitforoutput(waiting + ".", 20)) << player.output();
+    ASSERT_TRUE(player.waitforoutput(autoWaiting + ".", 20)) << player.output();
     std::ofstream file(player.folder() / "hismove.txt", std::ios::binary);
     file << before << std::flush;
     std::this_thread::sleep_for(std::chrono::seconds(1));  // five looks at the file
@@ -399,8 +396,8 @@ i32 refereegame(const std::string& root, const Position& start, const std::strin
   }
   first.send(whiteStart);
   second.send(blackStart);
-  EXPECT_TRUE(first.waitforoutput(waiting, 20)) << first.output();
-  EXPECT_TRUE(second.waitforoutput(waiting, 20)) << second.output();
+  EXPECT_TRUE(first.waitforoutput(autoWaiting, 20)) << first.output();
+  EXPECT_TRUE(second.waitforoutput(autoWaiting, 20)) << second.output();
   givemove(first.folder(), "go");
 
   Referee referee;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/expected_text.h"
+#include "expected_text.h"
 #include "frontend/run_program.h"
 #include "frontend/savedgame.h"
 
@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string exiting = "exiting...\n";
-const std::string stopMessage = "stop computer playing (human-human game type)\n";
 const std::string savedE4 = "[Event \"Talvik game\"]\n  1. e2e4  *\n";
 
 std::string fileafter(const ProgramRun& run, const std::string& name) {

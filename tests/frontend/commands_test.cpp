@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "expected_text.h"
 #include "frontend/commands.h"
 #include "frontend/record.h"
 
@@ -27,7 +28,7 @@ struct CommandCase {
   // After the word.
   i32 opponentAfter = same, creditAfter = same, ponderAfter = same, interruptsAfter = same,
       loopAfter = loopRead, showPvAfter = same, flipAfter = same, xboardAfter = same;
-  const char* output = "";
+  std::string output = "";
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << "\"" << c.word << "\""; }
@@ -74,10 +75,6 @@ TEST_P(CommandWord, ChangesExactlyItsSettings) {
   EXPECT_EQ(game.gamePlies, 3);
 }
 
-const char* stopLine = "stop computer playing (human-human game type)\n";
-const char* hardLine = "pondering is on (Talvik thinks while you have to play)\n";
-const char* easyLine = "pondering is off (Talvik thinks only when he has to play)\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Chain, CommandWord,
     ::testing::Values(
@@ -105,37 +102,37 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{.name = "quack", .word = "quack", .loopAfter = loopQuit},
         // The program plays neither side.
         CommandCase{.name = "stop", .word = "st", .opponentSide = white, .opponentAfter = 0,
-                    .creditAfter = 0, .output = stopLine},
+                    .creditAfter = 0, .output = stopMessage},
         CommandCase{.name = "force", .word = "force", .opponentSide = black, .opponentAfter = 0,
-                    .creditAfter = 0, .output = stopLine},
+                    .creditAfter = 0, .output = stopMessage},
         CommandCase{.name = "forcexboard", .word = "fo", .xboardMode = 1, .opponentSide = black,
                     .opponentAfter = 0, .creditAfter = 0},
         CommandCase{.name = "flush", .word = "fl", .creditAfter = 0,
-                    .output = "tables cleared\n"},
+                    .output = tablesCleared},
         CommandCase{.name = "flushxboard", .word = "flush", .xboardMode = 1, .creditAfter = 0},
         // hard: on unless fixed, and the program takes the side not to move.
         CommandCase{.name = "hard", .word = "hard", .opponentAfter = black, .creditAfter = 0,
-                    .ponderAfter = 1, .interruptsAfter = 1, .output = hardLine},
+                    .ponderAfter = 1, .interruptsAfter = 1, .output = hardOn},
         CommandCase{.name = "hardxboard", .word = "hardy", .xboardMode = 1,
                     .opponentSide = white, .opponentAfter = black, .creditAfter = 0,
                     .ponderAfter = 1, .interruptsAfter = 1},
         CommandCase{.name = "hardmovenow", .word = "hard", .inputInterrupts = -1,
                     .opponentAfter = black, .creditAfter = 0, .ponderAfter = 1,
-                    .output = hardLine},
+                    .output = hardOn},
         CommandCase{.name = "hardfixed", .word = "hard", .ponderFixed = 1},
         CommandCase{.name = "hardfixedafterpondering", .word = "hard", .ponderMode = -1,
                     .ponderFixed = 1, .inputInterrupts = 1, .opponentAfter = black,
-                    .creditAfter = 0, .ponderAfter = 1, .output = hardLine},
+                    .creditAfter = 0, .ponderAfter = 1, .output = hardOn},
         // easy: off unless fixed; the sides stay.
         CommandCase{.name = "easy", .word = "easy", .ponderMode = 1, .inputInterrupts = 1,
                     .opponentSide = white, .creditAfter = 0, .ponderAfter = 0,
-                    .interruptsAfter = 0, .output = easyLine},
+                    .interruptsAfter = 0, .output = easyOn},
         CommandCase{.name = "easysuspended", .word = "easy", .ponderMode = -1,
                     .inputInterrupts = 1, .creditAfter = 0, .ponderAfter = 0,
-                    .interruptsAfter = 0, .output = easyLine},
+                    .interruptsAfter = 0, .output = easyOn},
         CommandCase{.name = "easymovenow", .word = "easy", .ponderMode = 1,
                     .inputInterrupts = -1, .creditAfter = 0, .ponderAfter = 0,
-                    .output = easyLine},
+                    .output = easyOn},
         CommandCase{.name = "easyxboard", .word = "easy", .xboardMode = 1, .ponderMode = 1,
                     .inputInterrupts = 1, .creditAfter = 0, .ponderAfter = 0,
                     .interruptsAfter = 0},
@@ -149,16 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{.name = "nopost", .word = "nopost", .showPv = 1, .showPvAfter = 0},
         CommandCase{.name = "no", .word = "no", .showPv = 1, .showPvAfter = 0},
         CommandCase{.name = "pv", .word = "pv", .showPvAfter = 1,
-                    .output = "Principal Variation is on (this need some CPU extra time)\n"},
+                    .output = pvOn},
         CommandCase{.name = "pvxboard", .word = "pv", .xboardMode = 1},
         // The views and modes.
-        CommandCase{.name = "inverse", .word = "in", .flipAfter = 1, .output = "flip view\n"},
+        CommandCase{.name = "inverse", .word = "in", .flipAfter = 1, .output = flipView},
         CommandCase{.name = "inversexboard", .word = "inverse", .xboardMode = 1,
                     .flipAfter = 1},
         CommandCase{.name = "wboard", .word = "wb", .xboardAfter = 1,
-                    .output = "X-/WinBoard Mode is on (=quiet mode)\n"},
+                    .output = wbOn},
         CommandCase{.name = "wboardoff", .word = "wboard", .xboardMode = 1, .xboardAfter = 0,
-                    .output = "X-/WinBoard Mode is off (=verbose mode)\n"},
+                    .output = wbOff},
         CommandCase{.name = "wboardfixed", .word = "wb", .xboardMode = 1, .xboardFixed = 1},
         // n and p must be the whole word; a lone r, e or s names nothing.
         CommandCase{.name = "next", .word = "next",

@@ -7,33 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/expected_text.h"
-#include "frontend/game_lines.h"
+#include "expected_text.h"
 #include "frontend/run_program.h"
 
 namespace talvik::test {
 namespace {
-
-const std::string exiting = "exiting...\n";
-const std::string stopMessage = "stop computer playing (human-human game type)\n";
-
-// The console echo of moves played from ply `firstPly` on: "%3d. " with the
-// move number, "... " for odd plies, then the five-character text.
-std::string movelines(const std::string& line, int firstPly = 0) {
-  std::istringstream words(line);
-  std::string text;
-  std::string word;
-  int ply = firstPly;
-  char number[16];
-  while (words >> word) {
-    std::snprintf(number, sizeof number, "%3d. ", ply / 2 + 1);
-    text += number;
-    if (ply % 2 == 1) text += "... ";
-    text += word + (word.size() == 4 ? " " : "") + "\n";
-    ply++;
-  }
-  return text;
-}
 
 ProgramRun console(const std::string& input, std::vector<std::string> arguments = {}) {
   return runprogram(std::move(arguments), input);
@@ -142,11 +120,8 @@ TEST(HelpScreen, ShowsChangedValues) {
   values.xboard = 1;
   values.ponder = 1;
   const ProgramRun run = console("st in pv hard wb help\n");
-  EXPECT_EQ(run.output, bannertext() + stopMessage + "flip view\n" +
-                            "Principal Variation is on (this need some CPU extra time)\n" +
-                            "pondering is on (Talvik thinks while you have to play)\n" +
-                            "X-/WinBoard Mode is on (=quiet mode)\n" + helpscreen(values) +
-                            exiting);
+  EXPECT_EQ(run.output, bannertext() + stopMessage + flipView + pvOn + hardOn + wbOn +
+                            helpscreen(values) + exiting);
 }
 
 TEST(HelpScreen, ShowsSuspendedPondering) {
@@ -187,25 +162,16 @@ TEST_P(Toggle, PrintsItsMessages) {
   EXPECT_EQ(run.output, bannertext() + c.output + exiting);
 }
 
-const std::string pvOn = "Principal Variation is on (this need some CPU extra time)\n";
-const std::string pvOff = "Principal Variation is off (so is Talvik faster)\n";
-const std::string hardOn = "pondering is on (Talvik thinks while you have to play)\n";
-const std::string easyOn = "pondering is off (Talvik thinks only when he has to play)\n";
-const std::string wbOn = "X-/WinBoard Mode is on (=quiet mode)\n";
-const std::string wbOff = "X-/WinBoard Mode is off (=verbose mode)\n";
-const std::string autoOn =
-    "Auto232 Mode is on\nTalvik's output goes into \"mymove.txt\" and input in \"hismove.txt\"\n";
-const std::string autoOff = "Auto232 Mode is off\n";
-const std::string autoWait = "waiting for the input in \"hismove.txt\":ok\n";
+const std::string autoWait = autoWaiting + "ok\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Console, Toggle,
     ::testing::Values(
-        ToggleCase{"inverse", {}, "in inverse\n", "flip view\nflip view\n"},
+        ToggleCase{"inverse", {}, "in inverse\n", flipView + flipView},
         ToggleCase{"pv", {}, "pv pv\n", pvOn + pvOff},
         ToggleCase{"wboard", {}, "wb wboard\n", wbOn + wbOff},
         ToggleCase{"hardeasy", {}, "hard easy\n", hardOn + easyOn},
-        ToggleCase{"flush", {}, "fl flush\n", "tables cleared\ntables cleared\n"},
+        ToggleCase{"flush", {}, "fl flush\n", tablesCleared + tablesCleared},
         ToggleCase{"stopforce", {}, "st force\n", stopMessage + stopMessage},
         ToggleCase{"result", {}, "result 1-0 {quit here}\nquit\n", ""},
         ToggleCase{"otim", {}, "otim 1234 quit\n", ""},
@@ -338,8 +304,7 @@ TEST(Game, KingAndThreePawnsIsNoDraw) {
 TEST(Game, FiftyMoveRule) {
   const ProgramRun run = console(std::string("st ") + fiftyMoveLine + " p quit\n");
   const std::string moves = movelines(fiftyMoveLine);
-  const std::string draw = "1/2-1/2 {Rule of 50 moves}\n";
-  ASSERT_TRUE(run.output.starts_with(bannertext() + stopMessage + moves + draw));
+  ASSERT_TRUE(run.output.starts_with(bannertext() + stopMessage + moves + fiftyMovesDraw));
   // One ply back the clock stands at 99: no draw.
   EXPECT_TRUE(run.output.ends_with(" 53. a1b1  is the last move\nBlack to move\n" + exiting));
 }
@@ -379,7 +344,7 @@ TEST(Display, EvalInverseAfterAMove) {
   const ProgramRun run = console("st e4 in ev quit\n");
   const std::vector<std::string> ranks = {"rnbqkbnr", "pppppppp", "--------", "--------",
                                           "----P---", "--------", "PPPP-PPP", "RNBQKBNR"};
-  const std::string head = bannertext() + stopMessage + "  1. e2e4 \n" + "flip view\n" +
+  const std::string head = bannertext() + stopMessage + "  1. e2e4 \n" + flipView +
                            diagram(ranks, -1) + "  1. e2e4  is the last move\n" +
                            "Black to move\n";
   ASSERT_TRUE(run.output.starts_with(head));
@@ -499,7 +464,7 @@ TEST(Record, ReplayCountsMovesNotPlies) {
   // where the draw is found again.
   EXPECT_EQ(lastmovetail(run.output, " 53. "),
             " 53. ... b8a8  is the last move\nWhite to move\n1/2-1/2 {Rule of 50 moves}\n" +
-                std::string("exiting...\n"));
+                exiting);
 }
 
 TEST(XboardGameEndOfFifty, TheDrawIsRepeatedWhilePlayGoesOn) {
@@ -520,12 +485,12 @@ TEST(XboardGameEndOfFifty, TwoDrawsInOnePass) {
   input += fiftyMoveLine;
   input += "\nb1a1 a8b8 a1b1 b8a8 b1a1 a8b8\nquit\n";
   const ProgramRun run = runprogram({"-xboard", "-easy"}, input);
-  const std::string fifty = "1/2-1/2 {Rule of 50 moves}\n";
+  const std::string& fifty = fiftyMovesDraw;
   EXPECT_TRUE(run.output.ends_with(" 53. b8a8 \n" + fifty + " 54. b1a1 \n" + fifty +
                                    " 54. a8b8 \n" + fifty + " 55. a1b1 \n" + fifty +
                                    " 55. b8a8 \n" + fifty + " 56. b1a1 \n" + fifty +
                                    " 56. a8b8 \n1/2-1/2 {Draw by repetition}\n" + fifty +
-                                   "exiting...\n"))
+                                   exiting))
       << run.output.substr(run.output.size() > 600 ? run.output.size() - 600 : 0);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "eval/eval.h"
+#include "expected_text.h"
 #include "frontend/record.h"
 #include "position/fen.h"
 
@@ -105,7 +106,7 @@ TEST_F(GameEnd, FiftyMovesAtOneHundredPlies) {
     EXPECT_EQ(examine(), "") << clock;
   }
   game.halfmoveClock = 100;
-  EXPECT_EQ(examine(), "1/2-1/2 {Rule of 50 moves}\n");
+  EXPECT_EQ(examine(), fiftyMovesDraw);
   EXPECT_EQ(game.lastIndex, -1);
 }
 

@@ -6,27 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "frontend/expected_text.h"
-#include "frontend/game_lines.h"
+#include "expected_text.h"
 #include "frontend/run_program.h"
 
 namespace talvik::test {
 namespace {
 
-const std::string exiting = "exiting...\n";
-const std::string stopMessage = "stop computer playing (human-human game type)\n";
 const std::string savePrompt = "save to file: \n";
 const std::string loadPrompt = "open file: \n";
 const std::string editedNote =
     "this game starts with an edited position and is readable with Talvik only,\n"
     "to be readable with X-/WinBoard, use edit/save position from X-/WinBoard\n";
-const std::string rowPrompt = "enter #row to change (0=exit): ";
-const std::string valuesPrompt =
-    "enter the 8 values (0=none, 1 to 6 for PNBRQK and -1 to -6 for pnbrqk): ";
-const std::string castlePrompts =
-    "enter White castle (0=none, 1=right, 2=left, 3=both): "
-    "enter Black castle (0=none, 1=right, 2=left, 3=both): "
-    "White or Black to move? (1, -1): ";
 constexpr int invalidStatus = 255;  // -1 as the shell sees it
 
 ProgramRun runwith(const std::string& input,
@@ -52,23 +42,6 @@ bool written(const ProgramRun& run, const std::string& name) {
     if (entry.first == name) return true;
   }
   return false;
-}
-
-// The console echo of moves from ply 0, "%3d. " and "... " for odd plies.
-std::string movelines(const std::string& line) {
-  std::istringstream words(line);
-  std::string text;
-  std::string word;
-  int ply = 0;
-  char number[16];
-  while (words >> word) {
-    std::snprintf(number, sizeof number, "%3d. ", ply / 2 + 1);
-    text += number;
-    if (ply % 2 == 1) text += "... ";
-    text += word + (word.size() == 4 ? " " : "") + "\n";
-    ply++;
-  }
-  return text;
 }
 
 // A PGN score of coordinate moves, numbered with blanks.
@@ -145,7 +118,7 @@ TEST(Load, AFenFileIsTheStartOfAGame) {
       "----P---", "--------", "PPPP-PPP", "RNBQKBNR",
   };
   EXPECT_EQ(run.output, bannertext() + loadPrompt + diagram(startRanks) + "White to move\n" +
-                            "game \"start.fen\" loaded\n" + "flip view\n" + loadPrompt +
+                            "game \"start.fen\" loaded\n" + flipView + loadPrompt +
                             diagram(afterE4, -1) + "Black to move\n" + "game \"e3.fen\" loaded\n" +
                             exiting);
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "expected_text.h"
 #include "frontend/run_program.h"
 #include "frontend/session.h"
 
@@ -55,7 +56,7 @@ TEST(Pondering, XboardMoveDuringPonderingIsAnsweredAndPonderingResumes) {
   ASSERT_TRUE(session.waitfor(" \n", patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
-  EXPECT_NE(session.transcript().find("exiting...\n"), std::string::npos);
+  EXPECT_NE(session.transcript().find(exiting), std::string::npos);
 }
 
 TEST(Pondering, ConsoleBannerInterruptAndResume) {
@@ -140,7 +141,7 @@ TEST(Interrupt, CtrlCMakesTheProgramMoveAndGoOn) {
   session.collect(0.3);
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
-  EXPECT_NE(session.transcript().find("exiting...\n"), std::string::npos);
+  EXPECT_NE(session.transcript().find(exiting), std::string::npos);
 }
 
 TEST(TimeShare, EndsTheSearchWhenUsedUp) {
@@ -176,7 +177,7 @@ TEST(Interrupt, InputFromAFileStopsEverySearchAtItsFirstPoll) {
   EXPECT_NE(run.output.find("iteration interrupted - total time: "), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("new iteration with depth 5"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("exiting...\n"), std::string::npos);
+  EXPECT_NE(run.output.find(exiting), std::string::npos);
 }
 
 }  // namespace

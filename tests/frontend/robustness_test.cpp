@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_text.h"
 #include "frontend/run_program.h"
 
 namespace talvik::test {
@@ -60,7 +61,7 @@ void runscript(std::uint64_t seed, std::vector<std::string> arguments) {
   EXPECT_FALSE(run.timedOut) << seed;
   EXPECT_EQ(run.signalNumber, 0) << seed;
   EXPECT_EQ(run.exitStatus, 0) << seed;
-  EXPECT_TRUE(run.output.ends_with("exiting...\n")) << seed;
+  EXPECT_TRUE(run.output.ends_with(exiting)) << seed;
   EXPECT_EQ(run.errors, "") << seed;
 }
 

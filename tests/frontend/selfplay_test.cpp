@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "expected_text.h"
 #include "frontend/run_program.h"
 
 namespace talvik::test {
@@ -47,7 +48,7 @@ TEST(SelfPlay, GoForEverySideUntilTheGameEnds) {
   // The game ended before the words did, and every later go found the end
   // again.
   EXPECT_GT(results, 1);
-  EXPECT_TRUE(run.output.ends_with("exiting...\n"));
+  EXPECT_TRUE(run.output.ends_with(exiting));
 }
 
 }  // namespace

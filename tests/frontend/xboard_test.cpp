@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/expected_text.h"
-#include "frontend/game_lines.h"
+#include "expected_text.h"
 #include "frontend/run_program.h"
 #include "frontend/xboard_dialogue.h"
 #include "frontend/xboard_referee.h"
@@ -19,9 +18,6 @@
 namespace talvik::test {
 namespace {
 
-const std::string exiting = "exiting...\n";
-// A coordinate move text: four characters and a blank or a promotion letter.
-const std::string moveText = "[a-h][1-8][a-h][1-8][ nbrq]";
 
 // Pondering off and 'move now' on, so that a search ends as soon as the
 // next scripted word is waiting.
@@ -48,8 +44,8 @@ bool legalafter(const std::vector<std::string>& moves, const std::string& text) 
 
 TEST(XboardMoves, TheProgramsReplyAlwaysCarriesTheDots) {
   const ProgramRun run = xboard("e4\nquit\n");
-  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
-                            moveText + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
+                            movePattern + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
 
@@ -57,8 +53,8 @@ TEST(XboardMoves, PlayingWhiteAfterBlack) {
   // With Black to move, white makes the program take White and wait for
   // Black's move; its reply is move 2, again with the dots.
   const ProgramRun run = xboard("force\ne4\nwhite\ne5\nquit\n");
-  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. e2e4 \n  1\\. e7e5 \n"
-                            "  2\\. \\.\\.\\. (" + moveText + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. e7e5 \n"
+                            "  2\\. \\.\\.\\. (" + movePattern + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
 
@@ -71,7 +67,7 @@ TEST(XboardMoves, BlackAndWhiteDoTheSame) {
 
 TEST(XboardMoves, GoMovesForTheSideToMove) {
   const ProgramRun run = xboard("go\nquit\n");
-  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. \\.\\.\\. (" + moveText +
+  const std::regex expected(bannerPattern + "  1\\. \\.\\.\\. (" + movePattern +
                             ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
@@ -84,14 +80,14 @@ TEST(XboardMoves, SwitchIsPrintedInBothModes) {
 
 TEST(ConsoleMoves, TheProgramAsWhiteHasNoDots) {
   const ProgramRun run = runprogram({"-mvnw", "-nobk"}, "go\nquit\n");
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("\n  1\\. " + moveText + "\nexiting")))
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("\n  1\\. " + movePattern + "\nexiting")))
       << run.output;
 }
 
 TEST(ConsoleMoves, TheProgramAsBlackHasDots) {
   const ProgramRun run = runprogram({"-mvnw", "-nobk"}, "d4\nquit\n");
   EXPECT_TRUE(run.output.starts_with(bannertext() + "  1. d2d4 \n"));
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("\n  1\\. \\.\\.\\. " + moveText +
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("\n  1\\. \\.\\.\\. " + movePattern +
                                                        "\nexiting")))
       << run.output;
   EXPECT_EQ(run.output.find("My move is"), std::string::npos);
@@ -115,8 +111,8 @@ TEST_P(XboardSides, TheProgramTakesTheSideNotToMove) {
   const SideCase& c = GetParam();
   const ProgramRun run = asinterface(std::string("force\n") + c.before + c.word + "\n" + c.move +
                                      "\nquit\n");
-  const std::regex expected("Talvik Version 4\\.14\nnew game\n((?:.*\n)*)" + std::string(c.echo) +
-                            "\n" + c.replyNumber + "\\. \\.\\.\\. (" + moveText +
+  const std::regex expected(bannerPattern + "((?:.*\n)*)" + std::string(c.echo) +
+                            "\n" + c.replyNumber + "\\. \\.\\.\\. (" + movePattern +
                             ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
@@ -254,9 +250,9 @@ TEST(XboardTakeBack, RemoveFollowedByAMove) {
 TEST(XboardTakeBack, RemoveAfterTheProgramsReplyLetsTheInterfaceMoveAgain) {
   // The program keeps its side: after remove it answers the new move.
   const ProgramRun run = asinterface("e4\nremove\nd4\nquit\n");
-  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
-                            moveText + ")\nMy move is: \\1\n\n  1\\. d2d4 \n  1\\. \\.\\.\\. (" +
-                            moveText + ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
+                            movePattern + ")\nMy move is: \\1\n\n  1\\. d2d4 \n  1\\. \\.\\.\\. (" +
+                            movePattern + ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
   EXPECT_TRUE(legalafter({"e2e4 "}, match[1].str()));
@@ -273,8 +269,8 @@ TEST(XboardTakeBack, UndoIntoTheProgramsTurnStopsItFromPlaying) {
   // After undo it is the program's turn: it plays neither side until told,
   // so the next two moves are both the interface's.
   const ProgramRun run = asinterface("e4\nundo\nc5\nNf3\nquit\n");
-  const std::regex expected("Talvik Version 4\\.14\nnew game\n  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
-                            moveText + ")\nMy move is: \\1\n  1\\. c7c5 \n  2\\. g1f3 \n" +
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
+                            movePattern + ")\nMy move is: \\1\n  1\\. c7c5 \n  2\\. g1f3 \n" +
                             "exiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
@@ -295,10 +291,10 @@ TEST(XboardGameEnd, TheProgramAnswersTheMoveThatRepeats) {
   const ProgramRun run =
       asinterface("force\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nblack\nNg8\nquit\n");
   const std::regex expected(
-      "Talvik Version 4\\.14\nnew game\n"
+      bannerPattern +
       "  1\\. g1f3 \n  1\\. g8f6 \n  2\\. f3g1 \n  2\\. f6g8 \n"
       "  3\\. g1f3 \n  3\\. g8f6 \n  4\\. f3g1 \n  4\\. f6g8 \n"
-      "1/2-1/2 \\{Draw by repetition\\}\n  5\\. \\.\\.\\. (" + moveText +
+      "1/2-1/2 \\{Draw by repetition\\}\n  5\\. \\.\\.\\. (" + movePattern +
       ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
@@ -337,9 +333,8 @@ TEST(XboardGameEnd, AFullRecordStartsANewGame) {
   const ProgramRun run = asinterface(input + "e4\nquit\n");
   EXPECT_NE(run.output.find("\n 99. "), std::string::npos);
   EXPECT_NE(run.output.find("\n100. "), std::string::npos);
-  const std::regex end("\n203\\. a8a7 \n406 plies played, memory overflow!\n"
-                       "Talvik Version 4\\.14\nnew game\n"
-                       "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + moveText +
+  const std::regex end("\n203\\. a8a7 \n406 plies played, memory overflow!\n" + bannerPattern +
+                       "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + movePattern +
                        ")\nMy move is: \\1\nexiting\\.\\.\\.\n$");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.output, match, end)) << run.output.substr(run.output.size() - 300);
@@ -374,7 +369,7 @@ TEST(XboardThinking, WithoutTheClockTheSameGameThinksTheSame) {
   const std::string second = maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
   EXPECT_EQ(first, second);
   // Two iterations (depths 2 and 3) for each of the program's two moves.
-  const std::regex form("(^|\n)(\\d+) -?\\d+ T N " + moveText);
+  const std::regex form("(^|\n)(\\d+) -?\\d+ T N " + movePattern);
   std::vector<std::string> depths;
   for (auto it = std::sregex_iterator(first.begin(), first.end(), form); it != std::sregex_iterator(); ++it) {
     depths.push_back((*it)[2].str());
