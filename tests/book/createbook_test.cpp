@@ -13,9 +13,6 @@ namespace {
 
 using CreateBook = ScratchFolder;
 
-const std::string processing = "processing file...";
-const std::string created = "openings book created in \"openings.dat\"\n";
-
 // Keys (high, low) of the start position and of the positions after 1. e4
 // and 1. e4 e5, in the decimal form of the record.
 const std::string startKey = "2129221332 3019585587";   // 0x7EE956D4 0xB3FB3833
@@ -24,7 +21,7 @@ const std::string afterE5Key = "3335169722 1055957875";  // 0xC6CAA6BA 0x3EF0A37
 
 TEST_F(CreateBook, WritesOneRecordPerMoveKeyedByThePositionBeforeIt) {
   writefile("openings.txt", "new e4 e5 Nf3 new d4\n");
-  EXPECT_EQ(runcreatebook(), processing + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + bookCreated);
   EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +    // e2e4
                                           afterE4Key + " 0 4 6 4 4 0\n" +  // e7e5
                                           afterE5Key + " 0 6 0 5 2 0\n" +  // g1f3
@@ -33,7 +30,7 @@ TEST_F(CreateBook, WritesOneRecordPerMoveKeyedByThePositionBeforeIt) {
 
 TEST_F(CreateBook, MarksGiveTheValueOfTheFollowingMovesUntilTheNextMarkOrLine) {
   writefile("openings.txt", "new e4 black e5 Nf3 white Nc6 new d4\nnewline white e4 blunder e5\n");
-  EXPECT_EQ(runcreatebook(), processing + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + bookCreated);
   EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +
                                           afterE4Key + " -1 4 6 4 4 0\n" +
                                           afterE5Key + " -1 6 0 5 2 0\n" +
@@ -45,19 +42,19 @@ TEST_F(CreateBook, MarksGiveTheValueOfTheFollowingMovesUntilTheNextMarkOrLine) {
 
 TEST_F(CreateBook, CommentPrintsTheRestOfItsLineButNotTheRestOfItsWord) {
   writefile("openings.txt", "#Open main line\nnew e4 #e5 is not read\n e5\n");
-  EXPECT_EQ(runcreatebook(), processing + "# main line\n# is not read\n" + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + "# main line\n# is not read\n" + bookCreated);
   EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" + afterE4Key + " 0 4 6 4 4 0\n");
 }
 
 TEST_F(CreateBook, CommentsOfAnyLengthAndLineEndAreCopiedWhole) {
   const std::string longText(5000, 'x');
   writefile("openings.txt", "# " + longText + "\r\n#\n#lastword");
-  EXPECT_EQ(runcreatebook(), processing + "# " + longText + "\n#\n#\n" + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + "# " + longText + "\n#\n#\n" + bookCreated);
 }
 
 TEST_F(CreateBook, EmptyTextGivesAnEmptyBook) {
   writefile("openings.txt", "");
-  EXPECT_EQ(runcreatebook(), processing + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + bookCreated);
   EXPECT_TRUE(std::filesystem::exists("openings.dat"));
   EXPECT_EQ(readfile("openings.dat"), "");
 }
@@ -71,7 +68,7 @@ TEST_F(CreateBook, ReplacesAnOlderBook) {
 
 TEST_F(CreateBook, WordsThatAreNoLegalMoveAreEchoedAndTheLineGoesOn) {
   writefile("openings.txt", "new 1. e4 Ke2 e5 2. Nf3 1-0\r\nnew o-o e2e4\n");
-  EXPECT_EQ(runcreatebook(), processing + "1. Ke2 2. 1-0 o-o " + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + "1. Ke2 2. 1-0 o-o " + bookCreated);
   EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +
                                           afterE4Key + " 0 4 6 4 4 0\n" +
                                           afterE5Key + " 0 6 0 5 2 0\n" +
@@ -80,7 +77,7 @@ TEST_F(CreateBook, WordsThatAreNoLegalMoveAreEchoedAndTheLineGoesOn) {
 
 TEST_F(CreateBook, MovesBeforeTheFirstNewStartFromTheStartPosition) {
   writefile("openings.txt", "e4 e5\n");
-  EXPECT_EQ(runcreatebook(), processing + created);
+  EXPECT_EQ(runcreatebook(), bookProcessing + bookCreated);
   EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" + afterE4Key + " 0 4 6 4 4 0\n");
 }
 
@@ -93,7 +90,7 @@ TEST_F(CreateBook, WordsLongerThanTheFormatAreRejectedWithoutOverflow) {
   const std::string huge(100000, 'N');
   writefile("openings.txt", "new " + fits + " " + tooLong + " " + huge + " e5\n");
   EXPECT_EQ(runcreatebook(),
-            processing + tooLong.substr(0, 49) + " " + huge.substr(0, 49) + " " + created);
+            bookProcessing + tooLong.substr(0, 49) + " " + huge.substr(0, 49) + " " + bookCreated);
   EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" + afterE4Key + " 0 4 6 4 4 0\n");
 }
 

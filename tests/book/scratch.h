@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "expected_text.h"
 #include "position/keys.h"
 #include "position/position.h"
 #include "scratchfolder.h"

@@ -72,8 +72,7 @@ class ShippedBook : public ScratchFolder {
 
 TEST_F(ShippedBook, CompilesWithNoWordRejected) {
   const BookText book = readbooktext(text_);
-  EXPECT_EQ(runcreatebook(), "processing file..." + book.commentOutput +
-                                 "openings book created in \"openings.dat\"\n");
+  EXPECT_EQ(runcreatebook(), bookProcessing + book.commentOutput + bookCreated);
   size_t moveWords = 0;
   for (const std::string& word : book.words) moveWords += ismark(word) ? 0 : 1;
   const std::string records = readfile("openings.dat");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board.h"
+#include "expected_text.h"
 #include "frontend/input.h"
 
 namespace talvik::test {
@@ -172,14 +173,6 @@ class Dialogue : public testing::Test {
   }
   int ends[2];
 };
-
-const std::string rowPrompt = "enter #row to change (0=exit): ";
-const std::string valuesPrompt =
-    "enter the 8 values (0=none, 1 to 6 for PNBRQK and -1 to -6 for pnbrqk): ";
-const std::string castlePrompts =
-    "enter White castle (0=none, 1=right, 2=left, 3=both): "
-    "enter Black castle (0=none, 1=right, 2=left, 3=both): "
-    "White or Black to move? (1, -1): ";
 
 TEST_F(Dialogue, RowZeroAtOnceKeepsTheStartPosition) {
   answer("0 3 3 1\n");

@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "expected_text.h"
 #include "frontend/poll.h"
 #include "search/output.h"
 #include "scratchfolder.h"
@@ -17,10 +18,9 @@ namespace talvik::test {
 namespace {
 
 // Pieces of the printed lines.
-const std::string moveText = "[a-h][1-8][a-h][1-8][ nbrq]";
 const std::string value = "[ 0-9-]{6}[0-9]";
-const std::string staticEntry = moveText + "=" + value;
-const std::string rangeLine = moveText + "=\\[" + value + "[ ?]\\.\\." + value + "[ ?]\\]";
+const std::string staticEntry = movePattern + "=" + value;
+const std::string rangeLine = movePattern + "=\\[" + value + "[ ?]\\.\\." + value + "[ ?]\\]";
 const std::string endLine = "total time: [0-9]+ sec - #nodes: [0-9]+\n\n";
 
 class DriverTest : public SearchFixture {
@@ -70,13 +70,13 @@ TEST_F(DriverTest, ConsoleDepthTwoFromTheStart) {
   std::string pattern = staticlistpattern(20, "\\?") + "new iteration with depth 2\n" +
                         "current best-first move list with respective value range:\n";
   for (i32 i = 0; i < 8; ++i) pattern += rangeLine + "\n";
-  for (i32 i = 8; i < 20; ++i) pattern += moveText + ((i == 15 || i == 19) ? "\n" : "\t");
+  for (i32 i = 8; i < 20; ++i) pattern += movePattern + ((i == 15 || i == 19) ? "\n" : "\t");
   pattern += "iteration finished - " + endLine;
   EXPECT_TRUE(matches(out, pattern)) << out;
 
   // The decided iteration: the best move's lower bound and every other
   // listed move's upper bound are proven.
-  const std::regex line("(" + moveText + ")=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\]\n");
+  const std::regex line("(" + movePattern + ")=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\]\n");
   i32 listed = 0;
   for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++listed) {
     if (listed == 0) {
@@ -93,7 +93,7 @@ TEST_F(DriverTest, StaticListIsInDescendingOrder) {
   settings.xboardMode = 0;
   setup("r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3");
   const std::string out = run(1);
-  const std::regex entry(moveText + "=(" + value + ")");
+  const std::regex entry(movePattern + "=(" + value + ")");
   long previous = 1L << 40;
   i32 count = 0;
   for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it, ++count) {
@@ -153,8 +153,8 @@ TEST_F(DriverTest, PrincipalVariationsFollowTheRefinedRanges) {
   settings.xboardMode = 0;
   setup(startFen);
   const std::string out = run(2, 1);
-  const std::regex line(moveText + "=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\] PV:((-" +
-                        moveText + ")*)\\.\n");
+  const std::regex line(movePattern + "=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\] PV:((-" +
+                        movePattern + ")*)\\.\n");
   i32 listed = 0;
   for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++listed) {
     EXPECT_EQ((*it)[1].str() + (*it)[2].str(), "  ") << (*it)[0].str();
@@ -165,7 +165,7 @@ TEST_F(DriverTest, PrincipalVariationsFollowTheRefinedRanges) {
 TEST_F(DriverTest, ThinkingLinesInXboardMode) {
   setup(startFen);
   const std::string out = run(3, 1);
-  const std::string line = " -?[0-9]+ (0|[0-9]*00) [0-9]+ " + moveText + "\n";
+  const std::string line = " -?[0-9]+ (0|[0-9]*00) [0-9]+ " + movePattern + "\n";
   EXPECT_TRUE(matches(out, "2" + line + "3" + line)) << out;
   EXPECT_EQ(run(3, 0), "");
 }
@@ -184,7 +184,7 @@ TEST_F(DriverTest, PonderingPrintsItsBestMoveAndKeepsTheAge) {
   pollsLeft = 40;
   const std::string out = run(31, 0, -1, -1);
   EXPECT_EQ(transpositionTables.searchAge, 0);
-  const std::string iteration = "new iteration with depth [0-9]+\nbest move: " + moveText + "=\\[" +
+  const std::string iteration = "new iteration with depth [0-9]+\nbest move: " + movePattern + "=\\[" +
                                 value + " \\.\\. \\?\\]\n";
   EXPECT_TRUE(matches(out, "(" + iteration + "iteration finished - " + endLine + ")*" + iteration +
                                "iteration interrupted - " + endLine))
@@ -285,7 +285,7 @@ TEST_F(DriverTest, PvWalkStopsAtTheFirstMissingEntry) {
   pvwalk(&childKey, &pos, &rootState.lists, &rootState.map, -side, 8, 248, text);
   takeback(&best, side, &pos, &rootState.lists, &rootState.map, &undo);
   EXPECT_EQ(pos, before);
-  EXPECT_TRUE(matches(text, "(-" + moveText + ")+\\.")) << text;
+  EXPECT_TRUE(matches(text, "(-" + movePattern + ")+\\.")) << text;
 }
 
 }  // namespace

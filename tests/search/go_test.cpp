@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "expected_text.h"
 #include "frontend/run_program.h"
 
 namespace talvik::test {
@@ -51,7 +52,7 @@ std::string runscript(const std::string& input) {
 
 TEST(GoAtTheConsole, DepthTwoFromTheStartWithoutTimeControl) {
   const std::string expected =
-      "Talvik Version 4.14\nnew game\n" + dialogues + startStaticList +
+      bannertext() + dialogues + startStaticList +
       "new iteration with depth 2\n"
       "current best-first move list with respective value range:\n"
       "b1c3 =[      0 ..     51 ]\n"
@@ -66,16 +67,14 @@ TEST(GoAtTheConsole, DepthTwoFromTheStartWithoutTimeControl) {
       "h2h4 \ta2a4 \tb2b4 \tg2g4 \n"
       "iteration finished - total time: ? sec - #nodes: 107\n"
       "\n"
-      "  1. b1c3 \n"
-      "exiting...\n";
+      "  1. b1c3 \n" +
+      exiting;
   EXPECT_EQ(runscript(nolimitsat(2) + "go\nquit\n"), expected);
 }
 
 TEST(GoAtTheConsole, DepthTwoWithPrincipalVariations) {
   const std::string expected =
-      "Talvik Version 4.14\nnew game\n"
-      "Principal Variation is on (this need some CPU extra time)\n" +
-      dialogues + startStaticList +
+      bannertext() + pvOn + dialogues + startStaticList +
       "new iteration with depth 2\n"
       "current best-first move list with respective value range:\n"
       "b1c3 =[      0 ..      0 ] PV:-b8c6 .\n"
@@ -90,16 +89,15 @@ TEST(GoAtTheConsole, DepthTwoWithPrincipalVariations) {
       "h2h4 \ta2a4 \tb2b4 \tg2g4 \n"
       "iteration finished - total time: ? sec - #nodes: 312\n"
       "\n"
-      "  1. b1c3 \n"
-      "exiting...\n";
+      "  1. b1c3 \n" +
+      exiting;
   EXPECT_EQ(runscript("pv\n" + nolimitsat(2) + "go\nquit\n"), expected);
 }
 
 TEST(GoAtTheConsole, OneLegalMoveIsPlayedWithoutASearch) {
   // After 1. e4 f5 2. Qh5+ only g6 parries the check.
   const std::string expected =
-      "Talvik Version 4.14\nnew game\n"
-      "stop computer playing (human-human game type)\n"
+      bannertext() + stopMessage +
       "  1. e2e4 \n"
       "  1. ... f7f5 \n"
       "  2. d1h5 \n"
@@ -108,14 +106,14 @@ TEST(GoAtTheConsole, OneLegalMoveIsPlayedWithoutASearch) {
       "\n"
       "- time for this move: 60 sec -\n"
       "\n"
-      "  2. ... g7g6 \n"
-      "exiting...\n";
+      "  2. ... g7g6 \n" +
+      exiting;
   EXPECT_EQ(runscript("force\ne4\nf5\nQh5\ngo\nquit\n"), expected);
 }
 
 TEST(GoAtTheConsole, OnePlyWithoutTimeControlTakesTheStaticChoice) {
   const std::string expected =
-      "Talvik Version 4.14\nnew game\n" + dialogues + startStaticList + "  1. b1c3 \nexiting...\n";
+      bannertext() + dialogues + startStaticList + "  1. b1c3 \n" + exiting;
   EXPECT_EQ(runscript(nolimitsat(1) + "go\nquit\n"), expected);
 }
 
