@@ -34,6 +34,11 @@ inline const std::string autoOff = "Auto232 Mode is off\n";
 inline const std::string autoWaiting = "waiting for the input in \"hismove.txt\":";
 inline const std::string fiftyMovesDraw = "1/2-1/2 {Rule of 50 moves}\n";
 
+// The error line of a word the program does not know.
+inline std::string unknowncommand(const std::string& word) {
+  return "Error (unknown command): " + word + "\n";
+}
+
 // The position editor's prompts.
 inline const std::string rowPrompt = "enter #row to change (0=exit): ";
 inline const std::string valuesPrompt =

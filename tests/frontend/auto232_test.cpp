@@ -230,7 +230,7 @@ TEST_F(Scratch, CommandsComeThroughTheFileAndNewEndsTheMode) {
   player.send("st au\n");
   ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
   givemove(player.folder(), "xyz");
-  ASSERT_TRUE(player.waitforoutput("Error (unknown command): xyz\n", 20)) << player.output();
+  ASSERT_TRUE(player.waitforoutput(unknowncommand("xyz"), 20)) << player.output();
   givemove(player.folder(), "new");
   ASSERT_TRUE(player.waitforoutput("ok\nTalvik Version 4.14\nnew game\n", 20)) << player.output();
   // Auto232 is off after the new game: standard input is read again.

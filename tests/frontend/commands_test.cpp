@@ -159,15 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{.name = "wboardfixed", .word = "wb", .xboardMode = 1, .xboardFixed = 1},
         // n and p must be the whole word; a lone r, e or s names nothing.
         CommandCase{.name = "next", .word = "next",
-                    .output = "Error (unknown command): next\n"},
-        CommandCase{.name = "ne", .word = "ne", .output = "Error (unknown command): ne\n"},
-        CommandCase{.name = "r", .word = "r", .output = "Error (unknown command): r\n"},
-        CommandCase{.name = "re", .word = "re", .output = "Error (unknown command): re\n"},
-        CommandCase{.name = "ed", .word = "ed", .output = "Error (unknown command): ed\n"},
-        CommandCase{.name = "s", .word = "s", .output = "Error (unknown command): s\n"},
+                    .output = unknowncommand("next")},
+        CommandCase{.name = "ne", .word = "ne", .output = unknowncommand("ne")},
+        CommandCase{.name = "r", .word = "r", .output = unknowncommand("r")},
+        CommandCase{.name = "re", .word = "re", .output = unknowncommand("re")},
+        CommandCase{.name = "ed", .word = "ed", .output = unknowncommand("ed")},
+        CommandCase{.name = "s", .word = "s", .output = unknowncommand("s")},
         CommandCase{.name = "xboard", .word = "xboard",
-                    .output = "Error (unknown command): xboard\n"},
-        CommandCase{.name = "capitals", .word = "Go", .output = "Error (unknown command): Go\n"}),
+                    .output = unknowncommand("xboard")},
+        CommandCase{.name = "capitals", .word = "Go", .output = unknowncommand("Go")}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -192,17 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Commands, UnknownWordsAndMistypedMoves) {
   // Every word is offered to the move parser first: b4 is a move.
   const ProgramRun run = console("st xyz e5 e2e5 Ke2 next xboard ? b4 quit\n");
-  EXPECT_EQ(run.output, bannertext() + stopMessage + "Error (unknown command): xyz\n" +
-                            "Error (unknown command): e5\n" + "Error (unknown command): e2e5\n" +
-                            "Error (unknown command): Ke2\n" + "Error (unknown command): next\n" +
-                            "Error (unknown command): xboard\n" + "Error (unknown command): ?\n" +
+  EXPECT_EQ(run.output, bannertext() + stopMessage + unknowncommand("xyz") +
+                            unknowncommand("e5") + unknowncommand("e2e5") +
+                            unknowncommand("Ke2") + unknowncommand("next") +
+                            unknowncommand("xboard") + unknowncommand("?") +
                             "  1. b2b4 \n" + exiting);
 }
 
 TEST(Commands, LongWordsAreCut) {
   const std::string word(60, 'x');
   const ProgramRun run = console(word + " st\n");
-  EXPECT_EQ(run.output, bannertext() + "Error (unknown command): " + std::string(49, 'x') + "\n" +
+  EXPECT_EQ(run.output, bannertext() + unknowncommand(std::string(49, 'x')) +
                             stopMessage + exiting);
 }
 
@@ -249,7 +249,7 @@ TEST(Commands, GoAgainTakesOverTheSideToMove) {
 TEST(Game, FoolsMate) {
   const ProgramRun run = console("st f3 e5 g4 Qh4 e4 go quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("f2f3 e7e5 g2g4 d8h4") +
-                            "0-1 {Black mates}\n" + "Error (unknown command): e4\n" +
+                            "0-1 {Black mates}\n" + unknowncommand("e4") +
                             "0-1 {Black mates}\n" + exiting);
 }
 
@@ -279,7 +279,7 @@ TEST(Game, ThreefoldRepetition) {
   const std::string line = "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8";
   const ProgramRun run = console("st " + line + " e4 quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage + movelines(line) +
-                            "1/2-1/2 {Draw by repetition}\n" + "Error (unknown command): e4\n" +
+                            "1/2-1/2 {Draw by repetition}\n" + unknowncommand("e4") +
                             exiting);
 }
 
@@ -293,7 +293,7 @@ TEST(Game, BareKings) {
   const ProgramRun run = console(std::string("st ") + bareKingsLine + " e4 quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage + movelines(bareKingsLine) +
                             "1/2-1/2 {Neither player has mating material}\n" +
-                            "Error (unknown command): e4\n" + exiting);
+                            unknowncommand("e4") + exiting);
 }
 
 TEST(Game, KingAndThreePawnsIsNoDraw) {

@@ -92,7 +92,7 @@ TEST(MoveNow, AnyWordStopsTheOwnSearch) {
   ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
   // The word that stopped the search is then read as a command.
-  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor(unknowncommand("zzz"), patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }
@@ -107,7 +107,7 @@ TEST(MoveNow, WordThatCameWithTheCommandStopsTheSearch) {
   ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
   ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
-  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor(unknowncommand("zzz"), patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }
@@ -121,7 +121,7 @@ TEST(MoveNow, WithoutItAWordWaitsForTheMove) {
   EXPECT_FALSE(session.seen("iteration interrupted")) << session.transcript();
   EXPECT_FALSE(session.seen("Error (unknown command): zzz")) << session.transcript();
   session.interrupt();
-  ASSERT_TRUE(session.waitfor("Error (unknown command): zzz\n", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor(unknowncommand("zzz"), patience)) << session.transcript();
   session.send("quit\n");
   EXPECT_EQ(session.finish(patience), 0);
 }

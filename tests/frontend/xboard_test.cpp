@@ -176,8 +176,8 @@ TEST(XboardMoves, TheAnnouncementEndsWithABlankUnlessItPromotes) {
 TEST(XboardCommands, TheInterfacesOwnWordsThatTheProgramDoesNotKnow) {
   // An interface opens with xboard; it asks for a move now with "?".
   const ProgramRun run = asinterface("xboard\nnew\n?\nquit\n");
-  EXPECT_EQ(run.output, bannertext() + "Error (unknown command): xboard\n" + bannertext() +
-                            "Error (unknown command): ?\n" + exiting);
+  EXPECT_EQ(run.output, bannertext() + unknowncommand("xboard") + bannertext() +
+                            unknowncommand("?") + exiting);
 }
 
 TEST(XboardCommands, WboardChangesNothingWithTheOption) {
@@ -306,7 +306,7 @@ TEST(XboardGameEnd, MateStopsTheProgramAndIsRepeated) {
   const ProgramRun run = xboard("force\nf3\ne5\ng4\nQh4\ngo\ne4\nquit\n");
   EXPECT_EQ(run.output, bannertext() + "  1. f2f3 \n  1. e7e5 \n  2. g2g4 \n  2. d8h4 \n" +
                             "0-1 {Black mates}\n" + "0-1 {Black mates}\n" +
-                            "Error (unknown command): e4\n" + exiting);
+                            unknowncommand("e4") + exiting);
 }
 
 TEST(XboardGameEnd, ResultStopsTheProgram) {
