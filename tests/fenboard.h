@@ -1,12 +1,14 @@
 // The one board fixture of the tests: a position read from FEN text by the
 // program's own reader (with or without the admission test), with the
-// records a caller of makemove keeps beside it, and the coordinate text of a
-// move.
+// records a caller of makemove keeps beside it; the coordinate text of a
+// move, and the FEN fields of the lines of an EPD file.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "position/consistency.h"
 #include "position/fen.h"
@@ -97,6 +99,26 @@ inline std::string text(const Move& m) {
   std::string s(buffer);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+// The FEN fields of every line of an EPD file.
+inline std::vector<std::string> epdpositions(const std::string& file) {
+  std::ifstream in(file);
+  EXPECT_TRUE(in.good()) << file;
+  std::vector<std::string> fens;
+  std::string line;
+  while (std::getline(in, line)) {
+    // Board, side, castling and en-passant fields; the operations follow.
+    std::string fen;
+    size_t at = 0;
+    for (int field = 0; field < 4 && at != std::string::npos; ++field) {
+      const size_t end = line.find(' ', at);
+      fen += (field ? " " : "") + line.substr(at, end == std::string::npos ? end : end - at);
+      at = end == std::string::npos ? end : end + 1;
+    }
+    if (!line.empty()) fens.push_back(fen);
+  }
+  return fens;
 }
 
 }  // namespace talvik::test

@@ -4,13 +4,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "eval/frame.h"
-#include "position/fen.h"
+#include "fenboard.h"
 
 namespace talvik::test {
 namespace {
@@ -47,14 +46,8 @@ TableSums readtable(const std::string& text) {
 std::vector<std::string> suitepositions() {
   std::vector<std::string> fens;
   for (const char* name : {"/wac.epd", "/bratko-kopec.epd"}) {
-    std::ifstream in(std::string(TALVIK_TEST_DATA) + name);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string field, fen;
-      for (int i = 0; i < 4 && fields >> field; ++i) fen += (i ? " " : "") + field;
-      if (!fen.empty()) fens.push_back(fen);
-    }
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name))
+      fens.push_back(fen);
   }
   return fens;
 }
@@ -67,18 +60,13 @@ TEST(EvalTermTable, RowsAddUpToTheScoreOnEverySuitePosition) {
   const std::vector<std::string> fens = suitepositions();
   ASSERT_GT(fens.size(), 300u);
   for (const std::string& fen : fens) {
-    Position pos{};
+    Board b;
     const char* what = "";
-    ASSERT_EQ(readfen(fen.c_str(), &pos, &what), 1) << fen << ": " << what;
-    PieceList lists;
-    SquareIndexMap map;
-    HashKey key;
-    Material material;
-    setposition(&key, &pos, &lists, &map, &material);
-    const i32 score = evaluate(&key, &material, &pos, &lists, pos.sidetomove(), 0);
+    ASSERT_EQ(readboard(fen, &b, &what), 1) << fen << ": " << what;
+    const i32 score = evaluate(&b.key, &b.material, &b.pos, &b.lists, b.side, 0);
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    const i32 sum = tracetermtable(&evalFrame, &material, score, out);
+    const i32 sum = tracetermtable(&evalFrame, &b.material, score, out);
     std::rewind(out);
     std::string text;
     for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);

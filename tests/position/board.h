@@ -1,5 +1,4 @@
-// Helpers of the position tests: the legal moves of a board as texts, and
-// the positions of an EPD file.
+// Helpers of the position tests: the legal moves of a board as texts.
 #pragma once
 
 #include <string>
@@ -18,8 +17,5 @@ inline std::vector<std::string> legaltexts(Board* b, i32 mode = 0) {
   for (i32 i = 0; i <= last; ++i) texts.push_back(text(list[i]));
   return texts;
 }
-
-// The FEN fields of every line of an EPD file.
-std::vector<std::string> epdpositions(const std::string& file);
 
 }  // namespace talvik::test
