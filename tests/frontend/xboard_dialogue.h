@@ -34,6 +34,12 @@ inline std::string maskedthinking(const std::string& line) {
   return std::regex_replace(line, form, "$1 $2 T N $3");
 }
 
+// Thinking-line values (search scores / 20): the mate scores lie within
+// 1000000 either way; a lower bound left by a fail low lies up to 1800
+// below the score that failed.
+constexpr long mateValue = 1000000 / 20;
+constexpr long cutShortValue = (1000000 + 1800) / 20;
+
 class XboardDialogue {
  public:
   explicit XboardDialogue(const std::vector<std::string>& arguments,
@@ -308,8 +314,13 @@ class XboardDialogue {
     EXPECT_GE(position.find(text), 0) << "illegal move in a thinking line: " << line << context();
     EXPECT_EQ(centiseconds % 100, 0) << "elapsed time is counted in whole seconds: " << line;
     EXPECT_GE(nodes, 0) << line;
-    // Values are search scores / 20: within a mate score either way.
-    EXPECT_LE(value < 0 ? -value : value, 1000000 / 20) << line;
+    // The value is the lower bound of the best root move / 20. A finished
+    // iteration has proven it: a search score, within the mate scores
+    // either way. Only the last report of a search can be of an iteration
+    // cut short, where the bound may still be one that a fail low with a
+    // mate score left the fail margin below that score.
+    EXPECT_LE(value, mateValue) << line;
+    EXPECT_GE(value, -cutShortValue) << line;
     if (depth == 2) {
       searchDepths.clear();
       searchMoves.clear();
@@ -317,10 +328,13 @@ class XboardDialogue {
       EXPECT_FALSE(searchDepths.empty()) << "a search began at depth " << depth << context();
       if (!searchDepths.empty()) {
         EXPECT_EQ(depth, searchDepths.back() + 1) << line << context();
+        EXPECT_GE(searchValue, -mateValue)
+            << "a finished iteration beyond the mate scores, before " << line << context();
       }
     }
     searchDepths.push_back(static_cast<int>(depth));
     searchMoves.push_back(text);
+    searchValue = value;
     lastCentiseconds = centiseconds;
     if (!beforeRemove && programSide != 0 && referee.side() == programSide) {
       ownSearchLines++;
@@ -362,6 +376,7 @@ class XboardDialogue {
   // last before a line of another kind.
   std::vector<int> searchDepths;
   std::vector<std::string> searchMoves;
+  long searchValue = 0;  // of the search's last thinking line
   std::vector<int> lastDepths;
   long lastCentiseconds = 0;
   std::vector<std::string> lastMoves;

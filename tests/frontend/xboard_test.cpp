@@ -659,10 +659,11 @@ TEST(XboardDialogue, WholeGamesUntilTheEnd) {
   d.quit();
 }
 
-// A whole match of up to 200 moves a side: three to six seconds, a slow
-// test. It fails now and then with a thinking-line value a little beyond
-// the mate bound (such as "4 -50086 0 3480 d6d7"), depending on how the
-// searches are timed; left for the search's owner to find.
+// A whole match of up to 200 moves a side: four to seven seconds, a slow
+// test. Most of its games end in a mate, so a search of a lost position
+// cut short by the clock or by the opponent's move now and then reports a
+// bound a little beyond the mate scores (such as "4 -50086 0 3480 d6d7"),
+// which the dialogue accepts only from the last iteration of a search.
 TEST(XboardDialogueLong, TwoProgramsPlayAWholeGame) { EXPECT_GT(playmatch(200), 0); }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "expected_text.h"
 #include "frontend/poll.h"
@@ -193,6 +195,37 @@ TEST_F(DriverTest, PonderingPrintsItsBestMoveAndKeepsTheAge) {
   settings.moveTimeBudget = -1000;
   run(2);
   EXPECT_EQ(transpositionTables.searchAge, 1);
+}
+
+// White loses to a mate whatever it plays. Every root move fails low with
+// a mate score and keeps a lower bound the fail margin (1800) below it;
+// a finished iteration reports a proven bound, but the iteration the first
+// poll cuts short reports the best move's bound as it stands, beyond the
+// mate scores: the thinking line of a lost game stopped by the clock or by
+// input.
+TEST_F(DriverTest, AnIterationCutShortReportsTheBoundAsItStands) {
+  setup("8/8/8/p6K/P1q5/P3k3/5p2/8 w - - 0 99");
+  std::fill(std::begin(historyTable.counter), std::end(historyTable.counter), 0);
+  control.poll = stopafter;
+  pollsLeft = 1;
+  const std::string out = run(31, 1);
+  const std::regex line("([0-9]+) (-?[0-9]+) [0-9]+ [0-9]+ " + moveText + "\n");
+  std::vector<long> values;
+  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
+    values.push_back(std::stol((*it)[2].str()));
+  }
+  ASSERT_GE(values.size(), 2u) << out;
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    EXPECT_GE(values[i], -mateScore / 20) << out;
+  }
+  const RootEntry& best = rootState.entry[rootState.order[0]];
+  EXPECT_EQ(searchRunning, 0);
+  EXPECT_EQ(best.lowerProven, 0);
+  EXPECT_EQ(best.upperProven, 1);
+  EXPECT_EQ(ismatescore(best.upper), 1) << best.upper;
+  EXPECT_EQ(best.lower, best.upper - 1800);
+  EXPECT_EQ(values.back(), best.lower / 20) << out;
+  EXPECT_LT(values.back(), -mateScore / 20) << out;
 }
 
 TEST_F(DriverTest, TheTimeShareStopsTheSearch) {
