@@ -209,7 +209,7 @@ TEST_F(DriverTest, AnIterationCutShortReportsTheBoundAsItStands) {
   control.poll = stopafter;
   pollsLeft = 1;
   const std::string out = run(31, 1);
-  const std::regex line("([0-9]+) (-?[0-9]+) [0-9]+ [0-9]+ " + moveText + "\n");
+  const std::regex line("([0-9]+) (-?[0-9]+) [0-9]+ [0-9]+ " + movePattern + "\n");
   std::vector<long> values;
   for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
     values.push_back(std::stol((*it)[2].str()));
