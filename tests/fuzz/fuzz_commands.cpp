@@ -35,11 +35,17 @@ bool isblank(std::uint8_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool beginswith(const std::uint8_t* word, std::size_t length, const char* prefix) {
-  return length >= 2 && word[0] == prefix[0] && word[1] == prefix[1];
+// Whether the two letters stand anywhere in the word: the word reader splits
+// a word where a number ends ("200au0" is 200 and "au0"), so a command can
+// begin inside what looks like one word here.
+bool holds(const std::uint8_t* word, std::size_t length, const char* pair) {
+  for (std::size_t i = 0; i + 1 < length; ++i) {
+    if (word[i] == pair[0] && word[i + 1] == pair[1]) return true;
+  }
+  return false;
 }
 
-// Blanks every word that begins with "au", "se" or "le" or holds a '/'.
+// Blanks every word that holds "au", "se" or "le" or a '/'.
 void blankoutwords(std::vector<std::uint8_t>* text) {
   std::vector<std::uint8_t>& t = *text;
   for (std::size_t start = 0; start < t.size();) {
@@ -53,8 +59,8 @@ void blankoutwords(std::vector<std::uint8_t>* text) {
       if (t[end] == '/') slash = true;
     }
     const std::size_t length = end - start;
-    if (slash || beginswith(&t[start], length, "au") || beginswith(&t[start], length, "se") ||
-        beginswith(&t[start], length, "le")) {
+    if (slash || holds(&t[start], length, "au") || holds(&t[start], length, "se") ||
+        holds(&t[start], length, "le")) {
       std::memset(&t[start], ' ', length);
     }
     start = end;
