@@ -9,6 +9,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
+# A fixed seed by default, so that a CI run walks the same way each time;
+# give FUZZ_SEED=0 for a fresh one.
+seed=${FUZZ_SEED:-1}
 jobs=$(nproc 2>/dev/null || echo 2)
 root=$(pwd)
 build="$root/build/fuzz"
@@ -30,7 +33,7 @@ for target in $targets; do
   cp "$root/tests/fuzz/corpus/$target/"* "$corpus/"
   log="$build/$target.log"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$build/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+      "$build/$target" -seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$target: FAILED (log $log, input in $build/artifacts)"
