@@ -115,5 +115,5 @@ if [ "$callgrind" = 1 ]; then
     printf "bench instructions: old %d, new %d, ratio %.3f\n", a, b, b / a }'
 fi
 
-if [ -e "$work/differ" ]; then status=1; fi
-exit $status
+if [ -e "$work/differ" ]; then exit 1; fi
+exit 0

@@ -5,8 +5,11 @@
 //
 // Both are built from a few square primitives so that every change of a
 // square goes with the matching change of the key and of the lists.
+#include <cassert>
+
 #include "position/keys.h"
 #include "position/position.h"
+#include "position/shortcuts.h"
 
 namespace talvik {
 
@@ -190,8 +193,12 @@ void playmove(const Move* move, i32 side, HashKey* key, Material* material, Posi
   undo->castling[0] = (*pos)[slotWhiteCastle];
   undo->castling[1] = (*pos)[slotBlackCastle];
   undo->enPassant = (*pos)[slotEnPassant];
+#ifndef NDEBUG
+  const HashKey expected = keyaftermove(key, side, pos, move);
+#endif
   makemove(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
            move->promotion, material, &undo->capturedEntry);
+  assert(*key == expected);
 }
 
 void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,

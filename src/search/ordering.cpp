@@ -2,6 +2,7 @@
 #include "search/ordering.h"
 
 #include "position/analysis.h"
+#include "position/shortcuts.h"
 
 namespace talvik {
 
@@ -62,10 +63,24 @@ i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const
                  const Material* material, i32 side, i32 gamma, i32 remaining, i32 ply8,
                  const MoveList* moves, i32 lastIndex, NodeOrder* node, Position* pos,
                  PieceList* lists, SquareIndexMap* map, i32* bestPosition) {
+  // The children's keys come from the moves alone, so that every reply entry
+  // is on its way from memory before the first is read.
+  HashKey childKeys[moveListCapacity];
+  for (i32 i = 0; i <= lastIndex; ++i) {
+    childKeys[i] = keyaftermove(key, side, pos, &(*moves)[node->order[i]]);
+    prefetchchild(tables, &childKeys[i]);
+  }
   i32 best = -none;
   for (i32 i = 0; i <= lastIndex && best < gamma; ++i) {
     const Move& m = (*moves)[node->order[i]];
     const i32 mover = pos->at(m.fromFile, m.fromRank);
+    const i32 captured = pos->at(m.toFile, m.toRank);
+    // A quiet move without a stored reply is scored on the board as it is:
+    // only the reply check and a capture's exchange need the move made.
+    if (captured == 0 && !childstored(tables, &childKeys[i])) {
+      if (i >= node->hashCount) node->score[i] = orderingscore(history, pos, side, &m, mover, 0, 0);
+      continue;
+    }
     HashKey childKey = *key;
     Material childMaterial = *material;
     MoveUndo undo;

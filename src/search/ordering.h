@@ -37,7 +37,8 @@ constexpr std::int64_t replybonus(i32 u, i32 gamma) {
 }
 
 // Full node: the ordering score of a move of side, computed on the board
-// after the move (exchangevalue is called there). mover and captured are the
+// after the move (exchangevalue is called there); for a move that captures
+// nothing the board before it serves as well, the board is not read. mover and captured are the
 // board codes on the from- and to-square before the move.
 std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 side,
                            const Move* move, i32 mover, i32 captured, std::int64_t bonus);

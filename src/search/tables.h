@@ -124,6 +124,16 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
 TableEntry* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
                        i32 side, i32 ply8, i32* u);
 
+// Starts loading the upper-bound entry of a child's key into the cache.
+inline void prefetchchild(const TranspositionTables* tables, const HashKey* childKey) {
+  __builtin_prefetch(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
+}
+// Whether the upper-bound entry at a child's key holds that key: the first
+// test of probechild, without the board after the move.
+inline i32 childstored(const TranspositionTables* tables, const HashKey* childKey) {
+  return entrymatches(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)], childKey);
+}
+
 // Stores a node's result best (never equal to gamma) with its best move into
 // the lower-bound table when best > gamma, the upper-bound table when
 // best < gamma, under the protection and overwrite rules, then invalidates a

@@ -1,0 +1,36 @@
+// Answers the search asks often, got without making the move or without a
+// full attack scan. Each one holds only under the condition it names and
+// gives exactly what the slow way gives; debug builds compare the two.
+#pragma once
+
+#include "position/position.h"
+
+namespace talvik {
+
+// The key after side's move on pos (the move not made), as makemove would
+// leave it: captures, en passant, promotions, castling, the rights that a
+// move from or to a corner takes away and the en-passant slot.
+HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Move* move);
+
+// 1 when the first piece met from the square `from` along the line towards
+// the square `through` is a piece of -side that attacks `from` along it, the
+// way safesquare sees a line (board indices); 0 when it is not or the two
+// squares share no line.
+i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through);
+
+// 1 when the move is one the two tests below answer: neither a king move nor
+// an en-passant capture.
+i32 shortcutmove(const Position* pos, i32 side, const Move* move);
+
+// After side's shortcut move has been made on pos, with side's king safe
+// before it: safesquare(pos, side, -1, 0). Only the line from the king
+// through the emptied from-square can have opened.
+i32 safeaftermove(const Position* pos, i32 side, const Move* move);
+
+// After side's shortcut move has been made on pos, with -side's king safe
+// before it: 1 - safesquare(pos, -side, -1, 0), whether the move gives check.
+// The moved piece attacks from its new square, or the emptied from-square
+// opens a line.
+i32 checkaftermove(const Position* pos, i32 side, const Move* move);
+
+}  // namespace talvik
