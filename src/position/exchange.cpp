@@ -5,6 +5,7 @@
 
 #include "position/analysis.h"
 #include "position/geometry.h"
+#include "position/shortcuts.h"
 
 namespace talvik {
 
@@ -32,13 +33,17 @@ struct Capturer {
 };
 
 // With the candidate lifted off, is its own king still safe? Always true
-// outside legality mode.
+// outside legality mode. The king is safe before the lift (findcapturer
+// looks first), so only the line from the king through the candidate's
+// square can open.
 bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   if (!legal) return true;
   i32& square = pos->at(file, rank);
   i32 code = square;
   square = 0;
-  bool safe = safesquare(pos, side, -1, 0) == 1;
+  const i32 kingSquare = talvik::square(pos->kingfile(side), pos->kingrank(side));
+  const bool safe = lineattacked(pos, side, kingSquare, talvik::square(file, rank)) == 0;
+  assert(safe == (safesquare(pos, side, -1, 0) == 1));
   square = code;
   return safe;
 }

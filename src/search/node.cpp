@@ -8,6 +8,7 @@
 
 #include "eval/eval.h"
 #include "position/analysis.h"
+#include "position/shortcuts.h"
 #include "search/history.h"
 #include "search/ordering.h"
 
@@ -261,6 +262,23 @@ struct NodeFrame {
   SquareIndexMap* map;
 };
 
+// Whether side's king is safe after its move (made on the board), not a king
+// move. A side not in check before the move can only be exposed along the
+// line through the square the piece left.
+bool kingsafeafter(const NodeFrame* node, const Move* move, bool quickMove) {
+  if (quickMove && node->inCheck != inCheckFlag) return safeaftermove(node->pos, node->side, move);
+  return safesquare(node->pos, node->side, -1, 0) != 0;
+}
+
+// Whether side's move (made on the board) attacks -side's king, which was
+// safe before it: the last move at every node was legal.
+bool givescheck(const Position* pos, i32 side, const Move* move, bool quickMove) {
+  const bool check = quickMove ? checkaftermove(pos, side, move) != 0
+                               : safesquare(pos, -side, -1, 0) == 0;
+  assert(check == (safesquare(pos, -side, -1, 0) == 0));
+  return check;
+}
+
 // One move of the loop. Returns false when the move leaves the own king
 // attacked; otherwise the value of the move for the node's side.
 bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
@@ -272,11 +290,14 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
   Material child = *node->material;
   const i32 entryClock = game.halfmoveClock;
   game.halfmoveClock = clockaftermove(pos, side, move, entryClock);
+  const bool quickMove = shortcutmove(pos, side, move) != 0;
   MoveUndo undo;
   playmove(move, side, &childKey, &child, pos, node->lists, node->map, &undo);
-  bool legal = facts.mover == side * king || safesquare(pos, side, -1, 0) != 0;
+  prefetchnode(&transpositionTables, &childKey);
+  const bool legal = facts.mover == side * king || kingsafeafter(node, move, quickMove);
+  assert(legal == (facts.mover == side * king || safesquare(pos, side, -1, 0) != 0));
   if (legal) {
-    facts.childInCheck = safesquare(pos, -side, -1, 0) == 0 ? inCheckFlag : 0;
+    facts.childInCheck = givescheck(pos, side, move, quickMove) ? inCheckFlag : 0;
     i32 newDepth = node->depth;
     if (!node->quiescence) {
       newDepth = newdepthof(&facts, node->depth, side, node->material, &child, node->inCheck, pos);
@@ -392,6 +413,9 @@ i32 searchnode(SearchControl* sc, const HashKey* key, i32 depth, const Material*
   assert(depth <= maxNodeDepth && settings.quiescenceDepth <= maxQuiescenceDepth);
   assert(lastIndex < moveListCapacity);
   assert(game.keyHistoryCount + 1 < keyHistoryCapacity);
+  // The move that led here was legal, and a side not flagged in check is not.
+  assert(safesquare(pos, -side, -1, 0) == 1);
+  assert(inCheck == inCheckFlag || safesquare(pos, side, -1, 0) == 1);
   const NodeEntryState entry{*pos, *lists, *map, game.keyHistoryCount, game.halfmoveClock};
 #endif
   const i32 result = searchbody(sc, key, depth, material, gamma, ply8, inCheck, side, moves,

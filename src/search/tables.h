@@ -128,6 +128,12 @@ TableEntry* probechild(TranspositionTables* tables, const HashKey* childKey, Pos
 inline void prefetchchild(const TranspositionTables* tables, const HashKey* childKey) {
   __builtin_prefetch(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
 }
+// Starts loading both entries of a node's key, for the node's own probe.
+inline void prefetchnode(const TranspositionTables* tables, const HashKey* key) {
+  const std::size_t index = tableindex(key, tables->hashBits);
+  __builtin_prefetch(&tables->lowerBoundTable[index]);
+  __builtin_prefetch(&tables->upperBoundTable[index]);
+}
 // Whether the upper-bound entry at a child's key holds that key: the first
 // test of probechild, without the board after the move.
 inline i32 childstored(const TranspositionTables* tables, const HashKey* childKey) {
