@@ -63,6 +63,8 @@ i32 kingsquare(const Position* pos, i32 side) {
 
 }  // namespace
 
+const std::array<std::array<std::int8_t, 64>, 64> lineRays = lineTables.rayTowards;
+
 i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through) {
   const i32 ray = lineTables.rayTowards[from][through];
   if (ray == noRay) return 0;
@@ -81,15 +83,7 @@ i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through) {
   return 0;
 }
 
-i32 shortcutmove(const Position* pos, i32 side, const Move* move) {
-  const i32 mover = side * pos->at(move->fromFile, move->fromRank);
-  if (mover == king) return 0;
-  const bool enPassant =
-      mover == pawn && move->toFile != move->fromFile && pos->at(move->toFile, move->toRank) == 0;
-  return enPassant ? 0 : 1;
-}
-
-i32 safeaftermove(const Position* pos, i32 side, const Move* move) {
+i32 safeaftermovescan(const Position* pos, i32 side, const Move* move) {
   return 1 - lineattacked(pos, side, kingsquare(pos, side), square(move->fromFile, move->fromRank));
 }
 

@@ -5,6 +5,7 @@
 
 #include "position/geometry.h"
 #include "position/position.h"
+#include "position/shortcuts.h"
 
 namespace talvik {
 
@@ -161,35 +162,74 @@ i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i3
   return out.last;
 }
 
-i32 legalmoves(i32 side, MoveList* list, Position* pos, i32 mode) {
+namespace {
+
+// Whether side's move leaves its king safe, with the king safe before it
+// and the move neither a king move nor en passant: the move is tried on the
+// two squares alone and only the line through the from-square is looked at.
+bool keepskingsafe(Position* pos, i32 side, const Move& move) {
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  if (lineRays[kingSquare][square(move.fromFile, move.fromRank)] < 0) return true;
+  i32& from = pos->at(move.fromFile, move.fromRank);
+  i32& to = pos->at(move.toFile, move.toRank);
+  const i32 mover = from;
+  const i32 victim = to;
+  to = mover;
+  from = 0;
+  const bool safe = safeaftermove(pos, side, &move) == 1;
+  assert(safe == (safesquare(pos, side, -1, 0) == 1));
+  from = mover;
+  to = victim;
+  return safe;
+}
+
+// The full test: the move made on the board and the lists, the king's square
+// scanned, the move taken back.
+bool kingsafeaftermake(Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,
+                       const Move& move) {
   const i32 savedWhiteRights = (*pos)[slotWhiteCastle];
   const i32 savedBlackRights = (*pos)[slotBlackCastle];
   const i32 savedEnPassant = pos->enpassant();
-  PieceList lists;
-  SquareIndexMap map;
-  buildlists(pos, &lists, &map);
-  i32 last = genmoves(side, list, pos, &lists, mode);
+  const i32 captured = pos->at(move.toFile, move.toRank);
+  HashKey scratchKey{0, 0};
+  Material scratchMaterial{{0, 0}};
+  i32 capturedEntry = 0;
+  makemove(&scratchKey, side, pos, lists, map, move.fromFile, move.fromRank, move.toFile,
+           move.toRank, move.promotion, &scratchMaterial, &capturedEntry);
+  const bool safe = safesquare(pos, side, -1, 0) == 1;
+  unmakemove(side, pos, lists, map, move.fromFile, move.fromRank, move.toFile, move.toRank,
+             move.promotion, captured, capturedEntry);
+  (*pos)[slotWhiteCastle] = savedWhiteRights;
+  (*pos)[slotBlackCastle] = savedBlackRights;
+  pos->enpassant() = savedEnPassant;
+  return safe;
+}
+
+}  // namespace
+
+i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
+                SquareIndexMap* map) {
+  const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
   for (i32 i = 0; i <= last;) {
     const Move move = (*list)[i];
-    const i32 captured = pos->at(move.toFile, move.toRank);
-    HashKey scratchKey{0, 0};
-    Material scratchMaterial{{0, 0}};
-    i32 capturedEntry = 0;
-    makemove(&scratchKey, side, pos, &lists, &map, move.fromFile, move.fromRank, move.toFile,
-             move.toRank, move.promotion, &scratchMaterial, &capturedEntry);
-    if (safesquare(pos, side, -1, 0)) {
+    const bool legal = safeBefore && shortcutmove(pos, side, &move)
+                           ? keepskingsafe(pos, side, move)
+                           : kingsafeaftermake(pos, lists, map, side, move);
+    if (legal) {
       ++i;
     } else {
       for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
       --last;
     }
-    unmakemove(side, pos, &lists, &map, move.fromFile, move.fromRank, move.toFile, move.toRank,
-               move.promotion, captured, capturedEntry);
-    (*pos)[slotWhiteCastle] = savedWhiteRights;
-    (*pos)[slotBlackCastle] = savedBlackRights;
-    pos->enpassant() = savedEnPassant;
   }
   return last;
+}
+
+i32 legalmoves(i32 side, MoveList* list, Position* pos, i32 mode) {
+  PieceList lists;
+  SquareIndexMap map;
+  buildlists(pos, &lists, &map);
+  return legalfilter(side, list, genmoves(side, list, pos, &lists, mode), pos, &lists, &map);
 }
 
 }  // namespace talvik

@@ -3,6 +3,9 @@
 // gives exactly what the slow way gives; debug builds compare the two.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "position/position.h"
 
 namespace talvik {
@@ -18,19 +21,41 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
 // squares share no line.
 i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through);
 
+// lineRays[a][b]: the direction of the line from square a through square b
+// (board indices), or -1 when they share no rank, file or diagonal.
+extern const std::array<std::array<std::int8_t, 64>, 64> lineRays;
+
 // 1 when the move is one the two tests below answer: neither a king move nor
 // an en-passant capture.
-i32 shortcutmove(const Position* pos, i32 side, const Move* move);
+inline i32 shortcutmove(const Position* pos, i32 side, const Move* move) {
+  const i32 mover = side * pos->at(move->fromFile, move->fromRank);
+  if (mover == king) return 0;
+  const bool enPassant =
+      mover == pawn && move->toFile != move->fromFile && pos->at(move->toFile, move->toRank) == 0;
+  return enPassant ? 0 : 1;
+}
 
 // After side's shortcut move has been made on pos, with side's king safe
 // before it: safesquare(pos, side, -1, 0). Only the line from the king
 // through the emptied from-square can have opened.
-i32 safeaftermove(const Position* pos, i32 side, const Move* move);
+i32 safeaftermovescan(const Position* pos, i32 side, const Move* move);
+inline i32 safeaftermove(const Position* pos, i32 side, const Move* move) {
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  if (lineRays[kingSquare][square(move->fromFile, move->fromRank)] < 0) return 1;
+  return safeaftermovescan(pos, side, move);
+}
 
 // After side's shortcut move has been made on pos, with -side's king safe
 // before it: 1 - safesquare(pos, -side, -1, 0), whether the move gives check.
 // The moved piece attacks from its new square, or the emptied from-square
 // opens a line.
 i32 checkaftermove(const Position* pos, i32 side, const Move* move);
+
+// Takes the moves that leave side's king attacked out of list[0..last],
+// keeping the order of the rest; returns the new last index. lists and map
+// are pos's own (legalmoves builds fresh ones; a caller that keeps its own
+// saves that). The same as legalmoves when list came from genmoves.
+i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
+                SquareIndexMap* map);
 
 }  // namespace talvik
