@@ -102,10 +102,11 @@ void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
 }
 
 // Side's cheapest piece that may capture on the target, which holds side's
-// marker. In legality mode a side in check may capture only with its king.
-Capturer findcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal) {
+// marker. In legality mode a side in check (kingSafe false) may capture only
+// with its king.
+Capturer findcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, bool kingSafe) {
   Capturer best;
-  if (!legal || safesquare(pos, side, -1, 0) == 1) {
+  if (!legal || kingSafe) {
     findknight(pos, side, tf, tr, legal, &best);
     findslider(pos, side, tf, tr, legal, diagonalRays, true, &best);
     findslider(pos, side, tf, tr, legal, straightRays, false, &best);
@@ -124,6 +125,31 @@ i32 backup(const i32* swapList, i32 captures, i32 firstSide) {
     if (side * swapList[j] > side * value) value = swapList[j];
   }
   return value;
+}
+
+// Whether each side's king is safe at its turn in the exchange. Between two
+// turns of a side the board changes by its own capturer leaving (tested not
+// to expose the king), the target's marker (back to its own) and the
+// opponent's capturer leaving: when the king was safe at the side's last
+// turn, only the line through that capturer's old square can have opened.
+struct KingWatch {
+  bool safeBefore[2] = {false, false};  // [side index], at its last turn
+  i32 lastFrom[2] = {-1, -1};           // [side index], its last capturer's square
+};
+
+bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
+  const i32 own = sideindex(side);
+  const i32 opened = watch->lastFrom[1 - own];
+  bool safe;
+  if (watch->safeBefore[own] && opened >= 0) {
+    const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+    safe = lineattacked(pos, side, kingSquare, opened) == 0;
+    assert(safe == (safesquare(pos, side, -1, 0) == 1));
+  } else {
+    safe = safesquare(pos, side, -1, 0) == 1;
+  }
+  watch->safeBefore[own] = safe;
+  return safe;
 }
 
 }  // namespace
@@ -146,13 +172,16 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   if (victim < 0) victim = 0;
   i32 balance = 0;
   swapList[0] = 0;
+  KingWatch watch;
 
   for (i32 s = side;; s = -s) {
     // The marker stands for s's capturer once it has taken: it blocks lines
     // through the target for the king-safety tests.
     target = s;
-    Capturer capturer = findcapturer(pos, s, file, rank, legal);
+    const bool kingSafe = legal && kingsafenow(pos, s, &watch);
+    Capturer capturer = findcapturer(pos, s, file, rank, legal, kingSafe);
     if (capturer.type == noCapturer) break;
+    watch.lastFrom[sideindex(s)] = square(capturer.file, capturer.rank);
     assert(captures < maxCaptures);
 
     i32& from = pos->at(capturer.file, capturer.rank);
