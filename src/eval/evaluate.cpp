@@ -1,10 +1,13 @@
 // The evaluation entry: the material score, and the lazy test that decides
-// whether the positional evaluation is worth running.
+// whether the positional evaluation is worth running. The search's lazy
+// calls go through the evaluation cache; a call with window 0 (the display,
+// the root, the tests) always runs both passes, so that evalFrame is its own.
 #include "eval/eval.h"
+#include "eval/evalcache.h"
 
 namespace talvik {
 
-i32 evaluate(const HashKey*, const Material* material, Position* pos, const PieceList* lists,
+i32 evaluate(const HashKey* key, const Material* material, Position* pos, const PieceList* lists,
              i32 side, i32 window) {
   countnode();
   const i32 score = materialscore(material);
@@ -16,7 +19,7 @@ i32 evaluate(const HashKey*, const Material* material, Position* pos, const Piec
     const i32 margin = materialState.lazyMargin;
     if (2 * (score + margin) < window) return score + margin;
     if (2 * (score - margin) > window) return score - margin;
-    fullevaluate(pos, lists, side);
+    cachedfullevaluate(key, pos, lists, side);
   }
   return score + evalState.positionalScore[1] - evalState.positionalScore[0];
 }

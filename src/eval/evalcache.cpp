@@ -1,0 +1,55 @@
+#include "eval/evalcache.h"
+
+#include <cassert>
+
+#include "eval/eval.h"
+
+namespace talvik {
+
+EvalCache evalCache;
+
+namespace {
+
+EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side) {
+  EvalInputs in{};
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si) {
+    in.count[si] = static_cast<std::int8_t>(lists->count(si));
+    for (i32 entry = lists->count(si); entry >= 1; --entry) {
+      const i32 file = lists->file(si, entry);
+      if (file == -1) continue;
+      const i32 sq = square(file, lists->rank(si, entry));
+      in.pieces[at++] = static_cast<std::int8_t>(sq);
+      in.pieces[at++] = static_cast<std::int8_t>((*pos)[sq]);
+    }
+    in.pieces[at++] = -1;
+  }
+  for (i32 i = 64; i < positionSlots; ++i) in.slots[i - 64] = (*pos)[i];
+  in.side = side;
+  in.gamePhase = materialState.gamePhase;
+  return in;
+}
+
+}  // namespace
+
+void cachedfullevaluate(const HashKey* key, Position* pos, const PieceList* lists, i32 side) {
+  EvalCacheEntry* e = &evalCache.entry[key->low & (evalCacheEntries - 1)];
+  const EvalInputs in = inputsof(pos, lists, side);
+  if (e->filled && e->inputs == in) {
+    evalState.positionalScore[0] = e->positionalScore[0];
+    evalState.positionalScore[1] = e->positionalScore[1];
+#ifndef NDEBUG
+    fullevaluate(pos, lists, side);
+    assert(evalState.positionalScore[0] == e->positionalScore[0] &&
+           evalState.positionalScore[1] == e->positionalScore[1]);
+#endif
+    return;
+  }
+  fullevaluate(pos, lists, side);
+  e->inputs = in;
+  e->positionalScore[0] = evalState.positionalScore[0];
+  e->positionalScore[1] = evalState.positionalScore[1];
+  e->filled = true;
+}
+
+}  // namespace talvik
