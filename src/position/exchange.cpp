@@ -25,7 +25,6 @@ constexpr i32 diagonalRays[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 // Rank and file rays from the target [ray][file step, rank step].
 constexpr i32 straightRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-
 struct Capturer {
   i32 type = noCapturer;
   i32 file = -1;
@@ -48,45 +47,6 @@ bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   return safe;
 }
 
-void findknight(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, Capturer* best) {
-  for (const auto& step : knightSteps) {
-    i32 file = tf + step.file;
-    i32 rank = tr + step.rank;
-    if (!onboard(file, rank) || side * pos->at(file, rank) != knight) continue;
-    if (passes(pos, side, file, rank, legal)) {
-      *best = {knight, file, rank};
-      return;
-    }
-  }
-}
-
-void findslider(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, const i32 (*rays)[2],
-                bool diagonal, Capturer* best) {
-  // A pawn captures onto the target from the rank behind it, seen from its side.
-  i32 pawnRankStep = -side;
-  for (i32 ray = 0; ray < 4; ray++) {
-    i32 df = rays[ray][0];
-    i32 dr = rays[ray][1];
-    i32 file = tf + df;
-    i32 rank = tr + dr;
-    while (onboard(file, rank) && pos->at(file, rank) == 0) {
-      file += df;
-      rank += dr;
-    }
-    if (!onboard(file, rank)) continue;
-    i32 type = side * pos->at(file, rank);
-    bool reaches;
-    if (diagonal) {
-      bool adjacentPawn = type == pawn && dr == pawnRankStep && file == tf + df;
-      reaches = type == queen || type == bishop || adjacentPawn;
-    } else {
-      reaches = type == queen || type == rook;
-    }
-    if (reaches && type < best->type && passes(pos, side, file, rank, legal))
-      *best = {type, file, rank};
-  }
-}
-
 void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
   i32 kf = pos->kingfile(side);
   i32 kr = pos->kingrank(side);
@@ -99,20 +59,6 @@ void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
   bool safe = safesquare(pos, side, tf, tr) == 1;
   square = code;
   if (safe) *best = {king, kf, kr};
-}
-
-// Side's cheapest piece that may capture on the target, which holds side's
-// marker. In legality mode a side in check (kingSafe false) may capture only
-// with its king.
-Capturer findcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, bool kingSafe) {
-  Capturer best;
-  if (!legal || kingSafe) {
-    findknight(pos, side, tf, tr, legal, &best);
-    findslider(pos, side, tf, tr, legal, diagonalRays, true, &best);
-    findslider(pos, side, tf, tr, legal, straightRays, false, &best);
-  }
-  if (best.type == noCapturer) findking(pos, side, tf, tr, &best);
-  return best;
 }
 
 // Each side, from the last capture back, stops where stopping is strictly
@@ -152,6 +98,100 @@ bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   return safe;
 }
 
+// What stands around the target: the first piece on each ray, diagonals
+// first, found once and followed past the pieces that leave during the
+// exchange (pieces only ever leave), and the knight squares that held a
+// knight at the start, in search order.
+struct Surroundings {
+  i32 tf;
+  i32 tr;
+  i32 first[8];     // board index of the first piece on the ray, or -1
+  i32 distance[8];  // its distance from the target
+  i32 knights[8];
+  i32 knightCount;
+};
+
+constexpr i32 rayfile(i32 ray) { return ray < 4 ? diagonalRays[ray][0] : straightRays[ray - 4][0]; }
+constexpr i32 rayrank(i32 ray) { return ray < 4 ? diagonalRays[ray][1] : straightRays[ray - 4][1]; }
+
+void scanray(const Position* pos, Surroundings* s, i32 ray, i32 fromDistance) {
+  const i32 df = rayfile(ray);
+  const i32 dr = rayrank(ray);
+  for (i32 d = fromDistance, f = s->tf + d * df, r = s->tr + d * dr; onboard(f, r);
+       ++d, f += df, r += dr) {
+    if (pos->at(f, r) != 0) {
+      s->first[ray] = square(f, r);
+      s->distance[ray] = d;
+      return;
+    }
+  }
+  s->first[ray] = -1;
+}
+
+void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
+  s->tf = tf;
+  s->tr = tr;
+  for (i32 ray = 0; ray < 8; ++ray) scanray(pos, s, ray, 1);
+  s->knightCount = 0;
+  for (const auto& step : knightSteps) {
+    const i32 file = tf + step.file;
+    const i32 rank = tr + step.rank;
+    if (onboard(file, rank) && (pos->at(file, rank) == knight || pos->at(file, rank) == -knight))
+      s->knights[s->knightCount++] = square(file, rank);
+  }
+}
+
+// The first piece on the ray now, or -1.
+i32 firstpiece(const Position* pos, Surroundings* s, i32 ray) {
+  while (s->first[ray] >= 0 && (*pos)[s->first[ray]] == 0) scanray(pos, s, ray, s->distance[ray] + 1);
+  return s->first[ray];
+}
+
+// Side's cheapest piece that may capture on the target, which holds side's
+// marker: the first in search order (knights, diagonal rays, straight rays)
+// among the cheapest. In legality mode a side in check may capture only
+// with its king, and a piece whose lifting exposes the king not at all; the
+// king's safety is tested only once a piece could take.
+Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingWatch* watch) {
+  Capturer best;
+  bool safetyKnown = false;
+  bool kingSafe = false;
+  auto allowed = [&](i32 sq) {
+    if (!legal) return true;
+    if (!safetyKnown) {
+      kingSafe = kingsafenow(pos, side, watch);
+      safetyKnown = true;
+    }
+    return kingSafe && passes(pos, side, sq / 8, sq % 8, legal);
+  };
+  for (i32 k = 0; k < s->knightCount; ++k) {
+    const i32 sq = s->knights[k];
+    if (side * (*pos)[sq] == knight && allowed(sq)) {
+      best = {knight, sq / 8, sq % 8};
+      break;
+    }
+  }
+  // A pawn captures onto the target from the rank behind it, seen from its side.
+  const i32 pawnRankStep = -side;
+  for (i32 ray = 0; ray < 8; ++ray) {
+    const i32 sq = firstpiece(pos, s, ray);
+    if (sq < 0) continue;
+    const i32 type = side * (*pos)[sq];
+    bool reaches;
+    if (ray < 4) {
+      const bool adjacentPawn = type == pawn && rayrank(ray) == pawnRankStep && s->distance[ray] == 1;
+      reaches = type == queen || type == bishop || adjacentPawn;
+    } else {
+      reaches = type == queen || type == rook;
+    }
+    if (reaches && type < best.type && allowed(sq)) best = {type, sq / 8, sq % 8};
+  }
+  // A turn without the test leaves nothing for the next one to build on.
+  if (legal && !safetyKnown) watch->safeBefore[sideindex(side)] = false;
+  if (best.type == noCapturer) findking(pos, side, s->tf, s->tr, &best);
+  return best;
+}
+
 }  // namespace
 
 i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
@@ -173,13 +213,14 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   i32 balance = 0;
   swapList[0] = 0;
   KingWatch watch;
+  Surroundings around;
+  surround(pos, file, rank, &around);
 
   for (i32 s = side;; s = -s) {
     // The marker stands for s's capturer once it has taken: it blocks lines
     // through the target for the king-safety tests.
     target = s;
-    const bool kingSafe = legal && kingsafenow(pos, s, &watch);
-    Capturer capturer = findcapturer(pos, s, file, rank, legal, kingSafe);
+    Capturer capturer = findcapturer(pos, s, &around, legal, &watch);
     if (capturer.type == noCapturer) break;
     watch.lastFrom[sideindex(s)] = square(capturer.file, capturer.rank);
     assert(captures < maxCaptures);
