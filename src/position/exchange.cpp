@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "position/analysis.h"
-#include "position/geometry.h"
+#include "position/raytables.h"
 #include "position/shortcuts.h"
 
 namespace talvik {
@@ -20,10 +20,9 @@ constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
 // pieces can take part.
 constexpr i32 maxCaptures = 32;
 
-// Diagonal rays from the target [ray][file step, rank step].
-constexpr i32 diagonalRays[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-// Rank and file rays from the target [ray][file step, rank step].
-constexpr i32 straightRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+// The rays from the target are searched in rayTables order (diagonals up-right,
+// up-left, down-right, down-left, then right, left, up, down), the knight
+// squares in knightOffsets order.
 
 struct Capturer {
   i32 type = noCapturer;
@@ -111,16 +110,12 @@ struct Surroundings {
   i32 knightCount;
 };
 
-constexpr i32 rayfile(i32 ray) { return ray < 4 ? diagonalRays[ray][0] : straightRays[ray - 4][0]; }
-constexpr i32 rayrank(i32 ray) { return ray < 4 ? diagonalRays[ray][1] : straightRays[ray - 4][1]; }
-
 void scanray(const Position* pos, Surroundings* s, i32 ray, i32 fromDistance) {
-  const i32 df = rayfile(ray);
-  const i32 dr = rayrank(ray);
-  for (i32 d = fromDistance, f = s->tf + d * df, r = s->tr + d * dr; onboard(f, r);
-       ++d, f += df, r += dr) {
-    if (pos->at(f, r) != 0) {
-      s->first[ray] = square(f, r);
+  const i32 delta = rayTables.rayDelta[ray];
+  const i32 length = rayTables.raySquares[square(s->tf, s->tr)][ray];
+  for (i32 d = fromDistance, at = square(s->tf, s->tr) + d * delta; d <= length; ++d, at += delta) {
+    if ((*pos)[at] != 0) {
+      s->first[ray] = at;
       s->distance[ray] = d;
       return;
     }
@@ -131,13 +126,12 @@ void scanray(const Position* pos, Surroundings* s, i32 ray, i32 fromDistance) {
 void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
   s->tf = tf;
   s->tr = tr;
-  for (i32 ray = 0; ray < 8; ++ray) scanray(pos, s, ray, 1);
+  for (i32 ray = 0; ray < rayCount; ++ray) scanray(pos, s, ray, 1);
   s->knightCount = 0;
-  for (const auto& step : knightSteps) {
-    const i32 file = tf + step.file;
-    const i32 rank = tr + step.rank;
-    if (onboard(file, rank) && (pos->at(file, rank) == knight || pos->at(file, rank) == -knight))
-      s->knights[s->knightCount++] = square(file, rank);
+  const i32 target = square(tf, tr);
+  for (i32 k = 0; k < rayTables.knightCount[target]; ++k) {
+    const i32 sq = rayTables.knightSquares[target][k];
+    if ((*pos)[sq] == knight || (*pos)[sq] == -knight) s->knights[s->knightCount++] = sq;
   }
 }
 
@@ -173,13 +167,14 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
   }
   // A pawn captures onto the target from the rank behind it, seen from its side.
   const i32 pawnRankStep = -side;
-  for (i32 ray = 0; ray < 8; ++ray) {
+  for (i32 ray = 0; ray < rayCount; ++ray) {
     const i32 sq = firstpiece(pos, s, ray);
     if (sq < 0) continue;
     const i32 type = side * (*pos)[sq];
     bool reaches;
-    if (ray < 4) {
-      const bool adjacentPawn = type == pawn && rayrank(ray) == pawnRankStep && s->distance[ray] == 1;
+    if (ray < firstStraightRay) {
+      const bool adjacentPawn =
+          type == pawn && raySteps[ray].rank == pawnRankStep && s->distance[ray] == 1;
       reaches = type == queen || type == bishop || adjacentPawn;
     } else {
       reaches = type == queen || type == rook;

@@ -169,7 +169,7 @@ namespace {
 // two squares alone and only the line through the from-square is looked at.
 bool keepskingsafe(Position* pos, i32 side, const Move& move) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  if (lineRays[kingSquare][square(move.fromFile, move.fromRank)] < 0) return true;
+  if (rayTables.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] < 0) return true;
   i32& from = pos->at(move.fromFile, move.fromRank);
   i32& to = pos->at(move.toFile, move.toRank);
   const i32 mover = from;

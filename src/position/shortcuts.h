@@ -3,10 +3,8 @@
 // gives exactly what the slow way gives; debug builds compare the two.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "position/position.h"
+#include "position/raytables.h"
 
 namespace talvik {
 
@@ -20,10 +18,6 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
 // way safesquare sees a line (board indices); 0 when it is not or the two
 // squares share no line.
 i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through);
-
-// lineRays[a][b]: the direction of the line from square a through square b
-// (board indices), or -1 when they share no rank, file or diagonal.
-extern const std::array<std::array<std::int8_t, 64>, 64> lineRays;
 
 // 1 when the move is one the two tests below answer: neither a king move nor
 // an en-passant capture.
@@ -41,7 +35,7 @@ inline i32 shortcutmove(const Position* pos, i32 side, const Move* move) {
 i32 safeaftermovescan(const Position* pos, i32 side, const Move* move);
 inline i32 safeaftermove(const Position* pos, i32 side, const Move* move) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  if (lineRays[kingSquare][square(move->fromFile, move->fromRank)] < 0) return 1;
+  if (rayTables.rayTowards[kingSquare][square(move->fromFile, move->fromRank)] < 0) return 1;
   return safeaftermovescan(pos, side, move);
 }
 

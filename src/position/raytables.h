@@ -1,0 +1,93 @@
+// Lines and knight squares of every square as tables, for the scans of the
+// attack test, the exchange and the one-line tests: no edge test per step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace talvik {
+
+struct RayStep {
+  i32 file;
+  i32 rank;
+};
+
+constexpr i32 rayCount = 8;
+constexpr i32 firstStraightRay = 4;
+constexpr i32 noRay = -1;
+
+// The diagonals up-right, up-left, down-right, down-left, then the rank and
+// file rays right, left, up, down: the attack test's order and the
+// exchange's.
+inline constexpr RayStep raySteps[rayCount] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1},
+                                               {1, 0}, {-1, 0}, {0, 1},  {0, -1}};
+// Knight squares as (file, rank) offsets in the exchange's search order.
+inline constexpr RayStep knightOffsets[8] = {{-1, 2}, {-1, -2}, {1, 2},   {1, -2},
+                                             {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
+
+struct RayTables {
+  // raySquares[square][ray]: the squares the ray crosses before the edge.
+  std::array<std::array<std::int8_t, rayCount>, 64> raySquares{};
+  // rayDelta[ray]: the board-index step of the ray.
+  std::array<i32, rayCount> rayDelta{};
+  // rayTowards[from][to]: the ray from `from` that crosses `to`, or noRay.
+  std::array<std::array<std::int8_t, 64>, 64> rayTowards{};
+  // knightSquares[square]: the knight squares on the board, in
+  // knightOffsets order, and their number.
+  std::array<std::array<std::int8_t, 8>, 64> knightSquares{};
+  std::array<std::int8_t, 64> knightCount{};
+};
+
+constexpr RayTables buildraytables() {
+  RayTables t{};
+  for (auto& row : t.rayTowards) row.fill(noRay);
+  for (i32 ray = 0; ray < rayCount; ++ray) t.rayDelta[ray] = square(raySteps[ray].file, raySteps[ray].rank);
+  for (i32 file = 0; file < 8; ++file)
+    for (i32 rank = 0; rank < 8; ++rank) {
+      const i32 from = square(file, rank);
+      for (i32 ray = 0; ray < rayCount; ++ray) {
+        i32 n = 0;
+        for (i32 f = file + raySteps[ray].file, r = rank + raySteps[ray].rank;
+             f >= 0 && f < 8 && r >= 0 && r < 8; f += raySteps[ray].file, r += raySteps[ray].rank) {
+          t.rayTowards[from][square(f, r)] = static_cast<std::int8_t>(ray);
+          ++n;
+        }
+        t.raySquares[from][ray] = static_cast<std::int8_t>(n);
+      }
+      i32 k = 0;
+      for (const RayStep& jump : knightOffsets) {
+        const i32 f = file + jump.file;
+        const i32 r = rank + jump.rank;
+        if (f >= 0 && f < 8 && r >= 0 && r < 8) t.knightSquares[from][k++] = static_cast<std::int8_t>(square(f, r));
+      }
+      t.knightCount[from] = static_cast<std::int8_t>(k);
+    }
+  return t;
+}
+
+inline constexpr RayTables rayTables = buildraytables();
+
+// The attack test's scan of one ray from `from`: whether the first piece
+// along it is an opponent piece of side that attacks along it (a slider of
+// the ray's kind, or next to `from` a king or a pawn capturing towards it).
+// Pieces are seen by side, so the opponent's are negative.
+inline bool rayattacks(const Position* pos, i32 side, i32 from, i32 ray) {
+  const i32 delta = rayTables.rayDelta[ray];
+  const bool diagonal = ray < firstStraightRay;
+  const i32 slider = diagonal ? -bishop : -rook;
+  i32 at = from;
+  for (i32 d = 1; d <= rayTables.raySquares[from][ray]; ++d) {
+    at += delta;
+    const i32 seen = side * pos->slot[at];
+    if (seen == 0) continue;
+    if (seen == slider || seen == -queen) return true;
+    if (d > 1) return false;
+    // Opponent pawns capture towards the mover's side of the board.
+    return seen == -king || (diagonal && seen == -pawn && raySteps[ray].rank == side);
+  }
+  return false;
+}
+
+}  // namespace talvik
