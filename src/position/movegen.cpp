@@ -164,23 +164,34 @@ i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i3
 
 namespace {
 
-// Whether side's move leaves its king safe, with the king safe before it
-// and the move neither a king move nor en passant: the move is tried on the
-// two squares alone and only the line through the from-square is looked at.
-bool keepskingsafe(Position* pos, i32 side, const Move& move) {
+// Whether side's move leaves its king safe, the move neither a king move nor
+// en passant: it is tried on its two squares alone (lists, key and rights
+// play no part in the attack test). With the king safe before the move only
+// the line through the from-square is looked at, and a from-square off the
+// king's lines needs no look at all.
+bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  if (rayTables.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] < 0) return true;
+  if (safeBefore && rayTables.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] < 0)
+    return true;
   i32& from = pos->at(move.fromFile, move.fromRank);
   i32& to = pos->at(move.toFile, move.toRank);
   const i32 mover = from;
   const i32 victim = to;
   to = mover;
   from = 0;
-  const bool safe = safeaftermove(pos, side, &move) == 1;
+  const bool safe = safeBefore ? safeaftermove(pos, side, &move) == 1
+                               : safesquare(pos, side, -1, 0) == 1;
   assert(safe == (safesquare(pos, side, -1, 0) == 1));
   from = mover;
   to = victim;
   return safe;
+}
+
+// The generator tests a king's steps with the king lifted off the board,
+// which is the attack test of the square after the step: they are legal.
+bool kingstep(const Position* pos, i32 side, const Move& move) {
+  const i32 step = move.toFile - move.fromFile;
+  return side * pos->at(move.fromFile, move.fromRank) == king && step >= -1 && step <= 1;
 }
 
 // The full test: the move made on the board and the lists, the king's square
@@ -212,9 +223,15 @@ i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* li
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
   for (i32 i = 0; i <= last;) {
     const Move move = (*list)[i];
-    const bool legal = safeBefore && shortcutmove(pos, side, &move)
-                           ? keepskingsafe(pos, side, move)
-                           : kingsafeaftermake(pos, lists, map, side, move);
+    bool legal;
+    if (shortcutmove(pos, side, &move)) {
+      legal = keepskingsafe(pos, side, move, safeBefore);
+    } else if (kingstep(pos, side, move)) {
+      legal = true;
+      assert(kingsafeaftermake(pos, lists, map, side, move));
+    } else {
+      legal = kingsafeaftermake(pos, lists, map, side, move);
+    }
     if (legal) {
       ++i;
     } else {
