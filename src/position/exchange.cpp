@@ -77,16 +77,22 @@ i32 backup(const i32* swapList, i32 captures, i32 firstSide) {
 // to expose the king), the target's marker (back to its own) and the
 // opponent's capturer leaving: when the king was safe at the side's last
 // turn, only the line through that capturer's old square can have opened.
+// The caller may know that the first side's king is safe at its first turn.
 struct KingWatch {
   bool safeBefore[2] = {false, false};  // [side index], at its last turn
   i32 lastFrom[2] = {-1, -1};           // [side index], its last capturer's square
+  bool knownSafe[2] = {false, false};   // [side index], safe at its first turn
 };
 
 bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   const i32 own = sideindex(side);
   const i32 opened = watch->lastFrom[1 - own];
   bool safe;
-  if (watch->safeBefore[own] && opened >= 0) {
+  if (watch->knownSafe[own]) {
+    watch->knownSafe[own] = false;
+    safe = true;
+    assert(safesquare(pos, side, -1, 0) == 1);
+  } else if (watch->safeBefore[own] && opened >= 0) {
     const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
     safe = lineattacked(pos, side, kingSquare, opened) == 0;
     assert(safe == (safesquare(pos, side, -1, 0) == 1));
@@ -182,14 +188,17 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
     if (reaches && type < best.type && allowed(sq)) best = {type, sq / 8, sq % 8};
   }
   // A turn without the test leaves nothing for the next one to build on.
-  if (legal && !safetyKnown) watch->safeBefore[sideindex(side)] = false;
+  if (legal && !safetyKnown) {
+    watch->safeBefore[sideindex(side)] = false;
+    watch->knownSafe[sideindex(side)] = false;
+  }
   if (best.type == noCapturer) findking(pos, side, s->tf, s->tr, &best);
   return best;
 }
 
-}  // namespace
-
-i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
+// The exchange; firstKingSafe: side's king is known to be safe at its first
+// turn (with its marker on the target).
+i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool firstKingSafe) {
   struct Removed {
     i32 file;
     i32 rank;
@@ -208,6 +217,7 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   i32 balance = 0;
   swapList[0] = 0;
   KingWatch watch;
+  watch.knownSafe[sideindex(side)] = firstKingSafe;
   Surroundings around;
   surround(pos, file, rank, &around);
 
@@ -238,6 +248,16 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   i32 value = backup(swapList, captures, side);
   for (i32 i = captures; i >= 0; i--) pos->at(restore[i].file, restore[i].rank) = restore[i].code;
   return value;
+}
+
+}  // namespace
+
+i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
+  return exchange(side, pos, file, rank, legal, false);
+}
+
+i32 exchangefromsafeking(i32 side, Position* pos, i32 file, i32 rank) {
+  return exchange(side, pos, file, rank, 1, true);
 }
 
 }  // namespace talvik

@@ -110,8 +110,18 @@ bool samesquare(const TargetRecord& a, const TargetRecord& b) {
   return a.file == b.file && a.rank == b.rank;
 }
 
+// The mover's king is safe after its legal move.
 i32 gainon(Position* pos, i32 side, const TargetRecord& target) {
-  return side * exchangevalue(side, pos, target.file, target.rank, 1);
+  return side * exchangefromsafeking(side, pos, target.file, target.rank);
+}
+
+// What the opponent wins on the square the mover went to; its king is safe
+// unless the move gives check.
+i32 threaton(Position* pos, i32 side, const MoveFacts* facts) {
+  const Move* move = facts->move;
+  if (facts->childInCheck == inCheckFlag)
+    return side * exchangevalue(-side, pos, move->toFile, move->toRank, 1);
+  return side * exchangefromsafeking(-side, pos, move->toFile, move->toRank);
 }
 
 // The gains of a quiet attack: what can be won on the best and the second
@@ -147,7 +157,7 @@ Gains attackgains(Position* pos, i32 side, i32 threat) {
 i32 newdepthof(MoveFacts* facts, i32 depth, i32 side, const Material* material,
                const Material* child, i32 inCheck, Position* pos) {
   const Move* move = facts->move;
-  facts->threat = side * exchangevalue(-side, pos, move->toFile, move->toRank, 1);
+  facts->threat = threaton(pos, side, facts);
   facts->threatKnown = true;
   i32 newDepth = depth;
   const i32 rootDifference = side * materialState.materialBalance;
@@ -230,8 +240,7 @@ i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
     standPat = 2 * childevaluation(childKey, child, pos, lists, side, gamma);
   } else {
     if (!facts->threatKnown) {
-      facts->threat =
-          side * exchangevalue(-side, pos, facts->move->toFile, facts->move->toRank, 1);
+      facts->threat = threaton(pos, side, facts);
       facts->threatKnown = true;
     }
     standPat = 2 * (childevaluation(childKey, child, pos, lists, side, gamma - 2 * facts->threat) +

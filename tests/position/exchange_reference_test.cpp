@@ -9,6 +9,7 @@
 
 #include "board.h"
 #include "position/analysis.h"
+#include "position/shortcuts.h"
 
 namespace talvik::test {
 namespace reference {
@@ -199,6 +200,15 @@ int compareallsquares(Board* b) {
           << "square " << sq << " legal " << legal;
       EXPECT_EQ(b->pos, before);
       ++compared;
+      // With the capturer's king safe once its marker stands on the target,
+      // the variant that skips the first attack test agrees too.
+      b->pos[sq] = capturer;
+      const bool safe = safesquare(&b->pos, capturer, -1, 0) == 1;
+      b->pos[sq] = code;
+      if (legal && safe) {
+        EXPECT_EQ(exchangefromsafeking(capturer, &b->pos, sq / 8, sq % 8), expected)
+            << "square " << sq << " from a safe king";
+      }
     }
   }
   return compared;
