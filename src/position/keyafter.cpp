@@ -39,6 +39,11 @@ i32 rightsafter(const Position* pos, const Corners& c, i32 side, i32 rights) {
   return rights;
 }
 
+constexpr bool corner(i32 sq) {
+  return sq == square(queenSideRookFile, 0) || sq == square(kingSideRookFile, 0) ||
+         sq == square(queenSideRookFile, lastRank) || sq == square(kingSideRookFile, lastRank);
+}
+
 void rekey(HashKey* key, const HashKey* table, i32 oldIndex, i32 newIndex) {
   if (oldIndex == newIndex) return;
   if (oldIndex >= 0) *key ^= table[oldIndex];
@@ -80,10 +85,14 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
 
   const i32 oldWhite = (*pos)[slotWhiteCastle];
   const i32 oldBlack = (*pos)[slotBlackCastle];
-  if (oldWhite != 0) whiteRights = rightsafter(pos, corners, white, whiteRights);
-  if (oldBlack != 0) blackRights = rightsafter(pos, corners, black, blackRights);
-  rekey(&k, zobristCastle[castlerow(white)], oldWhite - 1, whiteRights - 1);
-  rekey(&k, zobristCastle[castlerow(black)], oldBlack - 1, blackRights - 1);
+  // Rights held match their rooks, so only a move from or to a corner (or a
+  // king move) can change them.
+  if ((oldWhite | oldBlack) != 0 && (type == king || corner(from) || corner(to))) {
+    if (oldWhite != 0) whiteRights = rightsafter(pos, corners, white, whiteRights);
+    if (oldBlack != 0) blackRights = rightsafter(pos, corners, black, blackRights);
+    rekey(&k, zobristCastle[castlerow(white)], oldWhite - 1, whiteRights - 1);
+    rekey(&k, zobristCastle[castlerow(black)], oldBlack - 1, blackRights - 1);
+  }
   const i32 oldEnPassant = pos->enpassant();
   rekey(&k, zobristEnPassant, oldEnPassant != 0 ? enpassantindex(oldEnPassant) : -1,
         newEnPassant != 0 ? enpassantindex(newEnPassant) : -1);

@@ -126,8 +126,8 @@ void castling(Output* out, i32 side, const Position* pos, i32 rank, i32 passedFi
 void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
   const i32 homeRank = side == white ? 0 : 7;
   pos->at(file, rank) = 0;
-  const bool mayCastle =
-      file == kingStartFile && rank == homeRank && safesquare(pos, side, file, rank);
+  const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
+                         safesquare(pos, side, file, rank);
   for (i32 f = file - 1; f <= file + 1; ++f)
     for (i32 r = rank - 1; r <= rank + 1; ++r) {
       if ((f == file && r == rank) || !onboard(f, r)) continue;
