@@ -77,7 +77,10 @@ i32 backup(const i32* swapList, i32 captures, i32 firstSide) {
 // to expose the king), the target's marker (back to its own) and the
 // opponent's capturer leaving: when the king was safe at the side's last
 // turn, only the line through that capturer's old square can have opened.
-// The caller may know that the first side's king is safe at its first turn.
+// The caller may know that neither king is attacked on the board it hands
+// over: the first side is then safe at its first turn (its marker replaces
+// an enemy piece), and the second side's first turn follows from that board
+// like any later turn.
 struct KingWatch {
   bool safeBefore[2] = {false, false};  // [side index], at its last turn
   i32 lastFrom[2] = {-1, -1};           // [side index], its last capturer's square
@@ -196,9 +199,8 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
   return best;
 }
 
-// The exchange; firstKingSafe: side's king is known to be safe at its first
-// turn (with its marker on the target).
-i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool firstKingSafe) {
+// The exchange; kingsSafe: neither king is attacked on the board as given.
+i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
   struct Removed {
     i32 file;
     i32 rank;
@@ -217,7 +219,8 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool firstK
   i32 balance = 0;
   swapList[0] = 0;
   KingWatch watch;
-  watch.knownSafe[sideindex(side)] = firstKingSafe;
+  watch.knownSafe[sideindex(side)] = kingsSafe;
+  watch.safeBefore[sideindex(-side)] = kingsSafe;
   Surroundings around;
   surround(pos, file, rank, &around);
 
@@ -256,7 +259,7 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   return exchange(side, pos, file, rank, legal, false);
 }
 
-i32 exchangefromsafeking(i32 side, Position* pos, i32 file, i32 rank) {
+i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank) {
   return exchange(side, pos, file, rank, 1, true);
 }
 

@@ -45,11 +45,10 @@ inline i32 safeaftermove(const Position* pos, i32 side, const Move* move) {
 // opens a line.
 i32 checkaftermove(const Position* pos, i32 side, const Move* move);
 
-// exchangevalue(side, pos, file, rank, 1) for a side whose king is known to
-// be safe with its marker on the target: the first attack test is spared.
-// True for the side that has just moved (its move was legal), and for the
-// side to move when it is not in check.
-i32 exchangefromsafeking(i32 side, Position* pos, i32 file, i32 rank);
+// exchangevalue(side, pos, file, rank, 1) on a board where neither king is
+// attacked: the attack tests of each side's first turn are spared. True
+// after a legal move that gives no check.
+i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank);
 
 // Takes the moves that leave side's king attacked out of list[0..last],
 // keeping the order of the rest; returns the new last index. lists and map

@@ -110,18 +110,18 @@ bool samesquare(const TargetRecord& a, const TargetRecord& b) {
   return a.file == b.file && a.rank == b.rank;
 }
 
-// The mover's king is safe after its legal move.
+// Called only after a legal move that gives no check: neither king is attacked.
 i32 gainon(Position* pos, i32 side, const TargetRecord& target) {
-  return side * exchangefromsafeking(side, pos, target.file, target.rank);
+  return side * exchangewithkingssafe(side, pos, target.file, target.rank);
 }
 
-// What the opponent wins on the square the mover went to; its king is safe
-// unless the move gives check.
+// What the opponent wins on the square the mover went to. After a legal move
+// neither king is attacked unless the move gives check.
 i32 threaton(Position* pos, i32 side, const MoveFacts* facts) {
   const Move* move = facts->move;
   if (facts->childInCheck == inCheckFlag)
     return side * exchangevalue(-side, pos, move->toFile, move->toRank, 1);
-  return side * exchangefromsafeking(-side, pos, move->toFile, move->toRank);
+  return side * exchangewithkingssafe(-side, pos, move->toFile, move->toRank);
 }
 
 // The gains of a quiet attack: what can be won on the best and the second

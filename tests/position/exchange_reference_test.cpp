@@ -189,6 +189,8 @@ namespace {
 // Returns the number of squares compared.
 int compareallsquares(Board* b) {
   int compared = 0;
+  const bool kingssafe =
+      safesquare(&b->pos, white, -1, 0) == 1 && safesquare(&b->pos, black, -1, 0) == 1;
   for (i32 sq = 0; sq < 64; ++sq) {
     const i32 code = b->pos[sq];
     if (code == 0) continue;
@@ -200,14 +202,11 @@ int compareallsquares(Board* b) {
           << "square " << sq << " legal " << legal;
       EXPECT_EQ(b->pos, before);
       ++compared;
-      // With the capturer's king safe once its marker stands on the target,
-      // the variant that skips the first attack test agrees too.
-      b->pos[sq] = capturer;
-      const bool safe = safesquare(&b->pos, capturer, -1, 0) == 1;
-      b->pos[sq] = code;
-      if (legal && safe) {
-        EXPECT_EQ(exchangefromsafeking(capturer, &b->pos, sq / 8, sq % 8), expected)
-            << "square " << sq << " from a safe king";
+      // With neither king attacked, the variant that spares the first
+      // attack tests agrees too.
+      if (legal && kingssafe) {
+        EXPECT_EQ(exchangewithkingssafe(capturer, &b->pos, sq / 8, sq % 8), expected)
+            << "square " << sq << " with both kings safe";
       }
     }
   }
