@@ -1,6 +1,6 @@
 // Move ordering below the root. The moves stored in the node's two table
-// entries come first (probetables); in a full node every other move is then
-// made once to look its reply up in the upper-bound table, which may settle
+// entries come first (probetables); in a full node every other move then has
+// its reply looked up in the upper-bound table, which may settle
 // the node at once, and is scored from that lookup, the history, promotions
 // and captures; in a quiescence node captures are ordered by victim and
 // attacker. The move loop picks the best-scored move lazily.
@@ -43,9 +43,11 @@ constexpr std::int64_t replybonus(i32 u, i32 gamma) {
 std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 side,
                            const Move* move, i32 mover, i32 captured, std::int64_t bonus);
 
-// The ordering pass of a full node: makes every move at positions 0..lastIndex
-// once (on copies of key and material; slots 68..70 restored), probes the
-// reply in the upper-bound table and scores positions from hashCount on.
+// The ordering pass of a full node: probes the reply of every move at
+// positions 0..lastIndex in the upper-bound table (by the key the move leads
+// to, the move made only when that entry holds the key or the move captures;
+// on copies of key and material, slots 68..70 restored) and scores positions
+// from hashCount on.
 // When a reply's bound settles the node, returns min(u, node->upperHash),
 // which is above gamma, with the move's position in *bestPosition, and
 // refreshes that entry's age. Otherwise returns -none.
