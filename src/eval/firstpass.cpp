@@ -160,11 +160,13 @@ void markattack(const Toucher& p, i32 t) {
   if (p.value < cheapest) cheapest = p.value;
 }
 
-void touch(const Toucher& p, i32 t, i32 divisor) {
+// The divisor is 1 << shift; a bonus read is never negative, so the shift
+// divides it exactly as the division would.
+void touch(const Toucher& p, i32 t, i32 shift) {
   const i32 code = (*p.f->pos)[t];
   if (code == 0) return;
   const i32 bonus = attackBonusTable[p.type - 1][p.row][p.side * code + 6];
-  addpiecescore(p.f, p.sq, p.si, termTouch, bonus / divisor);
+  addpiecescore(p.f, p.sq, p.si, termTouch, bonus >= 0 ? bonus >> shift : bonus / (1 << shift));
 }
 
 void pawnfirstpass(const Toucher& p) {
@@ -177,7 +179,7 @@ void pawnfirstpass(const Toucher& p) {
     if (!onboard(file + df, rank)) continue;
     const i32 t = square(file + df, rank);
     markattack(p, t);
-    touch(p, t, 1);
+    touch(p, t, 0);
     const i32 x = p.side * (*p.f->pos)[t];
     if (x < 0 && pieceValue[-x] > pawnValue) forkValue[forks++] = pieceValue[-x];
   }
@@ -195,7 +197,7 @@ void knightfirstpass(const Toucher& p) {
     if (!onboard(file + step.file, rank + step.rank)) continue;
     const i32 t = square(file + step.file, rank + step.rank);
     markattack(p, t);
-    touch(p, t, 1);
+    touch(p, t, 0);
     const i32 x = p.side * (*p.f->pos)[t];
     if (x < 0) enemy.push(pieceValue[-x]);
   }
@@ -227,6 +229,7 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
   const bool diagonal = diagonalray(dir);
   const i32 delta = rays.delta[dir];
   i32 divisor = 1;
+  i32 shift = 0;  // divisor == 1 << shift
   i32 counted = 0;
   i32 front = -1;
   for (i32 left = rays.length[p.sq][dir], t = p.sq + delta; left > 0 && counted < 2;
@@ -240,7 +243,7 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
     }
     const i32 code = (*p.f->pos)[t];
     if (code == 0) continue;
-    touch(p, t, divisor);
+    touch(p, t, shift);
     const i32 x = p.side * code;
     if (x < 0) {
       const i32 w = pieceValue[-x];
@@ -263,6 +266,7 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
       ++counted;
     }
     divisor *= 2;
+    ++shift;
   }
 }
 
@@ -288,7 +292,7 @@ void kingfirstpass(const Toucher& p) {
     if (!onboard(file + step.file, rank + step.rank)) continue;
     const i32 t = square(file + step.file, rank + step.rank);
     markattack(p, t);
-    touch(p, t, 1);
+    touch(p, t, 0);
   }
 }
 
