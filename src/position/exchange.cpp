@@ -114,6 +114,7 @@ struct Surroundings {
   i32 tf;
   i32 tr;
   i32 first[8];     // board index of the first piece on the ray, or -1
+  u32 rayMask;      // bit r set while ray r still holds a piece
   i32 distance[8];  // its distance from the target
   i32 knights[8];
   i32 knightCount;
@@ -130,11 +131,13 @@ void scanray(const Position* pos, Surroundings* s, i32 ray, i32 fromDistance) {
     }
   }
   s->first[ray] = -1;
+  s->rayMask &= ~(1u << ray);
 }
 
 void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
   s->tf = tf;
   s->tr = tr;
+  s->rayMask = (1u << rayCount) - 1;
   for (i32 ray = 0; ray < rayCount; ++ray) scanray(pos, s, ray, 1);
   s->knightCount = 0;
   const i32 target = square(tf, tr);
@@ -176,7 +179,8 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
   }
   // A pawn captures onto the target from the rank behind it, seen from its side.
   const i32 pawnRankStep = -side;
-  for (i32 ray = 0; ray < rayCount; ++ray) {
+  for (u32 rays = s->rayMask; rays != 0; rays &= rays - 1) {
+    const i32 ray = __builtin_ctz(rays);
     const i32 sq = firstpiece(pos, s, ray);
     if (sq < 0) continue;
     const i32 type = side * (*pos)[sq];
