@@ -95,10 +95,30 @@ i32 slidermobility(const Mover& p, i32 type) {
 
 }  // namespace
 
+// The defence bonus for each defender value that is a whole number of
+// pawns, as the division gives it: [type - 1][defender / pawn value]. Every
+// defender is a piece, so the division is only a fallback.
+constexpr i32 pawnUnits = pieceValue[pawn];
+constexpr i32 maxDefenderUnits = pieceValue[king] / pawnUnits;
+struct DefenceQuotients {
+  i32 value[5][maxDefenderUnits + 1];
+};
+constexpr DefenceQuotients defenceQuotients = [] {
+  DefenceQuotients q{};
+  for (i32 t = 0; t < 5; ++t)
+    for (i32 units = 1; units <= maxDefenderUnits; ++units)
+      q.value[t][units] = defenceBonusTable[t] * defenceScale / (units * pawnUnits);
+  return q;
+}();
+
 void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type) {
   const i32 defender = f->cheapestAttacker[sq][si];
   if (defender == none) return;
-  addpiecescore(f, sq, si, termDefence, defenceBonusTable[type - 1] * defenceScale / defender);
+  const i32 units = defender / pawnUnits;
+  const i32 bonus = defender % pawnUnits == 0 && units >= 1 && units <= maxDefenderUnits
+                        ? defenceQuotients.value[type - 1][units]
+                        : defenceBonusTable[type - 1] * defenceScale / defender;
+  addpiecescore(f, sq, si, termDefence, bonus);
 }
 
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
