@@ -112,7 +112,7 @@ if [ "$callgrind" = 1 ]; then
     cd "$repo"
   done
   awk -v a="$(cat "$work/ir.$oldsha")" -v b="$(cat "$work/ir.$newsha")" 'BEGIN {
-    printf "bench instructions: old %d, new %d, ratio %.3f\n", a, b, b / a }'
+    printf "bench instructions: old %.0f, new %.0f, ratio %.3f\n", a, b, b / a }'
 fi
 
 if [ -e "$work/differ" ]; then exit 1; fi
