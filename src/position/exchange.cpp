@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "position/analysis.h"
+#include "position/occupancy.h"
 #include "position/raytables.h"
 #include "position/shortcuts.h"
 
@@ -106,52 +107,32 @@ bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   return safe;
 }
 
-// What stands around the target: the first piece on each ray, diagonals
-// first, found once and followed past the pieces that leave during the
-// exchange (pieces only ever leave), and the knight squares that held a
-// knight at the start, in search order.
+// What stands around the target: the occupied squares, read once from the
+// board and cleared as capturers leave (pieces only ever leave during an
+// exchange, and the target lies on none of its own rays), and the knight
+// squares that held a knight at the start, in search order.
 struct Surroundings {
   i32 tf;
   i32 tr;
-  i32 first[8];     // board index of the first piece on the ray, or -1
-  u32 rayMask;      // bit r set while ray r still holds a piece
-  i32 distance[8];  // its distance from the target
+  i32 target;
+  std::uint64_t occupied;
   i32 knights[8];
   i32 knightCount;
 };
 
-void scanray(const Position* pos, Surroundings* s, i32 ray, i32 fromDistance) {
-  const i32 delta = rayTables.rayDelta[ray];
-  const i32 length = rayTables.raySquares[square(s->tf, s->tr)][ray];
-  for (i32 d = fromDistance, at = square(s->tf, s->tr) + d * delta; d <= length; ++d, at += delta) {
-    if ((*pos)[at] != 0) {
-      s->first[ray] = at;
-      s->distance[ray] = d;
-      return;
-    }
-  }
-  s->first[ray] = -1;
-  s->rayMask &= ~(1u << ray);
-}
-
 void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
   s->tf = tf;
   s->tr = tr;
-  s->rayMask = (1u << rayCount) - 1;
-  for (i32 ray = 0; ray < rayCount; ++ray) scanray(pos, s, ray, 1);
+  s->target = square(tf, tr);
+  s->occupied = occupancy(pos);
   s->knightCount = 0;
-  const i32 target = square(tf, tr);
-  for (i32 k = 0; k < rayTables.knightCount[target]; ++k) {
-    const i32 sq = rayTables.knightSquares[target][k];
+  for (i32 k = 0; k < rayTables.knightCount[s->target]; ++k) {
+    const i32 sq = rayTables.knightSquares[s->target][k];
     if ((*pos)[sq] == knight || (*pos)[sq] == -knight) s->knights[s->knightCount++] = sq;
   }
 }
 
-// The first piece on the ray now, or -1.
-i32 firstpiece(const Position* pos, Surroundings* s, i32 ray) {
-  while (s->first[ray] >= 0 && (*pos)[s->first[ray]] == 0) scanray(pos, s, ray, s->distance[ray] + 1);
-  return s->first[ray];
-}
+void leave(Surroundings* s, i32 sq) { s->occupied &= ~(std::uint64_t{1} << sq); }
 
 // Side's cheapest piece that may capture on the target, which holds side's
 // marker: the first in search order (knights, diagonal rays, straight rays)
@@ -179,15 +160,14 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
   }
   // A pawn captures onto the target from the rank behind it, seen from its side.
   const i32 pawnRankStep = -side;
-  for (u32 rays = s->rayMask; rays != 0; rays &= rays - 1) {
-    const i32 ray = __builtin_ctz(rays);
-    const i32 sq = firstpiece(pos, s, ray);
+  for (i32 ray = 0; ray < rayCount; ++ray) {
+    const i32 sq = nearestonray(s->occupied, s->target, ray);
     if (sq < 0) continue;
     const i32 type = side * (*pos)[sq];
     bool reaches;
     if (ray < firstStraightRay) {
       const bool adjacentPawn =
-          type == pawn && raySteps[ray].rank == pawnRankStep && s->distance[ray] == 1;
+          type == pawn && raySteps[ray].rank == pawnRankStep && sq == s->target + rayTables.rayDelta[ray];
       reaches = type == queen || type == bishop || adjacentPawn;
     } else {
       reaches = type == queen || type == rook;
@@ -235,6 +215,7 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
     Capturer capturer = findcapturer(pos, s, &around, legal, &watch);
     if (capturer.type == noCapturer) break;
     watch.lastFrom[sideindex(s)] = square(capturer.file, capturer.rank);
+    leave(&around, square(capturer.file, capturer.rank));
     assert(captures < maxCaptures);
 
     i32& from = pos->at(capturer.file, capturer.rank);

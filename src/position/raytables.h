@@ -38,6 +38,9 @@ struct RayTables {
   // knightOffsets order, and their number.
   std::array<std::array<std::int8_t, 8>, 64> knightSquares{};
   std::array<std::int8_t, 64> knightCount{};
+  // rayBits[square][ray]: the squares the ray crosses, one bit per board
+  // index.
+  std::array<std::array<std::uint64_t, rayCount>, 64> rayBits{};
 };
 
 constexpr RayTables buildraytables() {
@@ -52,6 +55,7 @@ constexpr RayTables buildraytables() {
         for (i32 f = file + raySteps[ray].file, r = rank + raySteps[ray].rank;
              f >= 0 && f < 8 && r >= 0 && r < 8; f += raySteps[ray].file, r += raySteps[ray].rank) {
           t.rayTowards[from][square(f, r)] = static_cast<std::int8_t>(ray);
+          t.rayBits[from][ray] |= std::uint64_t{1} << square(f, r);
           ++n;
         }
         t.raySquares[from][ray] = static_cast<std::int8_t>(n);
@@ -68,6 +72,17 @@ constexpr RayTables buildraytables() {
 }
 
 inline constexpr RayTables rayTables = buildraytables();
+
+// Whether the ray runs towards higher board indices: its nearest square is
+// then the lowest set bit of a set of its squares, otherwise the highest.
+constexpr bool rayrises(i32 ray) { return rayTables.rayDelta[ray] > 0; }
+
+// The nearest of the occupied squares on the ray from `from`, or -1.
+inline i32 nearestonray(std::uint64_t occupied, i32 from, i32 ray) {
+  const std::uint64_t hits = rayTables.rayBits[from][ray] & occupied;
+  if (hits == 0) return -1;
+  return rayrises(ray) ? __builtin_ctzll(hits) : 63 - __builtin_clzll(hits);
+}
 
 // The attack test's scan of one ray from `from`: whether the first piece
 // along it is an opponent piece of side that attacks along it (a slider of
