@@ -1,7 +1,12 @@
 // What a move just made attacks: the pieces its moved piece hits from the
 // new square, and those an own slider now hits through the square it left.
 #include "position/analysis.h"
+
+#include <cstdint>
+
 #include "position/geometry.h"
+#include "position/occupancy.h"
+#include "position/raytables.h"
 
 namespace talvik {
 
@@ -11,14 +16,28 @@ namespace {
 
 constexpr TargetRecord noTarget = {0, -1, -1};
 
-// Rays of the moved piece: the bishop's four, then the rook's four
-// [ray][file step, rank step]; a queen walks all eight.
-constexpr i32 pieceRays[8][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
-                                 {1, 0}, {0, -1}, {-1, 0},  {0, 1}};
+// Rays of the moved piece in the order they are walked: the bishop's four
+// (file, rank steps (1, 1), (1, -1), (-1, -1), (-1, 1)), then the rook's
+// four ((1, 0), (0, -1), (-1, 0), (0, 1)); a queen walks all eight. As
+// numbers of the ray tables.
+constexpr i32 pieceRays[8] = {0, 2, 3, 1, 4, 7, 5, 6};
 
-// Lines through the from-square, each as its first direction A; the second
-// direction B is the opposite one. [line][file step, rank step]
-constexpr i32 lineSteps[4][2] = {{1, 1}, {1, -1}, {1, 0}, {0, 1}};
+// Lines through the from-square, each as its first direction A ((1, 1),
+// (1, -1), (1, 0), (0, 1)) and the opposite direction B, as numbers of the
+// ray tables.
+constexpr i32 lineRays[4][2] = {{0, 3}, {2, 1}, {4, 5}, {6, 7}};
+
+constexpr bool stepis(i32 ray, i32 file, i32 rank) {
+  return raySteps[ray].file == file && raySteps[ray].rank == rank;
+}
+static_assert(stepis(pieceRays[0], 1, 1) && stepis(pieceRays[1], 1, -1) &&
+              stepis(pieceRays[2], -1, -1) && stepis(pieceRays[3], -1, 1) &&
+              stepis(pieceRays[4], 1, 0) && stepis(pieceRays[5], 0, -1) &&
+              stepis(pieceRays[6], -1, 0) && stepis(pieceRays[7], 0, 1));
+static_assert(stepis(lineRays[0][0], 1, 1) && stepis(lineRays[0][1], -1, -1) &&
+              stepis(lineRays[1][0], 1, -1) && stepis(lineRays[1][1], -1, 1) &&
+              stepis(lineRays[2][0], 1, 0) && stepis(lineRays[2][1], -1, 0) &&
+              stepis(lineRays[3][0], 0, 1) && stepis(lineRays[3][1], 0, -1));
 
 
 // The best candidate of one step and its runner-up. Strict comparisons keep
@@ -51,12 +70,11 @@ struct Hit {
   i32 code;
 };
 
-Hit firstpiece(const Position* pos, i32 file, i32 rank, i32 df, i32 dr) {
-  for (file += df, rank += dr; onboard(file, rank); file += df, rank += dr) {
-    i32 code = pos->at(file, rank);
-    if (code != 0) return {file, rank, code};
-  }
-  return {-1, -1, 0};
+// The nearest occupied square on the ray, read from the occupied squares.
+Hit firstpiece(const Position* pos, std::uint64_t occupied, i32 file, i32 rank, i32 ray) {
+  const i32 at = nearestonray(occupied, square(file, rank), ray);
+  if (at < 0) return {-1, -1, 0};
+  return {at / 8, at % 8, (*pos)[at]};
 }
 
 bool lineslider(i32 ownType, bool diagonal) {
@@ -73,21 +91,19 @@ bool lineskipped(i32 line, i32 ff, i32 fr, i32 tf, i32 tr) {
   }
 }
 
-void discoveredattacks(const Position* pos, i32 side, i32 ff, i32 fr, i32 tf, i32 tr,
-                       Contest* contest) {
+void discoveredattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 ff, i32 fr,
+                       i32 tf, i32 tr, Contest* contest) {
   for (i32 line = 0; line < 4; line++) {
     if (lineskipped(line, ff, fr, tf, tr)) continue;
     bool diagonal = line < 2;
-    i32 df = lineSteps[line][0];
-    i32 dr = lineSteps[line][1];
-    Hit a = firstpiece(pos, ff, fr, df, dr);
+    Hit a = firstpiece(pos, occupied, ff, fr, lineRays[line][0]);
     if (a.code == 0) continue;
     i32 aOwn = side * a.code;
     if (aOwn < 0) {
-      Hit b = firstpiece(pos, ff, fr, -df, -dr);
+      Hit b = firstpiece(pos, occupied, ff, fr, lineRays[line][1]);
       if (lineslider(side * b.code, diagonal)) contest->offer(targetvalue(a.code, b.code), a.file, a.rank);
     } else if (lineslider(aOwn, diagonal)) {
-      Hit b = firstpiece(pos, ff, fr, -df, -dr);
+      Hit b = firstpiece(pos, occupied, ff, fr, lineRays[line][1]);
       if (side * b.code < 0) contest->offer(targetvalue(b.code, a.code), b.file, b.rank);
     }
   }
@@ -100,7 +116,8 @@ void offersquare(const Position* pos, i32 side, i32 file, i32 rank, i32 attacker
   if (side * code < 0) contest->offer(targetvalue(code, attackerCode), file, rank);
 }
 
-void directattacks(const Position* pos, i32 side, i32 tf, i32 tr, Contest* contest) {
+void directattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 tf, i32 tr,
+                   Contest* contest) {
   i32 code = pos->at(tf, tr);
   i32 firstRay = 0;
   i32 lastRay = -1;
@@ -119,7 +136,7 @@ void directattacks(const Position* pos, i32 side, i32 tf, i32 tr, Contest* conte
     default: return;  // the king attacks nothing here; castling is its move alone
   }
   for (i32 ray = firstRay; ray <= lastRay; ray++) {
-    Hit hit = firstpiece(pos, tf, tr, pieceRays[ray][0], pieceRays[ray][1]);
+    Hit hit = firstpiece(pos, occupied, tf, tr, pieceRays[ray]);
     if (side * hit.code < 0) contest->offer(targetvalue(hit.code, code), hit.file, hit.rank);
   }
 }
@@ -130,8 +147,9 @@ i32 analysemove(const Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 t
                 i32 toRank) {
   Contest discovered;
   Contest direct;
-  discoveredattacks(pos, side, fromFile, fromRank, toFile, toRank, &discovered);
-  directattacks(pos, side, toFile, toRank, &direct);
+  const std::uint64_t occupied = occupancy(pos);
+  discoveredattacks(pos, occupied, side, fromFile, fromRank, toFile, toRank, &discovered);
+  directattacks(pos, occupied, side, toFile, toRank, &direct);
 
   moveTargets.firstTarget = discovered.best;
   moveTargets.secondTarget = direct.best;
