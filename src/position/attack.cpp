@@ -17,11 +17,11 @@ i32 safesquare(const Position* pos, i32 side, i32 file, i32 rank) {
     const i32 at = nearestonray(occupied, from, ray);
     if (at < 0) continue;
     const i32 seen = side * pos->slot[at];
-    const i32 slider = ray < firstStraightRay ? -bishop : -rook;
+    const i32 slider = ray < firstRankFileRay ? -bishop : -rook;
     if (seen == slider || seen == -queen) return 0;
     if (at != from + rayTables.rayDelta[ray]) continue;
     // Opponent pawns capture towards the mover's side of the board.
-    if (seen == -king || (ray < firstStraightRay && seen == -pawn && raySteps[ray].rank == side))
+    if (seen == -king || (ray < firstRankFileRay && seen == -pawn && raySteps[ray].rank == side))
       return 0;
   }
   for (i32 k = 0; k < rayTables.knightCount[from]; ++k)

@@ -23,7 +23,7 @@ constexpr i32 maxCaptures = 32;
 
 // The rays from the target are searched in rayTables order (diagonals up-right,
 // up-left, down-right, down-left, then right, left, up, down), the knight
-// squares in knightOffsets order.
+// squares in knightSteps order.
 
 struct Capturer {
   i32 type = noCapturer;
@@ -165,7 +165,7 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
     if (sq < 0) continue;
     const i32 type = side * (*pos)[sq];
     bool reaches;
-    if (ray < firstStraightRay) {
+    if (ray < firstRankFileRay) {
       const bool adjacentPawn =
           type == pawn && raySteps[ray].rank == pawnRankStep && sq == s->target + rayTables.rayDelta[ray];
       reaches = type == queen || type == bishop || adjacentPawn;

@@ -5,27 +5,20 @@
 #include <array>
 #include <cstdint>
 
+#include "position/geometry.h"
 #include "position/position.h"
 
 namespace talvik {
 
-struct RayStep {
-  i32 file;
-  i32 rank;
-};
-
 constexpr i32 rayCount = 8;
-constexpr i32 firstStraightRay = 4;
+constexpr i32 firstRankFileRay = 4;
 constexpr i32 noRay = -1;
 
 // The diagonals up-right, up-left, down-right, down-left, then the rank and
 // file rays right, left, up, down: the attack test's order and the
 // exchange's.
-inline constexpr RayStep raySteps[rayCount] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1},
-                                               {1, 0}, {-1, 0}, {0, 1},  {0, -1}};
-// Knight squares as (file, rank) offsets in the exchange's search order.
-inline constexpr RayStep knightOffsets[8] = {{-1, 2}, {-1, -2}, {1, 2},   {1, -2},
-                                             {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
+inline constexpr Step raySteps[rayCount] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1},
+                                            {1, 0}, {-1, 0}, {0, 1},  {0, -1}};
 
 struct RayTables {
   // raySquares[square][ray]: the squares the ray crosses before the edge.
@@ -35,7 +28,7 @@ struct RayTables {
   // rayTowards[from][to]: the ray from `from` that crosses `to`, or noRay.
   std::array<std::array<std::int8_t, 64>, 64> rayTowards{};
   // knightSquares[square]: the knight squares on the board, in
-  // knightOffsets order, and their number.
+  // knightSteps order, and their number.
   std::array<std::array<std::int8_t, 8>, 64> knightSquares{};
   std::array<std::int8_t, 64> knightCount{};
   // rayBits[square][ray]: the squares the ray crosses, one bit per board
@@ -46,14 +39,15 @@ struct RayTables {
 constexpr RayTables buildraytables() {
   RayTables t{};
   for (auto& row : t.rayTowards) row.fill(noRay);
-  for (i32 ray = 0; ray < rayCount; ++ray) t.rayDelta[ray] = square(raySteps[ray].file, raySteps[ray].rank);
+  for (i32 ray = 0; ray < rayCount; ++ray)
+    t.rayDelta[ray] = square(raySteps[ray].file, raySteps[ray].rank);
   for (i32 file = 0; file < 8; ++file)
     for (i32 rank = 0; rank < 8; ++rank) {
       const i32 from = square(file, rank);
       for (i32 ray = 0; ray < rayCount; ++ray) {
         i32 n = 0;
         for (i32 f = file + raySteps[ray].file, r = rank + raySteps[ray].rank;
-             f >= 0 && f < 8 && r >= 0 && r < 8; f += raySteps[ray].file, r += raySteps[ray].rank) {
+             onboard(f, r); f += raySteps[ray].file, r += raySteps[ray].rank) {
           t.rayTowards[from][square(f, r)] = static_cast<std::int8_t>(ray);
           t.rayBits[from][ray] |= std::uint64_t{1} << square(f, r);
           ++n;
@@ -61,10 +55,10 @@ constexpr RayTables buildraytables() {
         t.raySquares[from][ray] = static_cast<std::int8_t>(n);
       }
       i32 k = 0;
-      for (const RayStep& jump : knightOffsets) {
+      for (const Step& jump : knightSteps) {
         const i32 f = file + jump.file;
         const i32 r = rank + jump.rank;
-        if (f >= 0 && f < 8 && r >= 0 && r < 8) t.knightSquares[from][k++] = static_cast<std::int8_t>(square(f, r));
+        if (onboard(f, r)) t.knightSquares[from][k++] = static_cast<std::int8_t>(square(f, r));
       }
       t.knightCount[from] = static_cast<std::int8_t>(k);
     }
@@ -90,7 +84,7 @@ inline i32 nearestonray(std::uint64_t occupied, i32 from, i32 ray) {
 // Pieces are seen by side, so the opponent's are negative.
 inline bool rayattacks(const Position* pos, i32 side, i32 from, i32 ray) {
   const i32 delta = rayTables.rayDelta[ray];
-  const bool diagonal = ray < firstStraightRay;
+  const bool diagonal = ray < firstRankFileRay;
   const i32 slider = diagonal ? -bishop : -rook;
   i32 at = from;
   for (i32 d = 1; d <= rayTables.raySquares[from][ray]; ++d) {
