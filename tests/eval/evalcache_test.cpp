@@ -13,12 +13,12 @@
 namespace talvik::test {
 namespace {
 
-std::pair<i32, i32> fullresult(EvalBoard* b) {
+std::pair<i32, i32> fullresult(Board* b) {
   fullevaluate(&b->pos, &b->lists, b->side);
   return {evalState.positionalScore[0], evalState.positionalScore[1]};
 }
 
-std::pair<i32, i32> cachedresult(EvalBoard* b) {
+std::pair<i32, i32> cachedresult(Board* b) {
   cachedfullevaluate(&b->key, &b->pos, &b->lists, b->side);
   return {evalState.positionalScore[0], evalState.positionalScore[1]};
 }
@@ -27,8 +27,8 @@ std::pair<i32, i32> cachedresult(EvalBoard* b) {
 // queen e4 met before its king e1 gives one threat record, the king first
 // another. Swapping the two list entries keeps board and key.
 TEST(EvalCache, ListOrderIsPartOfTheEntry) {
-  EvalBoard b = board("8/8/6k1/3p1q2/4Q3/3n4/8/4K3 w -");
-  EvalBoard swapped = b;
+  Board b = board("8/8/6k1/3p1q2/4Q3/3n4/8/4K3 w -");
+  Board swapped = b;
   const i32 kingEntry = b.map[sq("e1")];
   const i32 queenEntry = b.map[sq("e4")];
   std::swap(swapped.lists.rank(1, kingEntry), swapped.lists.rank(1, queenEntry));
@@ -51,11 +51,11 @@ TEST(EvalCache, RepeatsGiveTheFullResult) {
     std::ifstream in(std::string(TALVIK_TEST_DATA) + file);
     std::string line;
     while (std::getline(in, line)) {
-      EvalBoard root{};
+      Board root{};
       if (!loadboard(line, &root)) continue;
       const i32 last = legalmoves(root.side, &moves, &root.pos, 0);
       for (i32 i = -1; i <= last; ++i) {
-        EvalBoard b = root;
+        Board b = root;
         if (i >= 0) {
           MoveUndo undo;
           playmove(&moves[i], root.side, &b.key, &b.material, &b.pos, &b.lists, &b.map, &undo);
