@@ -62,7 +62,7 @@ long long benchposition(const char* fen) {
     return -1;
   }
   flushtables();
-  SearchControl control{0, std::time(nullptr), nopoll};
+  SearchControl control{0, std::time(nullptr), nopoll, nullptr};
   nodeCounter.nodeCount = 0;
   mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, noHardLimit);
   return nodeCounter.nodeCount;

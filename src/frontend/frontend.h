@@ -19,6 +19,7 @@ constexpr i32 loopExamine = -1;  // the position was replaced: examine it again
 constexpr i32 loopNewGame = 2;
 constexpr i32 loopQuit = 3;      // leave with status 0
 constexpr i32 loopFail = 4;      // leave with status -1
+constexpr i32 loopUci = 5;       // uci was the first word: the UCI loop takes over
 
 // Written by the interrupt handler as well as by the front end.
 extern volatile std::sig_atomic_t auto232Mode;

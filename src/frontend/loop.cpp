@@ -15,6 +15,9 @@ namespace talvik {
 
 namespace {
 
+// Words read from standard input so far.
+i32 wordsRead = 0;
+
 void takemove(i32 index) {
   assert(index >= 0 && index <= game.lastIndex);
   game.currentMove = game.legal[index];
@@ -40,7 +43,15 @@ bool readnextword() {
     auto232readword(game.inputWord);
     return true;
   }
-  return readword(game.inputWord);
+  if (!readword(game.inputWord)) return false;
+  wordsRead++;
+  return true;
+}
+
+// UCI mode: interfaces start the program without options and send uci
+// first; as the first word of console mode it hands over to that mode.
+bool ucigreeting() {
+  return wordsRead == 1 && settings.xboardMode == 0 && std::strcmp(game.inputWord, "uci") == 0;
 }
 
 // Steps C to E for one word: a move of the opponent or a command.
@@ -48,6 +59,10 @@ void interpretword() {
   settings.loopAction = loopRead;
   // An interrupted Auto232 wait hands over no word at all: nothing to report.
   if (game.inputWord[0] == '\0') return;
+  if (ucigreeting()) {
+    settings.loopAction = loopUci;
+    return;
+  }
   if (game.lastIndex != -1) {
     const i32 index = parsemove(game.inputWord, game.sideToMove, &game.position, &game.legal,
                                 game.lastIndex);
@@ -106,6 +121,7 @@ i32 commandloop() {
       switch (settings.loopAction) {
         case loopQuit:
         case loopFail:
+        case loopUci:
           return settings.loopAction;
         case loopNewGame:
           newgame();

@@ -6,7 +6,8 @@
 
 namespace talvik {
 
-// Runs from a started game until loopAction is 3 or 4 and returns it.
+// Runs from a started game until loopAction is 3 or 4 and returns it, or
+// returns 5 when uci was the first word (UCI mode takes over).
 i32 commandloop();
 
 // The opponent's move, accepted at the given index of the legal list:

@@ -9,6 +9,7 @@
 #include "frontend/platform.h"
 #include "frontend/poll.h"
 #include "frontend/record.h"
+#include "frontend/uci.h"
 
 namespace talvik {
 
@@ -20,7 +21,8 @@ constexpr i32 exitFailure = -1;
 constexpr i32 startClock = 3595;
 
 i32 leave() {
-  std::printf("exiting...\n");
+  // UCI mode prints nothing but protocol lines.
+  if (settings.uciMode == 0) std::printf("exiting...\n");
   std::fflush(stdout);
   releasesearchtables();
   return settings.loopAction == loopFail ? exitFailure : 0;
@@ -45,8 +47,12 @@ i32 run(int argc, const char* const* argv) {
   allocatesearchtables(&settings);
   if (settings.loopAction >= loopQuit) return leave();
   settings.clockStart = startClock;
+  if (settings.uciMode != 0) {
+    settings.loopAction = runuci(false);
+    return leave();
+  }
   newgame();
-  commandloop();
+  if (commandloop() == loopUci) settings.loopAction = runuci(true);
   return leave();
 }
 

@@ -62,6 +62,8 @@ void optionnobook(Settings* s, const char*) { s->bookEnabled = 0; }
 
 void optioncreatebook(Settings*, const char*) { createbook(); }
 
+void optionuci(Settings* s, const char*) { s->uciMode = 1; }
+
 struct OptionEntry {
   const char* letters;  // compared with the characters behind '-' or '/'
   void (*apply)(Settings* s, const char* text);
@@ -72,6 +74,7 @@ constexpr OptionEntry optionTable[] = {
     {"?", optionhelp},     {"help", optionhelp},  {"xboa", optionxboard},
     {"hard", optionhard},  {"easy", optioneasy},  {"hash", optionhash},
     {"mvnw", optionmovenow}, {"nobk", optionnobook}, {"crbk", optioncreatebook},
+    {"uci", optionuci},
 };
 
 void applyoption(Settings* s, const char* text) {
@@ -114,6 +117,7 @@ void startsettings(Settings* s) {
   s->ponderFixed = 0;
   s->bookEnabled = defaultBookEnabled;
   s->hashBits = defaultHashBits;
+  s->uciMode = 0;
 }
 
 void scanoptions(Settings* s, int argc, const char* const* argv) {

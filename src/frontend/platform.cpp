@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "frontend/frontend.h"
 #include "frontend/input.h"
@@ -63,6 +64,23 @@ std::uint64_t physicalmemory() {
 }
 
 std::time_t calendarseconds() { return std::time(nullptr); }
+
+constexpr std::time_t millisPerSecond = 1000;
+constexpr std::time_t nanosPerMilli = 1000000;
+
+std::time_t monotonicmillis() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::time_t>(now.tv_sec) * millisPerSecond + now.tv_nsec / nanosPerMilli;
+}
+
+long readavailable(i32 descriptor, char* buffer, long size) {
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, static_cast<size_t>(size));
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
 
 void onsigint(int signalNumber) {
   (void)signalNumber;

@@ -57,6 +57,16 @@ std::uint64_t physicalmemory();
 // The calendar clock in whole seconds.
 std::time_t calendarseconds();
 
+// A monotonic clock in milliseconds (UCI mode's clock): never goes back,
+// whatever happens to the calendar.
+std::time_t monotonicmillis();
+
+// One read of at most size bytes from the descriptor into buffer, resumed
+// after an interrupt; blocks until something arrives unless the caller has
+// seen that input is waiting. Returns the count read, 0 at the end of input
+// and -1 on a failure.
+long readavailable(i32 descriptor, char* buffer, long size);
+
 // Installs the interrupt handler: Ctrl-C stops a running search and the
 // Auto232 wait, never the program, and a read it interrupts is resumed.
 // Returns false if the handler could not be installed.

@@ -122,7 +122,7 @@ bool timeordepthover(const RootState* root) {
   const i32 iterationDepth = searchState.iterationDepth;
   if (!root->pondering &&
       !(settings.moveTimeBudget <= 0 && iterationDepth <= settings.depthSetting - onePly)) {
-    const long used = root->ponderCredit + elapsedseconds(root->sc);
+    const long used = root->ponderCredit + elapsedtime(root->sc);
     long limit = static_cast<long>(root->ponderCredit) + settings.moveTimeBudget;
     if (iterationDepth > settings.depthSetting - onePly &&
         root->choiceValue >= root->rootStatic - clearGain) {
@@ -200,7 +200,7 @@ void updatechoice(RootState* root) {
   if (b == root->choice) {
     ++root->stableCount;
     if (root->stableCount >= stableIterations && settings.moveTimeBudget > 0 &&
-        elapsedseconds(root->sc) >= root->hardLimit) {
+        elapsedtime(root->sc) >= root->hardLimit) {
       searchRunning = 0;
     }
   } else {
@@ -232,8 +232,9 @@ i32 oddmid(i32 lower, i32 upper) {
   return mid >= 0 ? mid - 1 : mid + 1;
 }
 
-long elapsedseconds(const SearchControl* sc) {
-  return static_cast<long>(std::time(nullptr) - sc->moveStartTime);
+long elapsedtime(const SearchControl* sc) {
+  const std::time_t now = sc->clock != nullptr ? sc->clock() : std::time(nullptr);
+  return static_cast<long>(now - sc->moveStartTime);
 }
 
 void enterrootmove(RootState* root, i32 m, RootChild* child) {

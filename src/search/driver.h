@@ -52,8 +52,10 @@ struct RootState {
 extern RootState rootState;
 
 // Chooses the move of side among the legal moves 0..lastIndex and returns
-// its index. ponderCredit -1 makes it a pondering search; hardLimit (seconds)
-// ends a search whose choice has stayed the same. pos is restored on return.
+// its index. ponderCredit -1 makes it a pondering search; hardLimit ends a
+// search whose choice has stayed the same. Both count in the unit of the
+// control's clock (seconds, milliseconds in UCI mode). pos is restored on
+// return.
 i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, Position* pos,
              i32 showPv, i32 ponderCredit, i32 hardLimit);
 
@@ -78,8 +80,9 @@ void testrootmove(RootState* root, i32 m, RootChild* child, i32 gamma);
 // The three steps in one.
 void searchrootmove(RootState* root, i32 m, i32 gamma);
 
-// Seconds since the search started.
-long elapsedseconds(const SearchControl* sc);
+// Time since the search started, in the unit of the control's clock:
+// seconds, or milliseconds in UCI mode.
+long elapsedtime(const SearchControl* sc);
 
 // The unit of the thinking line's time and of the interface's clock values.
 constexpr long centisecondsPerSecond = 100;

@@ -20,6 +20,9 @@ constexpr i32 bareColumns = 8;     // bare move texts per line after them
 constexpr i32 refineTries = 20;
 constexpr i32 pvDepth = maxDepthEighths;  // eighths of a ply the walk may follow
 constexpr i32 thinkingScale = 20;  // search units per printed unit
+// UCI mode: a pawn is 100 in the info lines' scores (2000 search units).
+constexpr i32 uciScoreScale = 20;
+constexpr long long millisPerSecond = 1000;
 
 void moveof(const Move* move, char* text) {
   movetext(move->fromFile, move->fromRank, move->toFile, move->toRank, move->promotion, text);
@@ -130,13 +133,13 @@ void printthinking(const RootState* root) {
   moveof(&(*root->moves)[root->choice], text);
   std::printf("%ld %ld %ld %ld %s\n", static_cast<long>(searchState.iterationDepth / onePly + 1),
               static_cast<long>(root->entry[root->order[0]].lower / thinkingScale),
-              elapsedseconds(root->sc) * centisecondsPerSecond,
+              elapsedtime(root->sc) * centisecondsPerSecond,
               static_cast<long>(nodeCounter.nodeCount), text);
   std::fflush(stdout);
 }
 
 void printendline(const RootState* root) {
-  const long elapsed = elapsedseconds(root->sc);
+  const long elapsed = elapsedtime(root->sc);
   if (searchRunning == 0) {
     if (settings.moveTimeBudget > 0 && elapsed >= settings.moveTimeBudget) {
       std::printf("time over\n");
@@ -149,9 +152,64 @@ void printendline(const RootState* root) {
               static_cast<long>(nodeCounter.nodeCount));
 }
 
+// UCI mode's score: centipawns, or mate in moves (negative when the side
+// to move is mated), from the distance in eighths of a ply that a mate
+// score carries.
+void printuciscore(i32 value) {
+  if (value > mateScore - mateWindow) {
+    const long plies = (mateScore - value) / onePly;
+    std::printf("score mate %ld", (plies + 1) / 2);
+  } else if (value < -(mateScore - mateWindow)) {
+    const long plies = (mateScore + value) / onePly;
+    std::printf("score mate %ld", -(plies / 2));
+  } else {
+    std::printf("score cp %ld", static_cast<long>(value / uciScoreScale));
+  }
+}
+
+// UCI mode's report of an iteration: depth, the chosen move's proven bound,
+// nodes, speed and time (milliseconds since go, pondering included), and
+// the principal variation.
+void printuciiteration(RootState* root) {
+  const long long nodes = static_cast<u32>(nodeCounter.nodeCount);
+  const long long time = elapsedtime(root->sc);
+  const long long nps = nodes * millisPerSecond / (time > 0 ? time : 1);
+  char pv[pvTextSize];
+  ucipvtext(root, root->choice, pv);
+  std::printf("info depth %ld ", static_cast<long>(searchState.iterationDepth / onePly + 1));
+  printuciscore(root->entry[root->choice].lower);
+  std::printf(" nodes %lld nps %lld time %lld pv %s\n", nodes, nps, time, pv);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 void refinerootmove(RootState* root, i32 m) { refine(root, m); }
+
+void ucipvtext(RootState* root, i32 m, char* text) {
+  const Move* move = &(*root->moves)[m];
+  HashKey childKey = root->key;
+  Material child = root->material;
+  MoveUndo undo;
+  playmove(move, root->side, &childKey, &child, root->pos, &root->lists, &root->map, &undo);
+  root->pvText[0] = '\0';
+  pvwalk(&childKey, root->pos, &root->lists, &root->map, -root->side, onePly, pvDepth,
+         root->pvText);
+  takeback(move, root->side, root->pos, &root->lists, &root->map, &undo);
+  // The walk's "-e7e5 -g1f3 ." becomes "e2e4 e7e5 g1f3": every move text
+  // without its dash and its trailing blank, and no end mark.
+  char first[6];
+  moveof(move, first);
+  std::size_t length = 0;
+  for (const char* c = first; *c != '\0' && *c != ' '; ++c) text[length++] = *c;
+  for (const char* c = root->pvText; *c != '\0' && length + 7 < pvTextSize; ++c) {
+    if (*c != '-') continue;
+    text[length++] = ' ';
+    for (++c; *c != '\0' && *c != ' ' && *c != '-' && *c != '.'; ++c) text[length++] = *c;
+    --c;
+  }
+  text[length] = '\0';
+}
 
 void printstaticlist(const RootState* root) {
   std::printf("current best-first move list with respective evaluation:\n");
@@ -176,6 +234,11 @@ void printiterationstart(i32 iterationDepth) {
 }
 
 void reportiteration(RootState* root) {
+  // UCI mode prints its own line in place of all others.
+  if (settings.uciMode != 0) {
+    printuciiteration(root);
+    return;
+  }
   if (settings.xboardMode != 0) {
     if (root->showPv != 0) printthinking(root);
     return;

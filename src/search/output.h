@@ -24,6 +24,10 @@ void reportiteration(RootState* root);
 // the console list does for its first eight moves with pv on).
 void refinerootmove(RootState* root, i32 m);
 
+// UCI mode: the principal variation of root move m as coordinate words
+// ("e2e4 e7e5 g1f3"), the move itself first, into text (pvTextSize bytes).
+void ucipvtext(RootState* root, i32 m, char* text);
+
 // Appends the principal variation stored in the tables for side at key to
 // text: "-e7e5 -g1f3 ." (each move text carries its fifth character), ending
 // with "." at the first position without a usable entry.

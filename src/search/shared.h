@@ -12,7 +12,7 @@
 namespace talvik {
 
 // The front end's settings and clocks. The search reads xboardMode,
-// depthSetting, quiescenceDepth, bookEnabled and moveTimeBudget (which it
+// uciMode, depthSetting, quiescenceDepth, bookEnabled and moveTimeBudget (which it
 // clears while it refines a listed move's range, and then restores); every
 // other member is the front end's alone.
 struct Settings {
@@ -35,8 +35,9 @@ struct Settings {
   i32 clockLeft;
   i32 timeSurplus;
   i32 ponderCredit;
-  i32 moveTimeBudget;
+  i32 moveTimeBudget;   // seconds; milliseconds in UCI mode
   i32 loopAction;
+  i32 uciMode;          // 1: UCI protocol, every time quantity in milliseconds
 };
 
 extern Settings settings;
@@ -44,8 +45,11 @@ extern Settings settings;
 // Handed to mtdriver and on to searchnode.
 struct SearchControl {
   i32 stop;                         // set to 1 by the poll routine
-  std::time_t moveStartTime;        // calendar seconds at the start of the search
+  std::time_t moveStartTime;        // clock reading at the start of the search
   void (*poll)(SearchControl* control);
+  // The clock moveStartTime and every elapsed time are read from: null for
+  // the calendar clock in seconds; UCI mode's monotonic milliseconds.
+  std::time_t (*clock)();
 };
 
 constexpr i32 gameRecordCapacity = 500;

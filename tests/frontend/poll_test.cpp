@@ -34,7 +34,7 @@ class Poll : public testing::Test {
     folder = makescratchfolder("poll");
     ASSERT_FALSE(folder.empty());
     ASSERT_EQ(chdir(folder.c_str()), 0);
-    control = SearchControl{0, calendarseconds(), pollinput};
+    control = SearchControl{0, calendarseconds(), pollinput, nullptr};
   }
   void TearDown() override {
     std::remove(auto232InputFile);

@@ -41,7 +41,7 @@ class SearchFixture : public ::testing::Test, protected Board {
     settings.depthSetting = 24;
     settings.quiescenceDepth = 48;
     settings.inputInterrupts = 0;
-    control = SearchControl{0, std::time(nullptr), quietpoll};
+    control = SearchControl{0, std::time(nullptr), quietpoll, nullptr};
     searchRunning = 1;
   }
 

@@ -1,0 +1,67 @@
+// UCI mode: the protocol of today's engine interfaces and match runners,
+// line by line, with a millisecond clock. Reached by the option -uci or by
+// uci as the first word read in console mode.
+#pragma once
+
+#include <cstdint>
+
+#include "frontend/frontend.h"
+
+namespace talvik {
+
+// The words of one command line, taken one at a time.
+struct UciWords {
+  const char* next;  // the rest of the line
+};
+
+// One word of a line: where it starts and how long it is.
+struct UciWord {
+  const char* text;
+  i32 length;
+};
+
+// The mode's own state, beside the game and the settings it shares with
+// the other modes.
+struct UciState {
+  i32 quitRequested;  // quit, or the end of input: leave after the search
+  i32 stopRequested;  // stop arrived during the search
+  i32 searching;      // a go is being answered
+  i32 pondering;      // go ponder, until ponderhit
+  i32 infinite;       // go infinite: bestmove only after stop
+  std::int64_t nodeLimit;  // the search stops at the first poll past it; 0 none
+  // What ponderhit turns the ponder search into.
+  i32 plannedBudget;
+  i32 plannedDepth;
+  i32 ponderOption;   // the interface's Ponder check box
+  i32 bookNoted;      // a missing book has been reported once
+};
+
+extern UciState uciState;
+
+// Runs the mode until quit or the end of input and returns the loop action
+// that ends the program. greeted: the uci command has already been read.
+i32 runuci(bool greeted);
+
+// Words of a line.
+UciWord nextuciword(UciWords* words);
+bool wordis(const UciWord& word, const char* text);
+// The word as a signed decimal number; false when it is none. A number
+// beyond 64 bits saturates and sets *tooLarge.
+bool wordnumber(const UciWord& word, std::int64_t* value, bool* tooLarge);
+
+// An "info string ..." line, the mode's only way to say anything else.
+void ucinote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The commands (uciposition.cpp, ucisearch.cpp, ucioptions.cpp).
+void newucigame();
+void ucicommandposition(UciWords* words);
+void ucicommandgo(UciWords* words);
+void ucipoll(SearchControl* control);
+void printucioptions();
+void ucicommandsetoption(UciWords* words);
+
+// The index of the legal move of a list that the coordinate word names
+// (e2e4, e1g1, e7e8q), or -1.
+i32 findcoordinatemove(const UciWord& word, const MoveList* moves, i32 lastIndex);
+
+}  // namespace talvik

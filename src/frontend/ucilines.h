@@ -1,0 +1,47 @@
+// UCI mode's input: whole lines from standard input, through a buffer of
+// its own. While a search runs the poll routine takes the lines that are
+// waiting and acts on those that cannot wait; the others stay, in order,
+// for the command loop after the search.
+#pragma once
+
+#include "position/position.h"
+
+namespace talvik {
+
+// The longest line kept: a position command with a whole game and a long
+// FEN fits many times over. A longer line is dropped whole and leaves
+// uciDroppedLine in its place.
+constexpr i32 uciLineCapacity = 65536;
+inline constexpr const char* uciDroppedLine = "\x01";
+
+struct UciLines {
+  char buffer[uciLineCapacity];
+  i32 used;      // bytes read and not yet handed out
+  i32 kept;      // bytes before this offset are whole lines left for later
+  i32 dropping;  // 1 while the rest of an overlong line is dropped
+  i32 ended;     // 1 once the input has ended or failed
+  i32 descriptor;
+};
+
+extern UciLines uciLines;
+
+// Starts reading lines from the descriptor, beginning with whatever the word
+// reader has read but not yet handed out.
+void startucilines(i32 descriptor);
+
+// The next line, without its line end, into line (uciLineCapacity + 1
+// bytes), waiting for it; a last line without a line end counts. False at
+// the end of the input.
+bool readuciline(char* line);
+
+// Reads what is waiting on the input, without waiting for more.
+void takewaitinginput();
+
+// Waits until more input has arrived (or the input ends).
+void waitformoreinput();
+
+// Offers every whole line behind the kept ones to act, in order: a line it
+// acts on (true) is removed, any other is kept for the command loop.
+void scanwaitinglines(bool (*act)(const char* line));
+
+}  // namespace talvik

@@ -1,0 +1,129 @@
+// UCI mode's options: Hash, Ponder, OwnBook and Clear Hash.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/uci.h"
+#include "search/tables.h"
+
+namespace talvik {
+
+namespace {
+
+// Hash is given in MB for both tables together; the tables take the
+// largest size of the -hash rule (2^n entries of 24 bytes each) that fits.
+constexpr std::int64_t bytesPerMegabyte = 1 << 20;
+constexpr std::int64_t bytesPerEntryPair = 2 * static_cast<std::int64_t>(sizeof(TableEntry));
+constexpr std::int64_t minHashMegabytes = 1;
+constexpr std::int64_t maxHashMegabytes = 4096;
+constexpr i32 nameSize = 64;
+constexpr i32 quotedLimit = 40;
+
+i32 hashbitsfor(std::int64_t megabytes) {
+  i32 bits = 0;
+  while ((bytesPerEntryPair << (bits + 1)) <= megabytes * bytesPerMegabyte) bits++;
+  return bits;
+}
+
+std::int64_t megabytesof(i32 bits) { return (bytesPerEntryPair << bits) / bytesPerMegabyte; }
+
+// The words between name and value, joined by single blanks.
+void readname(UciWords* words, char* name, UciWord* value) {
+  name[0] = '\0';
+  *value = UciWord{"", 0};
+  for (UciWord word = nextuciword(words); word.length > 0; word = nextuciword(words)) {
+    if (wordis(word, "value")) {
+      // The value is the rest of the line, as names and values may hold blanks.
+      const UciWord first = nextuciword(words);
+      const char* end = first.text + std::strlen(first.text);
+      while (end > first.text && std::isspace(static_cast<unsigned char>(end[-1]))) end--;
+      *value = UciWord{first.text, static_cast<i32>(end - first.text)};
+      return;
+    }
+    const size_t used = std::strlen(name);
+    std::snprintf(name + used, nameSize - used, "%s%.*s", used > 0 ? " " : "", word.length,
+                  word.text);
+  }
+}
+
+bool nameis(const char* name, const char* option) { return strcasecmp(name, option) == 0; }
+
+// true/false of a check option; false (with a note) for anything else.
+bool readcheck(const char* option, const UciWord& value, i32* setting) {
+  if (wordis(value, "true")) {
+    *setting = 1;
+  } else if (wordis(value, "false")) {
+    *setting = 0;
+  } else {
+    ucinote("setoption: %s takes true or false, not \"%.*s\"", option,
+            value.length < quotedLimit ? value.length : quotedLimit, value.text);
+    return false;
+  }
+  return true;
+}
+
+void sethash(const UciWord& value) {
+  std::int64_t megabytes = 0;
+  bool tooLarge = false;
+  if (!wordnumber(value, &megabytes, &tooLarge)) {
+    ucinote("setoption: Hash takes a number of MB, not \"%.*s\"",
+            value.length < quotedLimit ? value.length : quotedLimit, value.text);
+    return;
+  }
+  if (tooLarge || megabytes < minHashMegabytes || megabytes > maxHashMegabytes) {
+    const std::int64_t kept = !tooLarge && megabytes < minHashMegabytes ? minHashMegabytes
+                                                                        : maxHashMegabytes;
+    ucinote("setoption: Hash %.*s out of range %lld..%lld; set to %lld",
+            value.length < quotedLimit ? value.length : quotedLimit, value.text,
+            static_cast<long long>(minHashMegabytes), static_cast<long long>(maxHashMegabytes),
+            static_cast<long long>(kept));
+    megabytes = kept;
+  }
+  const i32 bits = hashbitsfor(megabytes);
+  const i32 oldBits = transpositionTables.hashBits;
+  if (bits == oldBits) return;
+  releasetables(&transpositionTables);
+  if (allocatetables(&transpositionTables, bits) != 0) {
+    settings.hashBits = bits;
+  } else {
+    ucinote("setoption: not enough memory for Hash %lld; %lld MB kept",
+            static_cast<long long>(megabytes), static_cast<long long>(megabytesof(oldBits)));
+    allocatetables(&transpositionTables, oldBits);
+  }
+  flushtables();
+}
+
+}  // namespace
+
+void printucioptions() {
+  std::printf("option name Hash type spin default %lld min %lld max %lld\n",
+              static_cast<long long>(megabytesof(defaultHashBits)),
+              static_cast<long long>(minHashMegabytes), static_cast<long long>(maxHashMegabytes));
+  std::printf("option name Ponder type check default false\n");
+  std::printf("option name OwnBook type check default true\n");
+  std::printf("option name Clear Hash type button\n");
+}
+
+void ucicommandsetoption(UciWords* words) {
+  const UciWord first = nextuciword(words);
+  if (!wordis(first, "name")) {
+    ucinote("setoption: name expected");
+    return;
+  }
+  char name[nameSize];
+  UciWord value;
+  readname(words, name, &value);
+  if (nameis(name, "Hash")) {
+    sethash(value);
+  } else if (nameis(name, "Ponder")) {
+    readcheck("Ponder", value, &uciState.ponderOption);
+  } else if (nameis(name, "OwnBook")) {
+    readcheck("OwnBook", value, &settings.bookEnabled);
+  } else if (nameis(name, "Clear Hash")) {
+    flushtables();
+  } else {
+    ucinote("setoption: unknown option \"%s\"", name);
+  }
+}
+
+}  // namespace talvik

@@ -1,0 +1,303 @@
+// UCI mode's go: the limits of the search, the search itself with the
+// line-reading poll routine, and the one bestmove every go gets.
+#include <cstdio>
+
+#include "frontend/platform.h"
+#include "frontend/uci.h"
+#include "frontend/ucilines.h"
+#include "frontend/ucitime.h"
+#include "search/driver.h"
+#include "search/output.h"
+#include "search/search.h"
+
+namespace talvik {
+
+namespace {
+
+// The same values the console's clock gives a search without time control.
+constexpr i32 noTimeBudget = -1000;
+constexpr i32 noHardLimit = -500;
+// A search without a clock or a depth runs to the deepest iteration.
+constexpr i32 deepestSetting = 248;
+constexpr i32 unlimitedBudget = 0;
+constexpr i32 maxDepthPlies = 31;
+constexpr std::int64_t maxNodeLimit = 2147483647;
+constexpr i32 eighths = 8;
+constexpr i32 quotedWordLimit = 20;
+
+// What go said, by field; -1 where it said nothing.
+struct GoRequest {
+  std::int64_t time[2];  // by side index: 0 Black, 1 White
+  std::int64_t increment[2];
+  std::int64_t movesToGo;
+  std::int64_t moveTime;
+  std::int64_t depth;
+  std::int64_t nodes;
+  i32 infinite;
+  i32 ponder;
+};
+
+// The root moves of the search: all legal moves, or those of searchmoves,
+// with their indices in the game's legal list.
+struct RootMoves {
+  MoveList moves;
+  i32 gameIndex[moveListCapacity];
+  i32 lastIndex;
+};
+
+RootMoves rootMoves;
+
+bool isgoword(const UciWord& word) {
+  static constexpr const char* words[] = {"wtime", "btime", "winc",     "binc",   "movestogo",
+                                          "movetime", "depth", "nodes", "mate",   "infinite",
+                                          "ponder",   "searchmoves"};
+  for (const char* w : words) {
+    if (wordis(word, w)) return true;
+  }
+  return false;
+}
+
+// The number behind a go word, clamped to [low, high] with a note when it
+// had to be; false (with a note) when there is no number.
+bool readgonumber(UciWords* words, const UciWord& name, std::int64_t low, std::int64_t high,
+                  std::int64_t* value) {
+  UciWords ahead = *words;
+  const UciWord word = nextuciword(&ahead);
+  bool tooLarge = false;
+  if (!wordnumber(word, value, &tooLarge)) {
+    ucinote("go: %.*s needs a number; ignored", name.length, name.text);
+    return false;
+  }
+  *words = ahead;
+  if (tooLarge) {
+    ucinote("go: %.*s %.*s does not fit in 64 bits; taken as %lld", name.length, name.text,
+            word.length < quotedWordLimit ? word.length : quotedWordLimit, word.text,
+            static_cast<long long>(high));
+    *value = high;
+  } else if (*value < low || *value > high) {
+    const std::int64_t kept = *value < low ? low : high;
+    ucinote("go: %.*s %lld out of range; taken as %lld", name.length, name.text,
+            static_cast<long long>(*value), static_cast<long long>(kept));
+    *value = kept;
+  }
+  return true;
+}
+
+void readsearchmoves(UciWords* words) {
+  rootMoves.lastIndex = -1;
+  for (;;) {
+    UciWords ahead = *words;
+    const UciWord word = nextuciword(&ahead);
+    if (word.length == 0 || isgoword(word)) return;
+    *words = ahead;
+    const i32 index = findcoordinatemove(word, &game.legal, game.lastIndex);
+    if (index < 0) {
+      ucinote("go: searchmoves %.*s is not a legal move; left out",
+              word.length < quotedWordLimit ? word.length : quotedWordLimit, word.text);
+      continue;
+    }
+    bool listed = false;
+    for (i32 i = 0; i <= rootMoves.lastIndex; i++) listed = listed || rootMoves.gameIndex[i] == index;
+    if (listed) continue;
+    rootMoves.lastIndex++;
+    rootMoves.moves[rootMoves.lastIndex] = game.legal[index];
+    rootMoves.gameIndex[rootMoves.lastIndex] = index;
+  }
+}
+
+void allrootmoves() {
+  rootMoves.lastIndex = game.lastIndex;
+  for (i32 i = 0; i <= game.lastIndex; i++) {
+    rootMoves.moves[i] = game.legal[i];
+    rootMoves.gameIndex[i] = i;
+  }
+}
+
+GoRequest readgo(UciWords* words) {
+  GoRequest go = {{-1, -1}, {-1, -1}, -1, -1, -1, -1, 0, 0};
+  bool restricted = false;
+  constexpr std::int64_t big = INT64_MAX;
+  for (UciWord word = nextuciword(words); word.length > 0; word = nextuciword(words)) {
+    std::int64_t value = 0;
+    if (wordis(word, "wtime") || wordis(word, "btime")) {
+      if (readgonumber(words, word, 0, big, &value)) go.time[word.text[0] == 'w' ? 1 : 0] = value;
+    } else if (wordis(word, "winc") || wordis(word, "binc")) {
+      if (readgonumber(words, word, 0, big, &value)) go.increment[word.text[0] == 'w' ? 1 : 0] = value;
+    } else if (wordis(word, "movestogo")) {
+      if (readgonumber(words, word, 1, big, &value)) go.movesToGo = value;
+    } else if (wordis(word, "movetime")) {
+      if (readgonumber(words, word, 1, big, &value)) go.moveTime = value;
+    } else if (wordis(word, "depth")) {
+      if (readgonumber(words, word, 1, maxDepthPlies, &value)) go.depth = value;
+    } else if (wordis(word, "nodes")) {
+      if (readgonumber(words, word, 1, maxNodeLimit, &value)) go.nodes = value;
+    } else if (wordis(word, "mate")) {
+      if (readgonumber(words, word, 1, big, &value)) ucinote("go: mate is not supported; ignored");
+    } else if (wordis(word, "infinite")) {
+      go.infinite = 1;
+    } else if (wordis(word, "ponder")) {
+      go.ponder = 1;
+    } else if (wordis(word, "searchmoves")) {
+      readsearchmoves(words);
+      restricted = true;
+    } else {
+      ucinote("go: unknown word %.*s; ignored",
+              word.length < quotedWordLimit ? word.length : quotedWordLimit, word.text);
+    }
+  }
+  if (restricted && rootMoves.lastIndex < 0) {
+    ucinote("go: no legal move among searchmoves; all moves searched");
+    restricted = false;
+  }
+  if (!restricted) allrootmoves();
+  return go;
+}
+
+// The budget, hard limit and depth setting the request asks for: a depth
+// searches as the console does without time control, movetime and the
+// clock give a share, anything else runs until stop (or the deepest
+// iteration, or the node limit).
+struct SearchPlan {
+  i32 budget;
+  i32 hardLimit;
+  i32 depthSetting;
+};
+
+SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
+  if (go.depth > 0) return {noTimeBudget, noHardLimit, static_cast<i32>(go.depth) * eighths};
+  const i32 side = sideindex(game.sideToMove);
+  UciMoveTime time = {unlimitedBudget, unlimitedBudget};
+  if (go.moveTime > 0) {
+    time = fixedmovetime(go.moveTime);
+  } else if (go.time[side] >= 0) {
+    time = clockmovetime(go.time[side], go.increment[side], go.movesToGo);
+  } else {
+    return {unlimitedBudget, unlimitedBudget, deepestSetting};
+  }
+  return {time.share, time.hardLimit, normalDepth};
+}
+
+// The book is read from the working folder; without one the search goes on
+// (noted once), instead of the error line of the other modes.
+bool bookreadable() {
+  std::FILE* file = std::fopen("openings.dat", "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+// The lines that cannot wait for the end of the search.
+bool urgentline(const char* line) {
+  UciWords words = {line};
+  const UciWord command = nextuciword(&words);
+  if (wordis(command, "isready")) {
+    std::printf("readyok\n");
+    std::fflush(stdout);
+  } else if (wordis(command, "stop")) {
+    uciState.stopRequested = 1;
+  } else if (wordis(command, "quit")) {
+    uciState.quitRequested = 1;
+  } else if (wordis(command, "ponderhit")) {
+    if (uciState.pondering == 0) return true;
+    // The clock starts now, with the time pondered counted as spent: the
+    // share is allowed on top of it.
+    uciState.pondering = 0;
+    const i32 budget = uciState.plannedBudget;
+    const long long spent = monotonicmillis() - searchControl.moveStartTime;
+    const long long total = budget > 0 ? budget + spent : budget;
+    settings.moveTimeBudget = static_cast<i32>(total < INT32_MAX ? total : INT32_MAX);
+    settings.depthSetting = uciState.plannedDepth;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// After a search that ended by itself, go infinite and go ponder still owe
+// the interface its stop (or ponderhit) before bestmove.
+void waitforstop() {
+  for (;;) {
+    if (uciState.stopRequested != 0 || uciState.quitRequested != 0) return;
+    if (uciState.pondering == 0 && uciState.infinite == 0) return;
+    scanwaitinglines(urgentline);
+    if (uciState.stopRequested != 0 || uciState.quitRequested != 0) return;
+    if (uciState.pondering == 0 && uciState.infinite == 0) return;
+    if (uciLines.ended != 0) {
+      uciState.quitRequested = 1;
+      return;
+    }
+    waitformoreinput();
+  }
+}
+
+void printbestmove(i32 rootIndex) {
+  char pv[pvTextSize];
+  ucipvtext(&rootState, rootIndex, pv);
+  char* ponder = pv;
+  while (*ponder != '\0' && *ponder != ' ') ponder++;
+  if (*ponder == ' ') {
+    *ponder++ = '\0';
+    char* end = ponder;
+    while (*end != '\0' && *end != ' ') end++;
+    *end = '\0';
+    std::printf("bestmove %s ponder %s\n", pv, ponder);
+  } else {
+    std::printf("bestmove %s\n", pv);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void ucipoll(SearchControl* control) {
+  takewaitinginput();
+  scanwaitinglines(urgentline);
+  if (uciLines.ended != 0) uciState.quitRequested = 1;
+  if (uciState.stopRequested != 0 || uciState.quitRequested != 0) control->stop = 1;
+  if (uciState.pondering != 0) return;
+  if (settings.moveTimeBudget > 0 && elapsedtime(control) >= settings.moveTimeBudget) {
+    control->stop = 1;
+  }
+  const std::int64_t nodes = static_cast<u32>(searchCounters.nodeCount);
+  if (uciState.nodeLimit > 0 && nodes >= uciState.nodeLimit) control->stop = 1;
+}
+
+void ucicommandgo(UciWords* words) {
+  const GoRequest go = readgo(words);
+  if (game.lastIndex < 0) {
+    std::printf("bestmove 0000\n");
+    std::fflush(stdout);
+    return;
+  }
+  const i32 normalDepth = settings.depthSetting;
+  const i32 ownBook = settings.bookEnabled;
+  const SearchPlan plan = plansearch(go, normalDepth);
+  uciState.stopRequested = 0;
+  uciState.searching = 1;
+  uciState.infinite = go.infinite;
+  uciState.pondering = go.ponder;
+  uciState.nodeLimit = go.nodes > 0 ? go.nodes : 0;
+  uciState.plannedBudget = plan.budget;
+  uciState.plannedDepth = plan.depthSetting;
+  settings.moveTimeBudget = go.ponder ? unlimitedBudget : plan.budget;
+  settings.depthSetting = go.ponder ? deepestSetting : plan.depthSetting;
+  if (settings.bookEnabled != 0 && !bookreadable()) {
+    if (uciState.bookNoted == 0) ucinote("no opening book openings.dat in the working folder");
+    uciState.bookNoted = 1;
+    settings.bookEnabled = 0;
+  }
+  std::fflush(stdout);
+  searchControl.moveStartTime = monotonicmillis();
+  searchControl.stop = 0;
+  const i32 chosen = mtdriver(&searchControl, game.sideToMove, &rootMoves.moves,
+                              rootMoves.lastIndex, &game.position, 0, 0, plan.hardLimit);
+  waitforstop();
+  printbestmove(chosen);
+  settings.depthSetting = normalDepth;
+  settings.bookEnabled = ownBook;
+  uciState.searching = 0;
+  uciState.pondering = 0;
+  uciState.infinite = 0;
+}
+
+}  // namespace talvik

@@ -1,0 +1,43 @@
+#include "frontend/ucitime.h"
+
+#include <climits>
+
+namespace talvik {
+
+namespace {
+
+constexpr std::int64_t percent = 100;
+// Clock figures beyond this (about 31 years) count as this, so that no sum
+// below can overflow.
+constexpr std::int64_t maxClockMs = 1000000000000LL;
+
+std::int64_t clamp(std::int64_t value, std::int64_t low, std::int64_t high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+UciMoveTime fromshare(std::int64_t share, std::int64_t hardPercent) {
+  const std::int64_t kept = clamp(share, uciMinimumShareMs, INT_MAX);
+  return {static_cast<i32>(kept), static_cast<i32>(kept * hardPercent / percent)};
+}
+
+}  // namespace
+
+UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment,
+                          std::int64_t movesToGo) {
+  const std::int64_t usable = clamp(remaining, 0, maxClockMs) - uciOverheadMs;
+  if (usable <= 0) return fromshare(uciMinimumShareMs, uciHardLimitPercent);
+  const std::int64_t moves =
+      movesToGo > 0 && movesToGo < uciPlannedMoves ? movesToGo : uciPlannedMoves;
+  const std::int64_t bonus = clamp(increment, 0, maxClockMs) * uciIncrementPercent / percent;
+  const std::int64_t wanted = usable / moves + bonus;
+  const std::int64_t most = usable * uciMaxSpendPercent / percent;
+  return fromshare(wanted < most ? wanted : most, uciHardLimitPercent);
+}
+
+UciMoveTime fixedmovetime(std::int64_t moveTime) {
+  const std::int64_t given = clamp(moveTime, 0, maxClockMs);
+  const std::int64_t kept = given / 2 < uciOverheadMs ? given / 2 : uciOverheadMs;
+  return fromshare(given - kept, percent);
+}
+
+}  // namespace talvik

@@ -1,0 +1,43 @@
+// UCI mode's clock: the time share and hard limit of one move, in
+// milliseconds, from the clock figures of the interface's go command.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace talvik {
+
+// Milliseconds kept back on every move for the interface and the pipes:
+// the time between the interface's clock starting and our reading go, and
+// between our printing bestmove and its clock stopping.
+constexpr std::int64_t uciOverheadMs = 50;
+// Moves the rest of the game is planned as when the interface gives no
+// movestogo; a movestogo above it is planned as this many too, since the
+// driver rarely spends a whole share.
+constexpr std::int64_t uciPlannedMoves = 20;
+// Percent of the increment a move may spend on top of its part of the clock.
+constexpr std::int64_t uciIncrementPercent = 75;
+// No move may take more than this percent of the clock less the overhead.
+constexpr std::int64_t uciMaxSpendPercent = 75;
+// The hard limit (a stable choice ends the search) in percent of the share.
+constexpr std::int64_t uciHardLimitPercent = 50;
+// The smallest share: a share of 0 or less would mean no limit at all.
+constexpr std::int64_t uciMinimumShareMs = 1;
+
+// What the clock allows one move, in milliseconds; share > 0 always.
+struct UciMoveTime {
+  i32 share;      // the poll routine stops the search once it has elapsed
+  i32 hardLimit;  // the driver ends a search with a stable choice after it
+};
+
+// The program's move on a running clock: remaining and increment are the
+// figures of the side to move (negative ones count as 0), movesToGo is 0
+// or less when the interface gave none.
+UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment,
+                          std::int64_t movesToGo);
+
+// go movetime: the whole time less the overhead (at most half of it).
+UciMoveTime fixedmovetime(std::int64_t moveTime);
+
+}  // namespace talvik
