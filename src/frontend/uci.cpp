@@ -8,6 +8,7 @@
 #include "frontend/input.h"
 #include "frontend/platform.h"
 #include "frontend/ucilines.h"
+#include "frontend/ucitime.h"
 
 namespace talvik {
 
@@ -40,6 +41,7 @@ void startucimode() {
   searchControl.poll = ucipoll;
   searchControl.clock = monotonicmillis;
   uciState = UciState{};
+  uciState.pollGap = uciFirstPollGapMs;
   startucilines(inputReader.descriptor);
   newucigame();
 }

@@ -32,6 +32,11 @@ struct UciState {
   // What ponderhit turns the ponder search into.
   i32 plannedBudget;
   i32 plannedDepth;
+  // The longest time between two polls (or from go to the first poll) of
+  // the last search that polled, and of the running search so far.
+  std::int64_t pollGap;
+  std::int64_t searchPollGap;
+  std::int64_t lastPoll;
   i32 ponderOption;   // the interface's Ponder check box
   i32 bookNoted;      // a missing book has been reported once
 };

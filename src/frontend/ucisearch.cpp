@@ -20,6 +20,8 @@ constexpr i32 noHardLimit = -500;
 // A search without a clock or a depth runs to the deepest iteration.
 constexpr i32 deepestSetting = 248;
 constexpr i32 unlimitedBudget = 0;
+// The depth setting with which the driver plays its statically best move.
+constexpr i32 staticMoveSetting = 8;
 constexpr i32 maxDepthPlies = 31;
 constexpr std::int64_t maxNodeLimit = 2147483647;
 constexpr i32 eighths = 8;
@@ -166,11 +168,12 @@ struct SearchPlan {
 SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
   if (go.depth > 0) return {noTimeBudget, noHardLimit, static_cast<i32>(go.depth) * eighths};
   const i32 side = sideindex(game.sideToMove);
-  UciMoveTime time = {unlimitedBudget, unlimitedBudget};
+  UciMoveTime time = {unlimitedBudget, unlimitedBudget, 0};
   if (go.moveTime > 0) {
     time = fixedmovetime(go.moveTime);
   } else if (go.time[side] >= 0) {
-    time = clockmovetime(go.time[side], go.increment[side], go.movesToGo);
+    time = clockmovetime(go.time[side], go.increment[side], go.movesToGo, uciState.pollGap);
+    if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting};
   } else {
     return {unlimitedBudget, unlimitedBudget, deepestSetting};
   }
@@ -250,6 +253,9 @@ void printbestmove(i32 rootIndex) {
 }  // namespace
 
 void ucipoll(SearchControl* control) {
+  const std::int64_t now = monotonicmillis();
+  if (now - uciState.lastPoll > uciState.searchPollGap) uciState.searchPollGap = now - uciState.lastPoll;
+  uciState.lastPoll = now;
   takewaitinginput();
   scanwaitinglines(urgentline);
   if (uciLines.ended != 0) uciState.quitRequested = 1;
@@ -289,8 +295,11 @@ void ucicommandgo(UciWords* words) {
   std::fflush(stdout);
   searchControl.moveStartTime = monotonicmillis();
   searchControl.stop = 0;
+  uciState.lastPoll = searchControl.moveStartTime;
+  uciState.searchPollGap = 0;
   const i32 chosen = mtdriver(&searchControl, game.sideToMove, &rootMoves.moves,
                               rootMoves.lastIndex, &game.position, 0, 0, plan.hardLimit);
+  if (uciState.searchPollGap > 0) uciState.pollGap = uciState.searchPollGap;
   waitforstop();
   printbestmove(chosen);
   settings.depthSetting = normalDepth;

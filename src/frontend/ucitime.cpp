@@ -17,20 +17,26 @@ std::int64_t clamp(std::int64_t value, std::int64_t low, std::int64_t high) {
 
 UciMoveTime fromshare(std::int64_t share, std::int64_t hardPercent) {
   const std::int64_t kept = clamp(share, uciMinimumShareMs, INT_MAX);
-  return {static_cast<i32>(kept), static_cast<i32>(kept * hardPercent / percent)};
+  return {static_cast<i32>(kept), static_cast<i32>(kept * hardPercent / percent), 0};
 }
 
 }  // namespace
 
-UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment,
-                          std::int64_t movesToGo) {
+UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment, std::int64_t movesToGo,
+                          std::int64_t pollGap) {
+  const std::int64_t gap = clamp(pollGap, 0, maxClockMs);
   const std::int64_t usable = clamp(remaining, 0, maxClockMs) - uciOverheadMs;
-  if (usable <= 0) return fromshare(uciMinimumShareMs, uciHardLimitPercent);
+  if (usable <= 0 || usable < uciStaticMoveGaps * gap) {
+    UciMoveTime none = fromshare(uciMinimumShareMs, uciHardLimitPercent);
+    none.staticMove = 1;
+    return none;
+  }
   const std::int64_t moves =
       movesToGo > 0 && movesToGo < uciPlannedMoves ? movesToGo : uciPlannedMoves;
   const std::int64_t bonus = clamp(increment, 0, maxClockMs) * uciIncrementPercent / percent;
   const std::int64_t wanted = usable / moves + bonus;
-  const std::int64_t most = usable * uciMaxSpendPercent / percent;
+  // The search may run one gap past its share.
+  const std::int64_t most = usable * uciMaxSpendPercent / percent - gap;
   return fromshare(wanted < most ? wanted : most, uciHardLimitPercent);
 }
 

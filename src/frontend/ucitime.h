@@ -24,18 +24,27 @@ constexpr std::int64_t uciMaxSpendPercent = 75;
 constexpr std::int64_t uciHardLimitPercent = 50;
 // The smallest share: a share of 0 or less would mean no limit at all.
 constexpr std::int64_t uciMinimumShareMs = 1;
+// A search ends at the first poll after its share, up to one poll gap (the
+// time between two polls, measured by the poll routine) late. With less
+// usable time than this many gaps the program plays its statically best
+// move without a search, as the console does on an almost empty clock.
+constexpr std::int64_t uciStaticMoveGaps = 4;
+// The poll gap assumed before the first search has measured one.
+constexpr std::int64_t uciFirstPollGapMs = 10;
 
 // What the clock allows one move, in milliseconds; share > 0 always.
 struct UciMoveTime {
-  i32 share;      // the poll routine stops the search once it has elapsed
-  i32 hardLimit;  // the driver ends a search with a stable choice after it
+  i32 share;       // the poll routine stops the search once it has elapsed
+  i32 hardLimit;   // the driver ends a search with a stable choice after it
+  i32 staticMove;  // 1: no time to search, play the statically best move
 };
 
 // The program's move on a running clock: remaining and increment are the
 // figures of the side to move (negative ones count as 0), movesToGo is 0
-// or less when the interface gave none.
-UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment,
-                          std::int64_t movesToGo);
+// or less when the interface gave none, pollGap the longest time between
+// two polls of the last search.
+UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment, std::int64_t movesToGo,
+                          std::int64_t pollGap);
 
 // go movetime: the whole time less the overhead (at most half of it).
 UciMoveTime fixedmovetime(std::int64_t moveTime);
