@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t bytesPerMegabyte = 1 << 20;
 constexpr std::int64_t bytesPerEntryPair = 2 * static_cast<std::int64_t>(sizeof(TableEntry));
 constexpr std::int64_t minHashMegabytes = 1;
-constexpr std::int64_t maxHashMegabytes = 4096;
+constexpr std::int64_t maxHashMegabytes = 1024;
 constexpr i32 nameSize = 64;
 constexpr i32 quotedLimit = 40;
 

@@ -25,7 +25,7 @@ constexpr i32 staticMoveSetting = 8;
 constexpr i32 maxDepthPlies = 31;
 constexpr std::int64_t maxNodeLimit = 2147483647;
 constexpr i32 eighths = 8;
-constexpr i32 quotedWordLimit = 20;
+constexpr i32 quotedWordLimit = 40;
 
 // What go said, by field; -1 where it said nothing.
 struct GoRequest {

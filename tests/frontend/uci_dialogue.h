@@ -113,10 +113,13 @@ class UciSession : public PipeDriver {
     return until("bestmove", seconds);
   }
 
-  // The handshake as an interface begins it.
-  std::vector<std::string> handshake() {
+  // The handshake as an interface begins it; the test folder has no book
+  // unless one was copied in, so the book is switched off unless wanted.
+  std::vector<std::string> handshake(bool book = false) {
     line("uci");
-    return until("uciok");
+    std::vector<std::string> lines = until("uciok");
+    if (!book) line("setoption name OwnBook value false");
+    return lines;
   }
 
   // isready answered by readyok: the program is alive and has nothing left

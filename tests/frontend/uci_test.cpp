@@ -1,0 +1,330 @@
+// UCI dialogues through pipes, as an engine interface holds them: the
+// handshake, positions with every kind of move, every form of go, stop,
+// ponder and ponderhit, the options, quit, and the lines an interface might
+// send wrong. Every bestmove is checked legal with the program's own
+// generator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/uci_dialogue.h"
+
+namespace talvik::testing {
+namespace {
+
+const std::vector<std::string> identity = {
+    "id name Talvik 4.14",
+    "id author the Talvik developers",
+    "option name Hash type spin default 12 min 1 max 1024",
+    "option name Ponder type check default false",
+    "option name OwnBook type check default true",
+    "option name Clear Hash type button",
+    "uciok",
+};
+
+std::string transcriptof(const UciSession& s) { return "\n--- output:\n" + s.transcript(); }
+
+// Sends position and go, and checks that exactly one legal bestmove comes.
+std::vector<std::string> search(UciSession& s, const std::string& start,
+                                const std::vector<std::string>& moves, const std::string& go) {
+  std::string command = start == "startpos" ? "position startpos" : "position fen " + start;
+  if (!moves.empty()) {
+    command += " moves";
+    for (const std::string& m : moves) command += " " + m;
+  }
+  s.line(command);
+  s.line(go);
+  const std::vector<std::string> lines = s.untilbestmove();
+  UciBoard board;
+  EXPECT_TRUE(board.setup(start, moves));
+  EXPECT_TRUE(board.legal(bestmoveof(lines))) << go << transcriptof(s);
+  if (!pondermoveof(lines).empty()) {
+    UciBoard after = board;
+    EXPECT_TRUE(after.play(bestmoveof(lines)));
+    EXPECT_TRUE(after.legal(pondermoveof(lines))) << go << transcriptof(s);
+  }
+  // Nothing more: the next line answers isready.
+  EXPECT_EQ(s.ready(), std::vector<std::string>{}) << go << transcriptof(s);
+  return lines;
+}
+
+TEST(UciDialogue, HandshakeByOptionAndByTheFirstConsoleWord) {
+  {
+    UciSession s;
+    EXPECT_EQ(s.handshake(), identity) << transcriptof(s);
+    EXPECT_EQ(s.ready(), std::vector<std::string>{});
+    s.line("quit");
+    EXPECT_EQ(s.finish(), 0);
+    EXPECT_EQ(s.nextline(1), std::nullopt) << "nothing after quit" << transcriptof(s);
+  }
+  {
+    UciSession s(std::vector<std::string>{});
+    std::vector<std::string> expected = {"Talvik Version 4.14", "new game"};
+    expected.insert(expected.end(), identity.begin(), identity.end());
+    EXPECT_EQ(s.handshake(), expected) << transcriptof(s);
+    s.line("quit");
+    EXPECT_EQ(s.finish(), 0);
+  }
+  {
+    UciSession s({"-xboard"});
+    s.line("uci");
+    s.line("quit");
+    EXPECT_EQ(s.finish(), 0);
+    EXPECT_NE(s.transcript().find("Error (unknown command): uci\n"), std::string::npos);
+  }
+}
+
+TEST(UciDialogue, IsreadyIsAnsweredWhileTheSearchGoesOn) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos moves e2e4");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 3").empty()) << transcriptof(s);
+  s.line("isready");
+  const std::vector<std::string> lines = s.until("readyok");
+  ASSERT_FALSE(lines.empty()) << transcriptof(s);
+  for (const std::string& l : lines) EXPECT_EQ(l.rfind("bestmove", 0), std::string::npos) << l;
+  s.line("stop");
+  UciBoard board;
+  board.setup("startpos", {"e2e4"});
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove()))) << transcriptof(s);
+}
+
+TEST(UciDialogue, PositionPlaysCastlingEnPassantAndPromotion) {
+  UciSession s;
+  s.handshake();
+  // Black in check from the new queen after the double step, the capture
+  // en passant, castling on both wings and the promotion.
+  const std::vector<std::string> lines =
+      search(s, "r3k2r/P7/8/8/3p4/8/4P3/R3K2R w KQkq - 0 1",
+             {"e2e4", "d4e3", "e1g1", "e8c8", "a7a8q"}, "go depth 3");
+  EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << transcriptof(s);
+  // The other wings, and an under-promotion by capture.
+  search(s, "rn2k2r/P7/8/8/3p4/8/4P3/R3K2R w KQkq - 0 1",
+         {"e2e4", "d4e3", "e1c1", "e8g8", "a7b8r"}, "go depth 3");
+  EXPECT_EQ(s.transcript().find("info string"), std::string::npos) << transcriptof(s);
+}
+
+// White is a queen ahead; the knights have gone out and back once, and Black
+// can now bring the start position back a third time.
+TEST(UciDialogue, TheSearchSeesTheRepetitionsOfTheGame) {
+  UciSession s;
+  s.handshake();
+  const std::string fen = "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  const std::vector<std::string> moves = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"};
+  const std::vector<std::string> drawn = search(s, fen, moves, "go depth 3");
+  EXPECT_EQ(bestmoveof(drawn), "f6g8") << transcriptof(s);
+  EXPECT_EQ(infofield(infolines(drawn).back(), "cp"), 0) << transcriptof(s);
+  // The same position without its history is simply lost.
+  const std::vector<std::string> lost =
+      search(s, "rnb1kbnr/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 7 4", {}, "go depth 3");
+  EXPECT_LT(infofield(infolines(lost).back(), "cp"), -500) << transcriptof(s);
+}
+
+TEST(UciDialogue, ARefusedFenOrAnIllegalMoveKeepsTheLastValidPosition) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos moves e2e4 e7e5 g1f3 e1e3 b8c6");
+  EXPECT_EQ(s.nextline(), "info string position: illegal move e1e3; the position before it is kept");
+  s.line("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
+  EXPECT_EQ(s.nextline(),
+            "info string position: FEN refused (White has no king): 8/8/8/8/8/8/8/8 w - - 0 1; "
+            "position not changed");
+  s.line("go depth 2");
+  UciBoard board;
+  board.setup("startpos", {"e2e4", "e7e5", "g1f3"});
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove()))) << transcriptof(s);
+}
+
+TEST(UciDialogue, EveryFormOfGoGetsOneLegalBestmove) {
+  UciSession s;
+  s.handshake();
+  const std::vector<std::string> moves = {"d2d4", "g8f6", "c2c4"};
+  const char* forms[] = {
+      "go wtime 3000 btime 3000 winc 100 binc 100",
+      "go btime 2000 wtime 2000",
+      "go wtime 4000 btime 4000 movestogo 3",
+      "go movetime 300",
+      "go depth 3",
+      "go depth 1",
+  };
+  for (const char* go : forms) {
+    const std::vector<std::string> lines = search(s, "startpos", moves, go);
+    EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << go;
+  }
+  const std::vector<std::string> counted = search(s, "startpos", moves, "go nodes 20000");
+  const long long nodes = infofield(infolines(counted).back(), "nodes");
+  EXPECT_GE(nodes, 20000) << transcriptof(s);
+  EXPECT_LT(nodes, 30000) << transcriptof(s);
+  for (const char* go : {"go searchmoves a7a6 h7h6 depth 3", "go depth 3 searchmoves h7h5"}) {
+    const std::string best = bestmoveof(search(s, "startpos", moves, go));
+    EXPECT_TRUE(best == "a7a6" || best == "h7h6" || best == "h7h5") << go << transcriptof(s);
+  }
+}
+
+TEST(UciDialogue, StopAtOnceAndAPositionWithoutMoves) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos");
+  s.line("go infinite");
+  s.line("stop");
+  UciBoard board;
+  board.setup("startpos", {});
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove()))) << transcriptof(s);
+  EXPECT_EQ(s.ready(), std::vector<std::string>{});
+  // Mated: no move to give.
+  s.line("position startpos moves f2f3 e7e5 g2g4 d8h4");
+  s.line("go wtime 1000 btime 1000");
+  EXPECT_EQ(s.untilbestmove(), std::vector<std::string>{"bestmove 0000"}) << transcriptof(s);
+}
+
+TEST(UciDialogue, PonderhitTurnsThePonderSearchIntoTheRealOne) {
+  UciSession s;
+  s.handshake();
+  s.line("setoption name Ponder value true");
+  const std::vector<std::string> moves = {"e2e4", "c7c5", "g1f3"};
+  s.line("position startpos moves e2e4 c7c5 g1f3");
+  s.line("go ponder wtime 2000 btime 2000 winc 20 binc 20");
+  ASSERT_FALSE(s.until("info depth 3").empty()) << transcriptof(s);
+  s.line("ponderhit");
+  // The clock now runs: the search ends by itself.
+  const std::vector<std::string> lines = s.untilbestmove();
+  UciBoard board;
+  board.setup("startpos", moves);
+  EXPECT_TRUE(board.legal(bestmoveof(lines))) << transcriptof(s);
+  // A ponder search the interface stops (its move was not the one expected).
+  s.line("go ponder wtime 2000 btime 2000");
+  ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
+  s.line("stop");
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove()))) << transcriptof(s);
+  EXPECT_EQ(s.ready(), std::vector<std::string>{});
+}
+
+TEST(UciDialogue, EveryOptionCanBeSet) {
+  const std::filesystem::path book =
+      std::filesystem::path(TALVIK_BINARY).parent_path() / "openings.dat";
+  ASSERT_TRUE(std::filesystem::exists(book));
+  UciSession s({"-uci"}, {book});
+  s.handshake(true);
+  s.line("setoption name Hash value 64");
+  s.line("setoption name Clear Hash");
+  s.line("setoption name Ponder value false");
+  EXPECT_EQ(s.ready(), std::vector<std::string>{}) << transcriptof(s);
+  // The book answers at once, without a search.
+  std::vector<std::string> lines = search(s, "startpos", {}, "go wtime 60000 btime 60000");
+  EXPECT_EQ(infolines(lines), std::vector<std::string>{}) << transcriptof(s);
+  s.line("setoption name OwnBook value false");
+  lines = search(s, "startpos", {}, "go depth 2");
+  EXPECT_EQ(infolines(lines).size(), 1u) << transcriptof(s);
+  s.line("setoption name hash value 0");
+  EXPECT_EQ(s.nextline(), "info string setoption: Hash 0 out of range 1..1024; set to 1");
+  s.line("setoption name Hash value 100000");
+  EXPECT_EQ(s.nextline(), "info string setoption: Hash 100000 out of range 1..1024; set to 1024");
+  s.line("setoption name Hash value 12");
+  EXPECT_EQ(s.ready(), std::vector<std::string>{}) << transcriptof(s);
+  search(s, "startpos", {"e2e4"}, "go depth 3");
+}
+
+TEST(UciDialogue, QuitDuringASearchEndsTheProgramAfterItsBestmove) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 2").empty());
+  s.line("quit");
+  EXPECT_FALSE(s.untilbestmove().empty()) << transcriptof(s);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+// Each wrong line, the note it gets, and then the program still answers.
+struct BadLine {
+  std::string line;
+  std::string note;
+};
+
+TEST(UciBadInput, EveryWrongLineGetsANoteAndTheProgramGoesOn) {
+  const BadLine bad[] = {
+      {"castle now", "info string unknown command: castle"},
+      {"position", "info string position: startpos or fen expected; position not changed"},
+      {"position e2e4", "info string position: startpos or fen expected; position not changed"},
+      {"position fen x/y/z/1/2/3/4/5 q KQkqX e9 -7 zz",
+       "info string position: FEN refused (White has no king): x/y/z/1/2/3/4/5 q KQkqX e9 -7 zz; "
+       "position not changed"},
+      {"position fen 8/8/8/8/8/8/8/K6k w - - 0 1 extra",
+       "info string position: a FEN has six fields, this one more; position not changed"},
+      {"position startpos e2e4", "info string position: moves expected instead of e2e4; the moves are left out"},
+      {"setoption name Hash value lots", "info string setoption: Hash takes a number of MB, not \"lots\""},
+      {"setoption name Contempt value 10", "info string setoption: unknown option \"Contempt\""},
+      {"setoption name OwnBook value 1", "info string setoption: OwnBook takes true or false, not \"1\""},
+      {"setoption Hash", "info string setoption: name expected"},
+  };
+  UciSession s;
+  s.handshake();
+  for (const BadLine& b : bad) {
+    s.line(b.line);
+    EXPECT_EQ(s.ready(), std::vector<std::string>{b.note}) << b.line << transcriptof(s);
+  }
+  const BadLine badGo[] = {
+      {"go wtime -5 btime -5", "info string go: wtime -5 out of range; taken as 0"},
+      {"go movetime 0", "info string go: movetime 0 out of range; taken as 1"},
+      {"go btime 99999999999999999999999 wtime 1000",
+       "info string go: btime 99999999999999999999999 does not fit in 64 bits; taken as "
+       "9223372036854775807"},
+      {"go depth 99", "info string go: depth 99 out of range; taken as 31"},
+      {"go depth", "info string go: depth needs a number; ignored"},
+      {"go nodes 3000 sideways", "info string go: unknown word sideways; ignored"},
+  };
+  for (const BadLine& b : badGo) {
+    std::vector<std::string> lines;
+    if (b.line == "go depth 99" || b.line == "go depth") {
+      // Unbounded searches: stopped once the note has come.
+      s.line("position startpos");
+      s.line(b.line);
+      EXPECT_EQ(s.nextline(), b.note) << transcriptof(s);
+      s.line("stop");
+      lines = s.untilbestmove();
+      EXPECT_FALSE(lines.empty());
+      EXPECT_EQ(s.ready(), std::vector<std::string>{});
+    } else {
+      lines = search(s, "startpos", {}, b.line);
+      ASSERT_FALSE(lines.empty()) << b.line << transcriptof(s);
+      EXPECT_EQ(lines.front(), b.note) << transcriptof(s);
+    }
+  }
+}
+
+TEST(UciBadInput, TenThousandMovesAndAMegabyteLine) {
+  UciSession s;
+  s.handshake();
+  // Knights out and back 2,500 times: far more than a game record holds.
+  std::vector<std::string> moves;
+  for (int i = 0; i < 2500; i++) {
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) moves.push_back(m);
+  }
+  moves.push_back("e2e4");
+  const std::vector<std::string> lines = search(s, "startpos", moves, "go depth 2");
+  EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << transcriptof(s);
+  std::string huge = "position startpos moves";
+  while (huge.size() < 1000000) huge += " g1f3 g8f6 f3g1 f6g8";
+  s.line(huge);
+  EXPECT_EQ(s.ready(), std::vector<std::string>{"info string line longer than 65535 characters ignored"});
+  // The position before the long line is still the game's.
+  search(s, "startpos", moves, "go depth 2");
+}
+
+TEST(UciBadInput, EndOfInputDuringASearchEndsTheProgramAfterItsBestmove) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos moves e2e4 e7e5");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 2").empty());
+  EXPECT_EQ(s.finish(), 0);
+  UciBoard board;
+  board.setup("startpos", {"e2e4", "e7e5"});
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove(5)))) << transcriptof(s);
+}
+
+}  // namespace
+}  // namespace talvik::testing
