@@ -1,0 +1,89 @@
+// The same search in every mode: go depth N in UCI mode gives the bench's
+// node counts, and the iterations, node counts and move of the console with
+// se(t) N and no time control.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "frontend/run_program.h"
+#include "frontend/uci_dialogue.h"
+#include "tools/bench_positions.h"
+
+namespace talvik::testing {
+namespace {
+
+using tools::benchPositions;
+
+// Node counts of the last info line of every iteration, and the bestmove.
+struct Search {
+  std::vector<long long> nodes;
+  std::string move;
+};
+
+Search ucisearch(UciSession& s, const std::string& fen, int depth) {
+  s.line("ucinewgame");
+  s.line("position fen " + fen);
+  s.line("go depth " + std::to_string(depth));
+  const std::vector<std::string> lines = s.untilbestmove();
+  Search found;
+  for (const std::string& l : infolines(lines)) found.nodes.push_back(infofield(l, "nodes"));
+  found.move = bestmoveof(lines);
+  return found;
+}
+
+Search consolesearch(const std::string& fen, int depth) {
+  ProgramOptions options;
+  options.arguments = {"-nobk"};
+  options.files = {{"pos.fen", fen + "\n"}};
+  options.input = "le 0 0 0\nse " + std::to_string(depth) + " 6\nlo pos.fen\ngo\nqu\n";
+  const ProgramRun run = runprogram(options);
+  Search found;
+  const std::regex nodesLine("#nodes: (\\d+)");
+  const std::regex moveLine("^ *\\d+\\. (\\.\\.\\. )?(\\S+) ?$");
+  std::istringstream lines(run.output);
+  for (std::string l; std::getline(lines, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, nodesLine)) found.nodes.push_back(std::stoll(m[1]));
+    if (std::regex_match(l, m, moveLine)) found.move = m[2];
+  }
+  return found;
+}
+
+TEST(UciDepth, GoDepthGivesTheBenchCountOfEveryPosition) {
+  ProgramOptions options;
+  options.binary = TALVIK_TOOLS_BINARY;
+  options.arguments = {"bench", "3"};
+  const ProgramRun bench = runprogram(options);
+  std::vector<long long> expected;
+  const std::regex positionLine("^position +\\d+: (\\d+)$");
+  std::istringstream lines(bench.output);
+  for (std::string l; std::getline(lines, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, positionLine)) expected.push_back(std::stoll(m[1]));
+  }
+  ASSERT_EQ(expected.size(), std::size(benchPositions)) << bench.output;
+  UciSession s;
+  s.handshake();
+  for (size_t i = 0; i < std::size(benchPositions); i++) {
+    const Search found = ucisearch(s, benchPositions[i], 3);
+    ASSERT_FALSE(found.nodes.empty()) << benchPositions[i] << s.transcript();
+    EXPECT_EQ(found.nodes.back(), expected[i]) << benchPositions[i];
+  }
+}
+
+TEST(UciDepth, GoDepthSearchesAsTheConsoleWithoutTimeControl) {
+  UciSession s;
+  s.handshake();
+  for (size_t i : {1u, 7u, 13u, 19u, 30u}) {
+    const Search console = consolesearch(benchPositions[i], 4);
+    const Search uci = ucisearch(s, benchPositions[i], 4);
+    ASSERT_FALSE(console.nodes.empty()) << benchPositions[i];
+    EXPECT_EQ(uci.nodes, console.nodes) << benchPositions[i];
+    EXPECT_EQ(uci.move, console.move) << benchPositions[i];
+  }
+}
+
+}  // namespace
+}  // namespace talvik::testing
