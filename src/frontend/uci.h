@@ -25,7 +25,6 @@ struct UciWord {
 struct UciState {
   i32 quitRequested;  // quit, or the end of input: leave after the search
   i32 stopRequested;  // stop arrived during the search
-  i32 searching;      // a go is being answered
   i32 pondering;      // go ponder, until ponderhit
   i32 infinite;       // go infinite: bestmove only after stop
   std::int64_t nodeLimit;  // the search stops at the first poll past it; 0 none

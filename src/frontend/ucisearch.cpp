@@ -175,6 +175,9 @@ SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
     time = clockmovetime(go.time[side], go.increment[side], go.movesToGo, uciState.pollGap);
     if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting};
   } else {
+    if (go.time[1 - side] >= 0) {
+      ucinote("go: no %s for the side to move; searching without a clock", side == 1 ? "wtime" : "btime");
+    }
     return {unlimitedBudget, unlimitedBudget, deepestSetting};
   }
   return {time.share, time.hardLimit, normalDepth};
@@ -279,7 +282,6 @@ void ucicommandgo(UciWords* words) {
   const i32 ownBook = settings.bookEnabled;
   const SearchPlan plan = plansearch(go, normalDepth);
   uciState.stopRequested = 0;
-  uciState.searching = 1;
   uciState.infinite = go.infinite;
   uciState.pondering = go.ponder;
   uciState.nodeLimit = go.nodes > 0 ? go.nodes : 0;
@@ -304,7 +306,6 @@ void ucicommandgo(UciWords* words) {
   printbestmove(chosen);
   settings.depthSetting = normalDepth;
   settings.bookEnabled = ownBook;
-  uciState.searching = 0;
   uciState.pondering = 0;
   uciState.infinite = 0;
 }
