@@ -264,7 +264,11 @@ void ucipoll(SearchControl* control) {
   if (uciLines.ended != 0) uciState.quitRequested = 1;
   if (uciState.stopRequested != 0 || uciState.quitRequested != 0) control->stop = 1;
   if (uciState.pondering != 0) return;
-  if (settings.moveTimeBudget > 0 && elapsedtime(control) >= settings.moveTimeBudget) {
+  // The search ends inside its share: at the last poll before it runs out,
+  // since the next one may come a whole poll gap later.
+  const std::int64_t gap =
+      uciState.pollGap > uciState.searchPollGap ? uciState.pollGap : uciState.searchPollGap;
+  if (settings.moveTimeBudget > 0 && elapsedtime(control) + gap >= settings.moveTimeBudget) {
     control->stop = 1;
   }
   const std::int64_t nodes = static_cast<u32>(searchCounters.nodeCount);

@@ -24,10 +24,12 @@ constexpr std::int64_t uciMaxSpendPercent = 75;
 constexpr std::int64_t uciHardLimitPercent = 50;
 // The smallest share: a share of 0 or less would mean no limit at all.
 constexpr std::int64_t uciMinimumShareMs = 1;
-// A search ends at the first poll after its share, up to one poll gap (the
-// time between two polls, measured by the poll routine) late. With less
-// usable time than this many gaps the program plays its statically best
-// move without a search, as the console does on an almost empty clock.
+// The poll routine ends a search at the last poll before its share runs
+// out, judged by the poll gap (the longest time between two polls it has
+// measured); the share still leaves room for one more gap, should a poll
+// come late. With less usable time than this many gaps the program plays
+// its statically best move without a search, as the console does on an
+// almost empty clock.
 constexpr std::int64_t uciStaticMoveGaps = 4;
 // The poll gap assumed before the first search has measured one.
 constexpr std::int64_t uciFirstPollGapMs = 10;
