@@ -51,6 +51,41 @@ Search consolesearch(const std::string& fen, int depth) {
   return found;
 }
 
+// The X-/WinBoard thinking lines of the same search: depth, score in
+// tenths of evaluation units (centipawns), time, nodes, move.
+std::vector<std::pair<long long, long long>> thinkingscores(const std::string& fen, int depth) {
+  ProgramOptions options;
+  options.arguments = {"-xboard", "-easy", "-nobk"};
+  options.files = {{"pos.fen", fen + "\n"}};
+  options.input = "post\nle 0 0 0\nse " + std::to_string(depth) + " 6\nlo pos.fen\ngo\nqu\n";
+  const ProgramRun run = runprogram(options);
+  std::vector<std::pair<long long, long long>> found;
+  const std::regex thinking("^(\\d+) (-?\\d+) (\\d+) (\\d+) \\S+ ?$");
+  std::istringstream lines(run.output);
+  for (std::string l; std::getline(lines, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, thinking)) found.emplace_back(std::stoll(m[2]), std::stoll(m[4]));
+  }
+  return found;
+}
+
+TEST(UciDepth, ScoresInCentipawnsAreTheThinkingLinesScores) {
+  UciSession s;
+  s.handshake();
+  for (size_t i : {2u, 10u, 21u}) {
+    const std::vector<std::pair<long long, long long>> thinking = thinkingscores(benchPositions[i], 4);
+    s.line("ucinewgame");
+    s.line(std::string("position fen ") + benchPositions[i]);
+    s.line("go depth 4");
+    std::vector<std::pair<long long, long long>> uci;
+    for (const std::string& l : infolines(s.untilbestmove())) {
+      uci.emplace_back(infofield(l, "cp"), infofield(l, "nodes"));
+    }
+    ASSERT_FALSE(thinking.empty()) << benchPositions[i];
+    EXPECT_EQ(uci, thinking) << benchPositions[i];
+  }
+}
+
 TEST(UciDepth, GoDepthGivesTheBenchCountOfEveryPosition) {
   ProgramOptions options;
   options.binary = TALVIK_TOOLS_BINARY;

@@ -123,6 +123,30 @@ TEST(UciDialogue, TheSearchSeesTheRepetitionsOfTheGame) {
   EXPECT_LT(infofield(infolines(lost).back(), "cp"), -500) << transcriptof(s);
 }
 
+// Mates are counted in moves, negative for the side mated (centipawns are
+// compared with the X-/WinBoard thinking lines in uci_depth_test).
+TEST(UciDialogue, MateScoresCountMoves) {
+  UciSession s;
+  s.handshake();
+  struct Scored {
+    const char* fen;
+    const char* kind;
+    long long low, high;
+  };
+  const Scored cases[] = {
+      {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "mate", 1, 1},
+      {"k7/2Q4p/1K6/8/8/8/8/8 b - - 0 1", "mate", -1, -1},
+      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "mate", 1, 1},
+  };
+  for (const Scored& c : cases) {
+    const std::vector<std::string> lines = search(s, c.fen, {}, "go depth 4");
+    ASSERT_FALSE(infolines(lines).empty()) << c.fen;
+    const long long score = infofield(infolines(lines).back(), c.kind);
+    EXPECT_GE(score, c.low) << c.fen << transcriptof(s);
+    EXPECT_LE(score, c.high) << c.fen << transcriptof(s);
+  }
+}
+
 TEST(UciDialogue, ARefusedFenOrAnIllegalMoveKeepsTheLastValidPosition) {
   UciSession s;
   s.handshake();
@@ -194,6 +218,13 @@ TEST(UciDialogue, PonderhitTurnsThePonderSearchIntoTheRealOne) {
   UciBoard board;
   board.setup("startpos", moves);
   EXPECT_TRUE(board.legal(bestmoveof(lines))) << transcriptof(s);
+  // Ponderhit, then stop at once: still one bestmove.
+  s.line("go ponder wtime 60000 btime 60000");
+  ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
+  s.line("ponderhit");
+  s.line("stop");
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove()))) << transcriptof(s);
+  EXPECT_EQ(s.ready(), std::vector<std::string>{});
   // A ponder search the interface stops (its move was not the one expected).
   s.line("go ponder wtime 2000 btime 2000");
   ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
