@@ -20,9 +20,9 @@ constexpr i32 exitFailure = -1;
 // The program's clock after a new game: the total time less the reserve.
 constexpr i32 startClock = 3595;
 
-i32 leave() {
-  // UCI mode prints nothing but protocol lines.
-  if (settings.uciMode == 0) std::printf("exiting...\n");
+// protocolOnly: UCI mode has run, and prints nothing but protocol lines.
+i32 leave(bool protocolOnly = false) {
+  if (!protocolOnly) std::printf("exiting...\n");
   std::fflush(stdout);
   releasesearchtables();
   return settings.loopAction == loopFail ? exitFailure : 0;
@@ -49,11 +49,12 @@ i32 run(int argc, const char* const* argv) {
   settings.clockStart = startClock;
   if (settings.uciMode != 0) {
     settings.loopAction = runuci(false);
-    return leave();
+    return leave(true);
   }
   newgame();
-  if (commandloop() == loopUci) settings.loopAction = runuci(true);
-  return leave();
+  if (commandloop() != loopUci) return leave();
+  settings.loopAction = runuci(true);
+  return leave(true);
 }
 
 }  // namespace talvik
