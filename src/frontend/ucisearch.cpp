@@ -213,6 +213,8 @@ bool urgentline(const char* line) {
     const long long total = budget > 0 ? budget + spent : budget;
     settings.moveTimeBudget = static_cast<i32>(total < INT32_MAX ? total : INT32_MAX);
     settings.depthSetting = uciState.plannedDepth;
+    // A clock too short for a search: the best move so far, at once.
+    if (uciState.plannedDepth == staticMoveSetting) uciState.stopRequested = 1;
   } else {
     return false;
   }
