@@ -1,5 +1,6 @@
 // UCI mode's go: the limits of the search, the search itself with the
 // line-reading poll routine, and the one bestmove every go gets.
+#include <cstdint>
 #include <cstdio>
 
 #include "frontend/platform.h"
