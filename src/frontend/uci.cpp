@@ -65,15 +65,15 @@ bool runline(const char* line) {
     ucicommandsetoption(&words);
   } else if (wordis(command, "quit")) {
     return false;
-  } else if (wordis(command, "stop") || wordis(command, "ponderhit") ||
-             wordis(command, "debug") || wordis(command, "register")) {
+  } else if (wordis(command, "stop") || wordis(command, "ponderhit") || wordis(command, "debug") ||
+             wordis(command, "register")) {
     // Nothing to stop or to hit outside a search; debug and register need
     // nothing from this program.
   } else if (wordis(command, uciDroppedLine)) {
     ucinote("line longer than %ld characters ignored", static_cast<long>(uciLineCapacity - 1));
   } else {
-    ucinote("unknown command: %.*s", command.length < quotedWordLimit ? command.length : quotedWordLimit,
-            command.text);
+    ucinote("unknown command: %.*s",
+            command.length < quotedWordLimit ? command.length : quotedWordLimit, command.text);
   }
   std::fflush(stdout);
   return uciState.quitRequested == 0;

@@ -31,7 +31,8 @@ void copyline(i32 from, i32 to, char* line) {
 
 void removebytes(i32 from, i32 count) {
   UciLines& in = uciLines;
-  std::memmove(in.buffer + from, in.buffer + from + count, static_cast<size_t>(in.used - from - count));
+  std::memmove(in.buffer + from, in.buffer + from + count,
+               static_cast<size_t>(in.used - from - count));
   in.used -= count;
 }
 
@@ -56,7 +57,8 @@ void accept(i32 count) {
   const void* end = std::memchr(in.buffer + in.used, '\n', static_cast<size_t>(count));
   if (end == nullptr) return;
   const i32 skipped = static_cast<i32>(static_cast<const char*>(end) - (in.buffer + in.used)) + 1;
-  std::memmove(in.buffer + in.used, in.buffer + in.used + skipped, static_cast<size_t>(count - skipped));
+  std::memmove(in.buffer + in.used, in.buffer + in.used + skipped,
+               static_cast<size_t>(count - skipped));
   in.used += count - skipped;
   in.dropping = 0;
 }

@@ -1,8 +1,9 @@
 // UCI mode's options: Hash, Ponder, OwnBook and Clear Hash.
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "frontend/uci.h"
 #include "search/tables.h"
@@ -72,8 +73,8 @@ void sethash(const UciWord& value) {
     return;
   }
   if (tooLarge || megabytes < minHashMegabytes || megabytes > maxHashMegabytes) {
-    const std::int64_t kept = !tooLarge && megabytes < minHashMegabytes ? minHashMegabytes
-                                                                        : maxHashMegabytes;
+    const std::int64_t kept =
+        !tooLarge && megabytes < minHashMegabytes ? minHashMegabytes : maxHashMegabytes;
     ucinote("setoption: Hash %.*s out of range %lld..%lld; set to %lld",
             value.length < quotedLimit ? value.length : quotedLimit, value.text,
             static_cast<long long>(minHashMegabytes), static_cast<long long>(maxHashMegabytes),

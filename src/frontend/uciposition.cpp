@@ -1,6 +1,7 @@
 // UCI mode's game: ucinewgame and position. A position command is built on
 // a copy of the game and replaces it only once it holds: a refused FEN
 // leaves the game as it was, an illegal move keeps the moves before it.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,10 @@ constexpr i32 fenTextSize = 256;
 constexpr i32 keptPlies = 200;
 // Moves are quoted in messages up to this length.
 constexpr i32 quotedMoveLimit = 10;
+
+// The promotion letters of coordinate moves, from the knight (piece type 2)
+// up to the queen.
+constexpr char promotionLetters[] = "nbrq";
 
 Game built;
 Game replayed;
@@ -135,13 +140,10 @@ i32 findcoordinatemove(const UciWord& word, const MoveList* moves, i32 lastIndex
   const char* t = word.text;
   i32 promotion = 0;
   if (word.length == 5) {
-    switch (t[4]) {
-      case 'n': case 'N': promotion = knight; break;
-      case 'b': case 'B': promotion = bishop; break;
-      case 'r': case 'R': promotion = rook; break;
-      case 'q': case 'Q': promotion = queen; break;
-      default: return -1;
-    }
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(t[4])));
+    const char* found = std::strchr(promotionLetters, letter);
+    if (letter == '\0' || found == nullptr) return -1;
+    promotion = knight + static_cast<i32>(found - promotionLetters);
   }
   const Move wanted = {t[0] - 'a', t[1] - '1', t[2] - 'a', t[3] - '1', promotion};
   for (i32 i = 0; i <= lastIndex; i++) {

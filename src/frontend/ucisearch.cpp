@@ -51,9 +51,9 @@ struct RootMoves {
 RootMoves rootMoves;
 
 bool isgoword(const UciWord& word) {
-  static constexpr const char* words[] = {"wtime", "btime", "winc",     "binc",   "movestogo",
-                                          "movetime", "depth", "nodes", "mate",   "infinite",
-                                          "ponder",   "searchmoves"};
+  static constexpr const char* words[] = {"wtime",     "btime",    "winc",   "binc",
+                                          "movestogo", "movetime", "depth",  "nodes",
+                                          "mate",      "infinite", "ponder", "searchmoves"};
   for (const char* w : words) {
     if (wordis(word, w)) return true;
   }
@@ -100,7 +100,8 @@ void readsearchmoves(UciWords* words) {
       continue;
     }
     bool listed = false;
-    for (i32 i = 0; i <= rootMoves.lastIndex; i++) listed = listed || rootMoves.gameIndex[i] == index;
+    for (i32 i = 0; i <= rootMoves.lastIndex; i++)
+      listed = listed || rootMoves.gameIndex[i] == index;
     if (listed) continue;
     rootMoves.lastIndex++;
     rootMoves.moves[rootMoves.lastIndex] = game.legal[index];
@@ -125,7 +126,8 @@ GoRequest readgo(UciWords* words) {
     if (wordis(word, "wtime") || wordis(word, "btime")) {
       if (readgonumber(words, word, 0, big, &value)) go.time[word.text[0] == 'w' ? 1 : 0] = value;
     } else if (wordis(word, "winc") || wordis(word, "binc")) {
-      if (readgonumber(words, word, 0, big, &value)) go.increment[word.text[0] == 'w' ? 1 : 0] = value;
+      if (readgonumber(words, word, 0, big, &value))
+        go.increment[word.text[0] == 'w' ? 1 : 0] = value;
     } else if (wordis(word, "movestogo")) {
       if (readgonumber(words, word, 1, big, &value)) go.movesToGo = value;
     } else if (wordis(word, "movetime")) {
@@ -177,7 +179,8 @@ SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
     if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting};
   } else {
     if (go.time[1 - side] >= 0) {
-      ucinote("go: no %s for the side to move; searching without a clock", side == 1 ? "wtime" : "btime");
+      ucinote("go: no %s for the side to move; searching without a clock",
+              side == 1 ? "wtime" : "btime");
     }
     return {unlimitedBudget, unlimitedBudget, deepestSetting};
   }
@@ -260,7 +263,8 @@ void printbestmove(i32 rootIndex) {
 
 void ucipoll(SearchControl* control) {
   const std::int64_t now = monotonicmillis();
-  if (now - uciState.lastPoll > uciState.searchPollGap) uciState.searchPollGap = now - uciState.lastPoll;
+  if (now - uciState.lastPoll > uciState.searchPollGap)
+    uciState.searchPollGap = now - uciState.lastPoll;
   uciState.lastPoll = now;
   takewaitinginput();
   scanwaitinglines(urgentline);

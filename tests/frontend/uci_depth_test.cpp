@@ -73,7 +73,8 @@ TEST(UciDepth, ScoresInCentipawnsAreTheThinkingLinesScores) {
   UciSession s;
   s.handshake();
   for (size_t i : {2u, 10u, 21u}) {
-    const std::vector<std::pair<long long, long long>> thinking = thinkingscores(benchPositions[i], 4);
+    const std::vector<std::pair<long long, long long>> thinking =
+        thinkingscores(benchPositions[i], 4);
     s.line("ucinewgame");
     s.line(std::string("position fen ") + benchPositions[i]);
     s.line("go depth 4");

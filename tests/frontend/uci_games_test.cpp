@@ -57,8 +57,8 @@ Outcome playgame(long long baseMs, long long incrementMs) {
                                 .count();
     clock[side] -= spent;
     if (clock[side] < 0) {
-      ADD_FAILURE() << (side == 1 ? "White" : "Black") << " lost on time at ply "
-                    << referee.plies() << " (" << spent << " ms spent)";
+      ADD_FAILURE() << (side == 1 ? "White" : "Black") << " lost on time at ply " << referee.plies()
+                    << " (" << spent << " ms spent)";
       break;
     }
     clock[side] += incrementMs;
@@ -81,7 +81,8 @@ Outcome playgame(long long baseMs, long long incrementMs) {
     e.line("quit");
     EXPECT_EQ(e.finish(), 0);
   }
-  outcome.results = referee.mated() ? std::vector<std::string>{"mate or stalemate"} : referee.results();
+  outcome.results =
+      referee.mated() ? std::vector<std::string>{"mate or stalemate"} : referee.results();
   outcome.plies = referee.plies();
   return outcome;
 }

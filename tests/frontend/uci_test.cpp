@@ -102,8 +102,8 @@ TEST(UciDialogue, PositionPlaysCastlingEnPassantAndPromotion) {
              {"e2e4", "d4e3", "e1g1", "e8c8", "a7a8q"}, "go depth 3");
   EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << transcriptof(s);
   // The other wings, and an under-promotion by capture.
-  search(s, "rn2k2r/P7/8/8/3p4/8/4P3/R3K2R w KQkq - 0 1",
-         {"e2e4", "d4e3", "e1c1", "e8g8", "a7b8r"}, "go depth 3");
+  search(s, "rn2k2r/P7/8/8/3p4/8/4P3/R3K2R w KQkq - 0 1", {"e2e4", "d4e3", "e1c1", "e8g8", "a7b8r"},
+         "go depth 3");
   EXPECT_EQ(s.transcript().find("info string"), std::string::npos) << transcriptof(s);
 }
 
@@ -151,7 +151,8 @@ TEST(UciDialogue, ARefusedFenOrAnIllegalMoveKeepsTheLastValidPosition) {
   UciSession s;
   s.handshake();
   s.line("position startpos moves e2e4 e7e5 g1f3 e1e3 b8c6");
-  EXPECT_EQ(s.nextline(), "info string position: illegal move e1e3; the position before it is kept");
+  EXPECT_EQ(s.nextline(),
+            "info string position: illegal move e1e3; the position before it is kept");
   s.line("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
   EXPECT_EQ(s.nextline(),
             "info string position: FEN refused (White has no king): 8/8/8/8/8/8/8/8 w - - 0 1; "
@@ -285,10 +286,13 @@ TEST(UciBadInput, EveryWrongLineGetsANoteAndTheProgramGoesOn) {
        "position not changed"},
       {"position fen 8/8/8/8/8/8/8/K6k w - - 0 1 extra",
        "info string position: a FEN has six fields, this one more; position not changed"},
-      {"position startpos e2e4", "info string position: moves expected instead of e2e4; the moves are left out"},
-      {"setoption name Hash value lots", "info string setoption: Hash takes a number of MB, not \"lots\""},
+      {"position startpos e2e4",
+       "info string position: moves expected instead of e2e4; the moves are left out"},
+      {"setoption name Hash value lots",
+       "info string setoption: Hash takes a number of MB, not \"lots\""},
       {"setoption name Contempt value 10", "info string setoption: unknown option \"Contempt\""},
-      {"setoption name OwnBook value 1", "info string setoption: OwnBook takes true or false, not \"1\""},
+      {"setoption name OwnBook value 1",
+       "info string setoption: OwnBook takes true or false, not \"1\""},
       {"setoption Hash", "info string setoption: name expected"},
   };
   UciSession s;
@@ -340,7 +344,8 @@ TEST(UciBadInput, TenThousandMovesAndAMegabyteLine) {
   std::string huge = "position startpos moves";
   while (huge.size() < 1000000) huge += " g1f3 g8f6 f3g1 f6g8";
   s.line(huge);
-  EXPECT_EQ(s.ready(), std::vector<std::string>{"info string line longer than 65535 characters ignored"});
+  EXPECT_EQ(s.ready(),
+            std::vector<std::string>{"info string line longer than 65535 characters ignored"});
   // The position before the long line is still the game's.
   search(s, "startpos", moves, "go depth 2");
 }

@@ -1,11 +1,11 @@
 // UCI mode's clock: the share and hard limit of a move from the clock
 // figures of go, as a table of cases, and whole games of moves that each
 // take their share plus a poll gap, from 1 s + 0.01 s to hours.
+#include "frontend/ucitime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "frontend/ucitime.h"
 
 namespace talvik {
 namespace {
@@ -18,18 +18,18 @@ struct ClockCase {
 // Overhead 50 ms, 20 planned moves, 75 % of the increment, at most 75 % of
 // the usable clock less one poll gap, hard limit half the share.
 constexpr ClockCase clockCases[] = {
-    {60000, 600, 0, 10, 3447, 1723, 0},         // 1 min + 0.6 s: 59950 / 20 + 450
-    {1000, 10, 0, 10, 54, 27, 0},               // 1 s + 0.01 s: 950 / 20 + 7
-    {10000, 100, 0, 5, 572, 286, 0},            // 10 s + 0.1 s
-    {3600000, 0, 0, 10, 179997, 89998, 0},      // an hour, no increment
+    {60000, 600, 0, 10, 3447, 1723, 0},           // 1 min + 0.6 s: 59950 / 20 + 450
+    {1000, 10, 0, 10, 54, 27, 0},                 // 1 s + 0.01 s: 950 / 20 + 7
+    {10000, 100, 0, 5, 572, 286, 0},              // 10 s + 0.1 s
+    {3600000, 0, 0, 10, 179997, 89998, 0},        // an hour, no increment
     {7200000, 30000, 40, 10, 382497, 191248, 0},  // 40 moves in 2 h: planned as 20
-    {5000, 0, 5, 10, 990, 495, 0},              // 5 moves to go
-    {10000, 0, 1, 10, 7452, 3726, 0},           // the last move of a session: 75 % less a gap
-    {100, 1000, 0, 1, 36, 18, 0},               // an increment far above the clock
-    {1000, -100, 0, 10, 47, 23, 0},             // a negative increment counts as none
-    {90, 10, 0, 10, 9, 4, 0},                   // 40 ms usable, just four gaps
-    {89, 10, 0, 10, 1, 0, 1},                   // less than four gaps: the static move
-    {49, 10, 0, 1, 1, 0, 1},                    // less than the overhead
+    {5000, 0, 5, 10, 990, 495, 0},                // 5 moves to go
+    {10000, 0, 1, 10, 7452, 3726, 0},             // the last move of a session: 75 % less a gap
+    {100, 1000, 0, 1, 36, 18, 0},                 // an increment far above the clock
+    {1000, -100, 0, 10, 47, 23, 0},               // a negative increment counts as none
+    {90, 10, 0, 10, 9, 4, 0},                     // 40 ms usable, just four gaps
+    {89, 10, 0, 10, 1, 0, 1},                     // less than four gaps: the static move
+    {49, 10, 0, 1, 1, 0, 1},                      // less than the overhead
     {0, 0, 0, 10, 1, 0, 1},
     {-5, 0, 0, 10, 1, 0, 1},
     {INT64_MAX, INT64_MAX, 0, 10, 2147483647, 1073741823, 0},  // beyond any clock
