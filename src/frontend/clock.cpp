@@ -10,8 +10,6 @@
 
 namespace talvik {
 
-// moveTimeBudget without time control: no limit for the poll routine.
-constexpr i32 noTimeBudget = -1000;
 // The first move of a game leaves time for the opponent's set-up.
 constexpr i32 firstMoveAllowance = -5;
 // Without moves per session, the game is planned as this many moves ...

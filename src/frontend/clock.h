@@ -7,6 +7,9 @@
 
 namespace talvik {
 
+// moveTimeBudget without time control: no limit for the poll routine.
+constexpr i32 noTimeBudget = -1000;
+
 // The program's own clock keeps this many seconds in reserve.
 constexpr i32 clockReserve = 5;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/platform.h"
 #include "frontend/uci.h"
 #include "search/tables.h"
 
@@ -85,12 +86,12 @@ void sethash(const UciWord& value) {
   const i32 oldBits = transpositionTables.hashBits;
   if (bits == oldBits) return;
   releasetables(&transpositionTables);
-  if (allocatetables(&transpositionTables, bits) != 0) {
+  if (allocatetables(&transpositionTables, bits, physicalmemory()) != 0) {
     settings.hashBits = bits;
   } else {
     ucinote("setoption: not enough memory for Hash %lld; %lld MB kept",
             static_cast<long long>(megabytes), static_cast<long long>(megabytesof(oldBits)));
-    allocatetables(&transpositionTables, oldBits);
+    allocatetables(&transpositionTables, oldBits, physicalmemory());
   }
   flushtables();
 }

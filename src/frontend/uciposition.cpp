@@ -40,7 +40,7 @@ void startgame(Game* g, const Position& start, bool edited) {
   if (!edited) g->editedStart.sidetomove() = 0;
   g->gamePlies = 0;
   markend(g);
-  setupfromposition(g);
+  rebuildgamestate(g);
 }
 
 void record(Game* g, const Move& move) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "eval/eval.h"
+#include "frontend/clock.h"
 #include "frontend/platform.h"
 #include "frontend/uci.h"
 #include "frontend/ucilines.h"
@@ -15,17 +17,14 @@ namespace talvik {
 
 namespace {
 
-// The same values the console's clock gives a search without time control.
-constexpr i32 noTimeBudget = -1000;
-constexpr i32 noHardLimit = -500;
+// The hard limit the console's clock gives a search without time control.
+constexpr i32 noHardLimit = noTimeBudget / 2;
 // A search without a clock or a depth runs to the deepest iteration.
-constexpr i32 deepestSetting = 248;
+constexpr i32 deepestSetting = maxDepthEighths;
 constexpr i32 unlimitedBudget = 0;
 // The depth setting with which the driver plays its statically best move.
 constexpr i32 staticMoveSetting = 8;
-constexpr i32 maxDepthPlies = 31;
 constexpr std::int64_t maxNodeLimit = 2147483647;
-constexpr i32 eighths = 8;
 constexpr i32 quotedWordLimit = 40;
 
 // What go said, by field; -1 where it said nothing.
@@ -169,7 +168,7 @@ struct SearchPlan {
 };
 
 SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
-  if (go.depth > 0) return {noTimeBudget, noHardLimit, static_cast<i32>(go.depth) * eighths};
+  if (go.depth > 0) return {noTimeBudget, noHardLimit, static_cast<i32>(go.depth) * onePly};
   const i32 side = sideindex(game.sideToMove);
   UciMoveTime time = {unlimitedBudget, unlimitedBudget, 0};
   if (go.moveTime > 0) {
@@ -278,7 +277,7 @@ void ucipoll(SearchControl* control) {
   if (settings.moveTimeBudget > 0 && elapsedtime(control) + gap >= settings.moveTimeBudget) {
     control->stop = 1;
   }
-  const std::int64_t nodes = static_cast<u32>(searchCounters.nodeCount);
+  const std::int64_t nodes = static_cast<u32>(nodeCounter.nodeCount);
   if (uciState.nodeLimit > 0 && nodes >= uciState.nodeLimit) control->stop = 1;
 }
 

@@ -11,7 +11,7 @@
 #include "frontend/uci_dialogue.h"
 #include "tools/bench_positions.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 using tools::benchPositions;
@@ -122,4 +122,4 @@ TEST(UciDepth, GoDepthSearchesAsTheConsoleWithoutTimeControl) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -11,7 +11,7 @@
 #include "position/fen.h"
 #include "position/position.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 
 inline std::vector<std::string> splitwords(const std::string& line) {
   std::istringstream in(line);
@@ -163,4 +163,4 @@ inline std::vector<std::string> infolines(const std::vector<std::string>& lines,
   return found;
 }
 
-}  // namespace talvik::testing
+}  // namespace talvik::test

@@ -13,7 +13,7 @@
 #include "frontend/uci_dialogue.h"
 #include "frontend/xboard_referee.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 // A game longer than this is not ending by the rules any more.
@@ -57,8 +57,8 @@ Outcome playgame(long long baseMs, long long incrementMs) {
                                 .count();
     clock[side] -= spent;
     if (clock[side] < 0) {
-      ADD_FAILURE() << (side == 1 ? "White" : "Black") << " lost on time at ply " << referee.plies()
-                    << " (" << spent << " ms spent)";
+      ADD_FAILURE() << (side == 1 ? "White" : "Black") << " lost on time at ply "
+                    << referee.plies() << " (" << spent << " ms spent)";
       break;
     }
     clock[side] += incrementMs;
@@ -108,4 +108,4 @@ TEST(UciGamesLong, TwoCopiesPlayTwoGamesAtOneSecondAndTenMilliseconds) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

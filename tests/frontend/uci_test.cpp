@@ -11,7 +11,7 @@
 
 #include "frontend/uci_dialogue.h"
 
-namespace talvik::testing {
+namespace talvik::test {
 namespace {
 
 const std::vector<std::string> identity = {
@@ -102,8 +102,8 @@ TEST(UciDialogue, PositionPlaysCastlingEnPassantAndPromotion) {
              {"e2e4", "d4e3", "e1g1", "e8c8", "a7a8q"}, "go depth 3");
   EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << transcriptof(s);
   // The other wings, and an under-promotion by capture.
-  search(s, "rn2k2r/P7/8/8/3p4/8/4P3/R3K2R w KQkq - 0 1", {"e2e4", "d4e3", "e1c1", "e8g8", "a7b8r"},
-         "go depth 3");
+  search(s, "rn2k2r/P7/8/8/3p4/8/4P3/R3K2R w KQkq - 0 1",
+         {"e2e4", "d4e3", "e1c1", "e8g8", "a7b8r"}, "go depth 3");
   EXPECT_EQ(s.transcript().find("info string"), std::string::npos) << transcriptof(s);
 }
 
@@ -363,4 +363,4 @@ TEST(UciBadInput, EndOfInputDuringASearchEndsTheProgramAfterItsBestmove) {
 }
 
 }  // namespace
-}  // namespace talvik::testing
+}  // namespace talvik::test

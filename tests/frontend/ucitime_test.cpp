@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace talvik {
+namespace talvik::test {
 namespace {
 
 struct ClockCase {
@@ -76,7 +76,8 @@ TEST(UciClock, WholeGamesNeverRunOutOfTime) {
               ASSERT_LE(t.share + gap, clock - uciOverheadMs) << base << " move " << move;
             }
             clock -= spent;
-            ASSERT_GT(clock, 0) << base << " + " << increment << " gap " << gap << " move " << move;
+            ASSERT_GT(clock, 0) << base << " + " << increment << " gap " << gap << " move "
+                                << move;
             clock += increment;
             if (movesToGo > 0 && toGo == 1) clock += base;
           }
@@ -87,4 +88,4 @@ TEST(UciClock, WholeGamesNeverRunOutOfTime) {
 }
 
 }  // namespace
-}  // namespace talvik
+}  // namespace talvik::test
