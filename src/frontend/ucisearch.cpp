@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/clock.h"
 #include "frontend/platform.h"
@@ -186,10 +187,11 @@ SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
   return {time.share, time.hardLimit, normalDepth};
 }
 
-// The book is read from the working folder; without one the search goes on
-// (noted once), instead of the error line of the other modes.
+// The book is read from the working folder (or the installed copy); without
+// one the search goes on (noted once), instead of the error line of the
+// other modes.
 bool bookreadable() {
-  std::FILE* file = std::fopen("openings.dat", "rb");
+  std::FILE* file = openbookforreading();
   if (file == nullptr) return false;
   std::fclose(file);
   return true;
