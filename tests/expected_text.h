@@ -85,8 +85,8 @@ inline std::string diagram(const std::vector<std::string>& ranks, int view = 1) 
   const std::string drawnWhite = "@NBRQK";
   const std::string blackLetters = "pnbrqk";
   const std::string drawnBlack = "*nbrqk";
-  const std::string letters = view == 1 ? "\n     a   b   c   d   e   f   g   h"
-                                        : "\n     h   g   f   e   d   c   b   a";
+  const std::string letters =
+      view == 1 ? "\n     a   b   c   d   e   f   g   h" : "\n     h   g   f   e   d   c   b   a";
   const std::string rule = "\n   +---+---+---+---+---+---+---+---+";
   std::string text = letters;
   for (int row = 0; row < 8; row++) {
@@ -101,7 +101,8 @@ inline std::string diagram(const std::vector<std::string>& ranks, int view = 1) 
         square = dark ? " ." : "  ";
       } else {
         const size_t w = whiteLetters.find(c);
-        const char drawn = w != std::string::npos ? drawnWhite[w] : drawnBlack[blackLetters.find(c)];
+        const char drawn =
+            w != std::string::npos ? drawnWhite[w] : drawnBlack[blackLetters.find(c)];
         square = std::string(1, dark ? '.' : ' ') + drawn;
       }
       text += square + " |";
@@ -112,8 +113,7 @@ inline std::string diagram(const std::vector<std::string>& ranks, int view = 1) 
 }
 
 inline const std::vector<std::string> startRanks = {
-    "rnbqkbnr", "pppppppp", "--------", "--------",
-    "--------", "--------", "PPPPPPPP", "RNBQKBNR",
+    "rnbqkbnr", "pppppppp", "--------", "--------", "--------", "--------", "PPPPPPPP", "RNBQKBNR",
 };
 
 inline std::string authorlines() {
@@ -135,20 +135,36 @@ inline std::string helpscreen(const HelpValues& v = HelpValues()) {
   text += padded("     o-o/o-o-o (castle), a8=Q (promote)");
   text += padded("  b) standard algebraic: e2e4, g1e2, b1c3, e1g1, e1c1, a7a8q");
   text += padded(" |go:       launch computer for this side |new:       new game");
-  std::snprintf(line, sizeof line, " |st(op):   =%d disable computer           |lo(ad):    load a .pgn/.fen game   \n", v.stop);
+  std::snprintf(
+      line, sizeof line,
+      " |st(op):   =%d disable computer           |lo(ad):    load a .pgn/.fen game   \n", v.stop);
   text += line;
   text += padded(" |rem(ove): take n plies back             |sa(ve):    save the game in .pgn");
   text += padded(" |rep(lay): replay n moves from beginning |qu(it):    exit the program");
   text += padded(" |n/p:      replay next/previous 1/2-move |edi(t):    edit a position");
-  std::snprintf(line, sizeof line, " |ev(al):   display the board and give    |in(verse): =%d flip the view in eval\n", v.flip);
+  std::snprintf(
+      line, sizeof line,
+      " |ev(al):   display the board and give    |in(verse): =%d flip the view in eval\n", v.flip);
   text += line;
-  std::snprintf(line, sizeof line, " |          an evaluation                 |hard/easy: =%d pondering            \n", v.ponder);
+  std::snprintf(
+      line, sizeof line,
+      " |          an evaluation                 |hard/easy: =%d pondering            \n",
+      v.ponder);
   text += line;
-  std::snprintf(line, sizeof line, " |se(t):    =%2d,%2d modify search depth    |pv:        =%d Principal Variation  \n", v.depth, v.quiescence, v.pv);
+  std::snprintf(
+      line, sizeof line,
+      " |se(t):    =%2d,%2d modify search depth    |pv:        =%d Principal Variation  \n",
+      v.depth, v.quiescence, v.pv);
   text += line;
-  std::snprintf(line, sizeof line, " |le(vel):  =%2d,%2d,%2d modify time control |au(to232): =%d Auto232 Mode         \n", v.moves, v.minutes, v.bonus, v.auto232);
+  std::snprintf(
+      line, sizeof line,
+      " |le(vel):  =%2d,%2d,%2d modify time control |au(to232): =%d Auto232 Mode         \n",
+      v.moves, v.minutes, v.bonus, v.auto232);
   text += line;
-  std::snprintf(line, sizeof line, " |fl(ush):  clear Transpositions, Evalu-  |wb(oard):  =%d X-/WinBoard Mode     \n", v.xboard);
+  std::snprintf(
+      line, sizeof line,
+      " |fl(ush):  clear Transpositions, Evalu-  |wb(oard):  =%d X-/WinBoard Mode     \n",
+      v.xboard);
   text += line;
   text += padded(" |          ations and History Tables     |sw(itch), wh(ite), bl(ack) & ti(me)");
   text += padded(" |hel(p):   show this summary             | are reserved for X-/WinBoard & ICS");

@@ -96,8 +96,7 @@ int bench(int argc, char** argv) {
     total += nodes;
   }
   const auto stop = std::chrono::steady_clock::now();
-  const long long ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
   std::printf("nodes %lld\n", total);
   std::printf("time %lld ms\n", ms);
   std::printf("nodes per second %lld\n", ms > 0 ? total * 1000 / ms : 0);

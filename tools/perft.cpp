@@ -71,12 +71,13 @@ int perft(int argc, char** argv) {
     MoveUndo undo;
     playmove(&list[i], side, &childKey, &childMaterial, &pos, &lists, &map, &undo);
     const std::uint64_t leaves =
-        depth == 1 ? 1 : perftleaves(&pos, &lists, &map, &childKey, &childMaterial, -side, depth - 1);
+        depth == 1 ? 1
+                   : perftleaves(&pos, &lists, &map, &childKey, &childMaterial, -side, depth - 1);
     takeback(&list[i], side, &pos, &lists, &map, &undo);
     nodes += leaves;
     char text[6];
-    movetext(list[i].fromFile, list[i].fromRank, list[i].toFile, list[i].toRank,
-             list[i].promotion, text);
+    movetext(list[i].fromFile, list[i].fromRank, list[i].toFile, list[i].toRank, list[i].promotion,
+             text);
     if (text[4] == ' ') text[4] = '\0';
     std::printf("%s %" PRIu64 "\n", text, leaves);
   }

@@ -54,11 +54,11 @@ struct EvalFrame {
   const PieceList* lists;
   i32 sideToMove;
 
-  i32 pieceScore[64];          // running score of the piece on each square
-  i32 attackBalance[64];       // White attacks minus Black attacks, x-rays included
-  i32 cheapestAttacker[64][2]; // [square][side index]: least direct attacker value
-  i32 pinnedFlag[64];          // 1 on a piece pinned by a slider
-  i32 metNonPawnPiece;         // the first pass saw a knight, bishop, rook or queen
+  i32 pieceScore[64];           // running score of the piece on each square
+  i32 attackBalance[64];        // White attacks minus Black attacks, x-rays included
+  i32 cheapestAttacker[64][2];  // [square][side index]: least direct attacker value
+  i32 pinnedFlag[64];           // 1 on a piece pinned by a slider
+  i32 metNonPawnPiece;          // the first pass saw a knight, bishop, rook or queen
   i32 pawnPhase;
   i32 kingWeight;
   ThreatRecord threat;
@@ -123,16 +123,16 @@ i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side);
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove);
 
 // ---- the passes ----
-void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);      // firstpass.cpp
-void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                // pawns.cpp
-void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);     // pieces.cpp
-void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type);          // pieces.cpp
-void kingsecondpass(EvalFrame* f, i32 sq, i32 side);                // kings.cpp
+void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);              // firstpass.cpp
+void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                        // pawns.cpp
+void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);             // pieces.cpp
+void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type);                  // pieces.cpp
+void kingsecondpass(EvalFrame* f, i32 sq, i32 side);                        // kings.cpp
 void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves);  // threats.cpp
-void resolvethreats(EvalFrame* f);                                  // threats.cpp
+void resolvethreats(EvalFrame* f);                                          // threats.cpp
 
 // Prints every term's contribution to each side and each piece's score.
-void traceevaluation(const EvalFrame* f, std::FILE* out);           // trace.cpp
+void traceevaluation(const EvalFrame* f, std::FILE* out);  // trace.cpp
 
 // The evaluation as a table: one row for the sides' material curves and one
 // per term (its group, its name, White's and Black's accounts and their

@@ -32,9 +32,9 @@ constexpr i32 pathBlockedShare = 3;
 constexpr i32 pathBlockedDivisor = 32;
 constexpr i32 pathWeightReduction = 4;  // w shrinks by this after a blocked square
 constexpr i32 advancementDivisor = 8;
-constexpr i32 passedPawnFactor = 2;     // outside the enemy king's square
-constexpr i32 safeRaceDivisor = 2;      // pawn ending, king race won
-constexpr i32 raceLossSpread = 2;       // with pieces left, a lost race costs less
+constexpr i32 passedPawnFactor = 2;  // outside the enemy king's square
+constexpr i32 safeRaceDivisor = 2;   // pawn ending, king race won
+constexpr i32 raceLossSpread = 2;    // with pieces left, a lost race costs less
 constexpr i32 whiteStartRank = 1;
 constexpr i32 blackStartRank = 6;
 
@@ -45,10 +45,10 @@ struct PawnContext {
   i32 si;
   i32 file;
   i32 rank;
-  i32 front;          // the square ahead
-  bool frontFree;     // empty and not held by the enemy
-  i32 moves;          // safe moves
-  i32 links;          // adjacent-file links
+  i32 front;       // the square ahead
+  bool frontFree;  // empty and not held by the enemy
+  i32 moves;       // safe moves
+  i32 links;       // adjacent-file links
 };
 
 i32 codeat(const PawnContext& p, i32 file, i32 rank) {
@@ -120,8 +120,9 @@ PathResult pathwalk(const PawnContext& p, i32 relativeRank, i32 weight) {
       result.passed = false;
       return result;
     }
-    const bool contested = p.side * f->attackBalance[t] < 0 &&
-                           f->cheapestAttacker[t][1 - p.si] <= f->cheapestAttacker[t][p.si] + pawnValue;
+    const bool contested =
+        p.side * f->attackBalance[t] < 0 &&
+        f->cheapestAttacker[t][1 - p.si] <= f->cheapestAttacker[t][p.si] + pawnValue;
     if (p.links == 0 && (code != 0 || contested)) {
       result.bonus += weight * passedPawnTable[k - 2] * pathBlockedShare / pathBlockedDivisor;
       weight /= pathWeightReduction;
@@ -157,7 +158,8 @@ i32 kingrace(const PawnContext& p, PathResult path) {
   bool safe = true;
   i32 enemyDistance = 0;
   if (f->cheapestAttacker[p.sq][p.si] != pawnValue) {
-    i32 ownDistance = kingdistance(p.file, p.rank, f->pos->kingfile(p.side), f->pos->kingrank(p.side));
+    i32 ownDistance =
+        kingdistance(p.file, p.rank, f->pos->kingfile(p.side), f->pos->kingrank(p.side));
     if (toMove) --ownDistance;
     enemyDistance = kingdistance(p.file, p.rank, enemyFile, enemyRank);
     safe = ownDistance <= enemyDistance;

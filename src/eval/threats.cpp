@@ -19,7 +19,8 @@ void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves) {
   const i32 attacker = f->cheapestAttacker[sq][1 - si];
   const i32 defender = f->cheapestAttacker[sq][si];
   i32 loss = value - attacker;
-  if (side * f->attackBalance[sq] < 0) loss = defender < attacker ? value - attacker + defender : value;
+  if (side * f->attackBalance[sq] < 0)
+    loss = defender < attacker ? value - attacker + defender : value;
   if (loss <= 0) return;
   i32 now = loss / immediateLossDivisor;
   if (safeMoves == 0) now += loss / trappedLossDivisor;

@@ -9,34 +9,30 @@ namespace {
 
 // termName[term], in the order of EvalTerm.
 constexpr const char* termName[termCount] = {
-    "placement",     "touch",          "fork",          "pin",
-    "skewer",        "battery",        "pawn front",    "pawn advance",
-    "pawn capture",  "pawn link",      "advancement",   "pawn path",
-    "pawn race",     "pawn attacked",  "defence",       "mobility",
-    "threat",        "king flight",    "king guard",    "king danger",
-    "king quarter",  "king shelter",   "king castling", "king check",
-    "resolution",
+    "placement",    "touch",        "fork",          "pin",           "skewer",
+    "battery",      "pawn front",   "pawn advance",  "pawn capture",  "pawn link",
+    "advancement",  "pawn path",    "pawn race",     "pawn attacked", "defence",
+    "mobility",     "threat",       "king flight",   "king guard",    "king danger",
+    "king quarter", "king shelter", "king castling", "king check",    "resolution",
 };
 
 // termGroup[term]: what the term is about, in the order of EvalTerm.
 constexpr const char* termGroup[termCount] = {
-    "placement",      "piece play",     "piece play",     "piece play",
-    "piece play",     "piece play",     "pawn structure", "pawn structure",
-    "pawn structure", "pawn structure", "passed pawns",   "passed pawns",
-    "passed pawns",   "pawn structure", "piece play",     "mobility",
-    "threats",        "king safety",    "king safety",    "king safety",
-    "king safety",    "king safety",    "king safety",    "king safety",
-    "threats",
+    "placement",    "piece play",     "piece play",     "piece play",     "piece play",
+    "piece play",   "pawn structure", "pawn structure", "pawn structure", "pawn structure",
+    "passed pawns", "passed pawns",   "passed pawns",   "pawn structure", "piece play",
+    "mobility",     "threats",        "king safety",    "king safety",    "king safety",
+    "king safety",  "king safety",    "king safety",    "king safety",    "threats",
 };
 
 // The order the table shows the terms in: by group.
 constexpr EvalTerm tableOrder[termCount] = {
-    termPlacement,   termTouch,        termFork,          termPin,
-    termSkewer,      termBattery,      termDefence,       termPawnFront,
-    termPawnAdvance, termPawnCapture,  termPawnLink,      termPawnAttacked,
-    termPawnAdvancement, termPawnPath, termPawnRace,      termMobility,
-    termThreat,      termResolution,   termKingFlight,    termKingGuard,
-    termKingDanger,  termKingQuarter,  termKingShelter,   termKingCastling,
+    termPlacement,       termTouch,       termFork,        termPin,
+    termSkewer,          termBattery,     termDefence,     termPawnFront,
+    termPawnAdvance,     termPawnCapture, termPawnLink,    termPawnAttacked,
+    termPawnAdvancement, termPawnPath,    termPawnRace,    termMobility,
+    termThreat,          termResolution,  termKingFlight,  termKingGuard,
+    termKingDanger,      termKingQuarter, termKingShelter, termKingCastling,
     termKingCheck,
 };
 

@@ -50,7 +50,8 @@ static i32 clampseconds(long long seconds) {
 static i32 timeshare(const Settings& s, i32 n) {
   const long long first = n == 1 ? firstMoveAllowance : 0;
   const long long surplus = s.timeSurplus;
-  if (s.movesPerSession > 0) return clampseconds(surplus + s.totalTime / s.movesPerSession + first);
+  if (s.movesPerSession > 0)
+    return clampseconds(surplus + s.totalTime / s.movesPerSession + first);
   const bool bonusLives = s.bonusTime > usefulBonus;
   if (n < lateMove || (n <= plannedMoves && bonusLives)) {
     return clampseconds(s.totalTime / plannedMoves + surplus + first);
@@ -136,7 +137,8 @@ static void setsessionmoves(Settings* s, long moves) {
 
 static void settotaltime(Settings* s, double minutes, long extraSeconds) {
   if (!std::isfinite(minutes) || minutes < 0 || extraSeconds < 0) return;
-  const double seconds = std::trunc(minutes * secondsPerMinute) + static_cast<double>(extraSeconds);
+  const double seconds =
+      std::trunc(minutes * secondsPerMinute) + static_cast<double>(extraSeconds);
   if (seconds > static_cast<double>(maxClockSeconds)) return;
   s->totalTime = static_cast<i32>(seconds);
 }

@@ -71,9 +71,8 @@ void commandwboard() {
 void commandpv() {
   if (settings.xboardMode) return;
   settings.showPv = !settings.showPv;
-  std::printf("Principal Variation is %s\n", settings.showPv
-                                                 ? "on (this need some CPU extra time)"
-                                                 : "off (so is Talvik faster)");
+  std::printf("Principal Variation is %s\n", settings.showPv ? "on (this need some CPU extra time)"
+                                                             : "off (so is Talvik faster)");
 }
 
 void commandpost() { settings.showPv = 1; }
@@ -84,7 +83,8 @@ void commandhard() {
   if (settings.ponderFixed && settings.ponderMode != -1) return;
   settings.ponderMode = 1;
   if (settings.inputInterrupts != -1) settings.inputInterrupts = 1;
-  if (!settings.xboardMode) std::printf("pondering is on (Talvik thinks while you have to play)\n");
+  if (!settings.xboardMode)
+    std::printf("pondering is on (Talvik thinks while you have to play)\n");
   settings.opponentSide = game.sideToMove;
   settings.ponderCredit = 0;
 }
@@ -107,22 +107,17 @@ struct CommandEntry {
 
 // In the order the words are tried; the first match wins.
 constexpr CommandEntry commandChain[] = {
-    {"rep", false, commandreplay},  {"rem", false, commandremove},
-    {"n", true, commandnext},       {"p", true, commandprevious},
-    {"un", false, commandprevious}, {"go", false, commandgo},
-    {"sw", false, commandswitch},   {"wh", false, commandside},
-    {"bl", false, commandside},     {"new", false, commandnew},
-    {"qu", false, commandquit},     {"in", false, commandinverse},
-    {"ev", false, commandeval},     {"edi", false, commandedit},
-    {"se", false, setdialogue},     {"le", false, leveldialogue},
-    {"ti", false, timecommand},     {"ot", false, otimcommand},
-    {"lo", false, commandload},     {"sa", false, commandsave},
-    {"fl", false, commandflush},    {"st", false, commandstop},
-    {"fo", false, commandstop},     {"res", false, commandresult},
-    {"au", false, commandauto232},  {"wb", false, commandwboard},
-    {"pv", false, commandpv},       {"po", false, commandpost},
-    {"no", false, commandnopost},   {"hard", false, commandhard},
-    {"easy", false, commandeasy},   {"hel", false, printhelpscreen},
+    {"rep", false, commandreplay}, {"rem", false, commandremove},   {"n", true, commandnext},
+    {"p", true, commandprevious},  {"un", false, commandprevious},  {"go", false, commandgo},
+    {"sw", false, commandswitch},  {"wh", false, commandside},      {"bl", false, commandside},
+    {"new", false, commandnew},    {"qu", false, commandquit},      {"in", false, commandinverse},
+    {"ev", false, commandeval},    {"edi", false, commandedit},     {"se", false, setdialogue},
+    {"le", false, leveldialogue},  {"ti", false, timecommand},      {"ot", false, otimcommand},
+    {"lo", false, commandload},    {"sa", false, commandsave},      {"fl", false, commandflush},
+    {"st", false, commandstop},    {"fo", false, commandstop},      {"res", false, commandresult},
+    {"au", false, commandauto232}, {"wb", false, commandwboard},    {"pv", false, commandpv},
+    {"po", false, commandpost},    {"no", false, commandnopost},    {"hard", false, commandhard},
+    {"easy", false, commandeasy},  {"hel", false, printhelpscreen},
 };
 
 bool matches(const CommandEntry& entry, const char* word) {
@@ -173,12 +168,14 @@ void printhelpscreen() {
               static_cast<long>(s.flipView));
   std::printf(" |          an evaluation                 |hard/easy: =%ld pondering            \n",
               static_cast<long>(s.ponderMode));
-  std::printf(" |se(t):    =%2ld,%2ld modify search depth    |pv:        =%ld Principal Variation  \n",
-              static_cast<long>(s.depthSetting / 8), static_cast<long>(s.quiescenceDepth / 8),
-              static_cast<long>(s.showPv));
-  std::printf(" |le(vel):  =%2ld,%2ld,%2ld modify time control |au(to232): =%ld Auto232 Mode         \n",
-              static_cast<long>(s.movesPerSession), static_cast<long>(s.totalTime / 60),
-              static_cast<long>(s.bonusTime), static_cast<long>(auto232Mode));
+  std::printf(
+      " |se(t):    =%2ld,%2ld modify search depth    |pv:        =%ld Principal Variation  \n",
+      static_cast<long>(s.depthSetting / 8), static_cast<long>(s.quiescenceDepth / 8),
+      static_cast<long>(s.showPv));
+  std::printf(
+      " |le(vel):  =%2ld,%2ld,%2ld modify time control |au(to232): =%ld Auto232 Mode         \n",
+      static_cast<long>(s.movesPerSession), static_cast<long>(s.totalTime / 60),
+      static_cast<long>(s.bonusTime), static_cast<long>(auto232Mode));
   std::printf(" |fl(ush):  clear Transpositions, Evalu-  |wb(oard):  =%ld X-/WinBoard Mode     \n",
               static_cast<long>(s.xboardMode));
   printlines(helpTail, std::size(helpTail));

@@ -13,8 +13,8 @@ void runcommand(const char* word);
 void printhelpscreen();
 
 // Game files, the position editor and the Auto232 exchange (defined in
-// filecommands.cpp and auto232.cpp). Each command reads its own arguments from the word reader and sets loopAction as it
-// needs (-1 after a position was set up, 4 after an invalid one).
+// filecommands.cpp and auto232.cpp). Each command reads its own arguments from the word reader and
+// sets loopAction as it needs (-1 after a position was set up, 4 after an invalid one).
 void commandload();     // lo(ad)
 void commandsave();     // sa(ve)
 void commandedit();     // edi(t)

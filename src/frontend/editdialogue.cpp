@@ -70,8 +70,7 @@ void editconsole(Position* work, i32 view) {
 void editxboard(Position* work) {
   char word[inputWordSize];
   i32 colour = white;
-  while (readword(word) && applyeditword(word, &colour, work)) {
-  }
+  while (readword(word) && applyeditword(word, &colour, work)) {}
 }
 
 i32 finishedit(Position* work, Game* g) {

@@ -17,9 +17,9 @@ constexpr i32 loopRead = 0;      // read the next word
 constexpr i32 loopMove = 1;      // play currentMove, or let the program move
 constexpr i32 loopExamine = -1;  // the position was replaced: examine it again
 constexpr i32 loopNewGame = 2;
-constexpr i32 loopQuit = 3;      // leave with status 0
-constexpr i32 loopFail = 4;      // leave with status -1
-constexpr i32 loopUci = 5;       // uci was the first word: the UCI loop takes over
+constexpr i32 loopQuit = 3;  // leave with status 0
+constexpr i32 loopFail = 4;  // leave with status -1
+constexpr i32 loopUci = 5;   // uci was the first word: the UCI loop takes over
 
 // Written by the interrupt handler as well as by the front end.
 extern volatile std::sig_atomic_t auto232Mode;

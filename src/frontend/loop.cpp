@@ -64,8 +64,8 @@ void interpretword() {
     return;
   }
   if (game.lastIndex != -1) {
-    const i32 index = parsemove(game.inputWord, game.sideToMove, &game.position, &game.legal,
-                                game.lastIndex);
+    const i32 index =
+        parsemove(game.inputWord, game.sideToMove, &game.position, &game.legal, game.lastIndex);
     if (index >= 0) {
       acceptopponentmove(index);
       return;

@@ -71,8 +71,8 @@ struct OptionEntry {
 
 // In the order the options are tried; the first match wins.
 constexpr OptionEntry optionTable[] = {
-    {"?", optionhelp},     {"help", optionhelp},  {"xboa", optionxboard},
-    {"hard", optionhard},  {"easy", optioneasy},  {"hash", optionhash},
+    {"?", optionhelp},       {"help", optionhelp},   {"xboa", optionxboard},
+    {"hard", optionhard},    {"easy", optioneasy},   {"hash", optionhash},
     {"mvnw", optionmovenow}, {"nobk", optionnobook}, {"crbk", optioncreatebook},
     {"uci", optionuci},
 };

@@ -147,9 +147,11 @@ void checkgameend() {
     return;
   }
   if (recordrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock) >= 2 &&
-      declaredraw("1/2-1/2 {Draw by repetition}")) return;
+      declaredraw("1/2-1/2 {Draw by repetition}"))
+    return;
   if (lacksmatingmaterial(&game.material, &game.lists) &&
-      declaredraw("1/2-1/2 {Neither player has mating material}")) return;
+      declaredraw("1/2-1/2 {Neither player has mating material}"))
+    return;
   if (game.halfmoveClock > fiftyMoveLimit) declaredraw("1/2-1/2 {Rule of 50 moves}");
 }
 

@@ -39,8 +39,7 @@ constexpr i32 attacksKing = 2;
 // Called on the position after side's move from (fromFile, fromRank) to
 // (toFile, toRank); fills moveTargets and returns attacksNothing,
 // attacksPiece or attacksKing (the move gives check).
-i32 analysemove(const Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 toFile,
-                i32 toRank);
+i32 analysemove(const Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 toFile, i32 toRank);
 
 // Static exchange on (file, rank), which holds a piece of -side; side
 // captures first. Returns the balance of the best capture sequence from

@@ -71,22 +71,29 @@ i32 positionok(const Position* pos, const PieceList* lists, const SquareIndexMap
                const HashKey* key, const Material* material, const char** whatIsWrong) {
   i32 kings = 0;
   for (i32 i = 0; i < 64; ++i) {
-    if ((*pos)[i] < -king || (*pos)[i] > king) return fail(whatIsWrong, "a square holds no piece code");
+    if ((*pos)[i] < -king || (*pos)[i] > king)
+      return fail(whatIsWrong, "a square holds no piece code");
     kings += (*pos)[i] == king || (*pos)[i] == -king;
   }
   if (kings != 2) return fail(whatIsWrong, "a side has a second king");
-  if (!kingslotsok(pos, white)) return fail(whatIsWrong, "White's king slots do not name its king");
-  if (!kingslotsok(pos, black)) return fail(whatIsWrong, "Black's king slots do not name its king");
-  if (!rightsok(pos, white)) return fail(whatIsWrong, "White's castling rights do not fit its rooks");
-  if (!rightsok(pos, black)) return fail(whatIsWrong, "Black's castling rights do not fit its rooks");
+  if (!kingslotsok(pos, white))
+    return fail(whatIsWrong, "White's king slots do not name its king");
+  if (!kingslotsok(pos, black))
+    return fail(whatIsWrong, "Black's king slots do not name its king");
+  if (!rightsok(pos, white))
+    return fail(whatIsWrong, "White's castling rights do not fit its rooks");
+  if (!rightsok(pos, black))
+    return fail(whatIsWrong, "Black's castling rights do not fit its rooks");
   if (pos->enpassant() < -8 || pos->enpassant() > 8)
     return fail(whatIsWrong, "the en-passant slot is out of range");
   if (lists && map) {
     if (!entriesok(pos, lists, map, 0) || !entriesok(pos, lists, map, 1))
       return fail(whatIsWrong, "a list entry does not name its piece");
-    if (!mapok(pos, lists, map)) return fail(whatIsWrong, "a piece is missing from the lists or map");
+    if (!mapok(pos, lists, map))
+      return fail(whatIsWrong, "a piece is missing from the lists or map");
   }
-  if (key && !(*key == computekey(pos))) return fail(whatIsWrong, "the key differs from the board's");
+  if (key && !(*key == computekey(pos)))
+    return fail(whatIsWrong, "the key differs from the board's");
   if (material && !(*material == boardmaterial(pos)))
     return fail(whatIsWrong, "the material differs from the board's");
   return 1;

@@ -8,7 +8,6 @@ namespace talvik {
 
 namespace {
 
-
 // Type of an editing word's piece letter (upper case only), 0 for any other
 // character.
 i32 editpiece(char c) { return c >= 'A' && c <= 'Z' ? fenpiece(c) : 0; }

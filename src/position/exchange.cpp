@@ -166,8 +166,8 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
     const i32 type = side * (*pos)[sq];
     bool reaches;
     if (ray < firstRankFileRay) {
-      const bool adjacentPawn =
-          type == pawn && raySteps[ray].rank == pawnRankStep && sq == s->target + rayTables.rayDelta[ray];
+      const bool adjacentPawn = type == pawn && raySteps[ray].rank == pawnRankStep &&
+                                sq == s->target + rayTables.rayDelta[ray];
       reaches = type == queen || type == bishop || adjacentPawn;
     } else {
       reaches = type == queen || type == rook;

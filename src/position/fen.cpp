@@ -23,7 +23,6 @@ struct LineCursor {
   }
 };
 
-
 bool isfendigit(char c) { return c >= '1' && c <= '8'; }
 
 // One rank: the longest run of digits 1..8 and piece letters, then the '/'
@@ -107,7 +106,8 @@ const char* checkcastling(const Position* pos) {
   for (i32 side : bothSides) {
     const i32 rights = pos->castling(side);
     if (rights < 0 || rights > 3)
-      return side == white ? "White's castling value is not 0..3" : "Black's castling value is not 0..3";
+      return side == white ? "White's castling value is not 0..3"
+                           : "Black's castling value is not 0..3";
     Position masked = *pos;
     maskcastling(&masked);
     if (masked.castling(side) != rights)
@@ -124,7 +124,8 @@ const char* checkenpassant(const Position* pos) {
   if (slot == 0) return nullptr;
   if (slot < -maxEnPassant || slot > maxEnPassant) return "the en-passant slot is not -8..8";
   const i32 mover = slot > 0 ? white : black;
-  if (mover == pos->sidetomove()) return "the en-passant field names a double step of the side to move";
+  if (mover == pos->sidetomove())
+    return "the en-passant field names a double step of the side to move";
   const i32 file = (slot > 0 ? slot : -slot) - 1;
   const i32 landed = mover == white ? 3 : 4;
   if (pos->at(file, landed) != mover * pawn || pos->at(file, landed - mover) != 0 ||
@@ -138,19 +139,32 @@ const char* checkenpassant(const Position* pos) {
 // Piece code of a FEN board letter, 0 for any other character.
 i32 fenpiece(char c) {
   switch (c) {
-    case 'P': return pawn;
-    case 'N': return knight;
-    case 'B': return bishop;
-    case 'R': return rook;
-    case 'Q': return queen;
-    case 'K': return king;
-    case 'p': return -pawn;
-    case 'n': return -knight;
-    case 'b': return -bishop;
-    case 'r': return -rook;
-    case 'q': return -queen;
-    case 'k': return -king;
-    default: return 0;
+    case 'P':
+      return pawn;
+    case 'N':
+      return knight;
+    case 'B':
+      return bishop;
+    case 'R':
+      return rook;
+    case 'Q':
+      return queen;
+    case 'K':
+      return king;
+    case 'p':
+      return -pawn;
+    case 'n':
+      return -knight;
+    case 'b':
+      return -bishop;
+    case 'r':
+      return -rook;
+    case 'q':
+      return -queen;
+    case 'k':
+      return -king;
+    default:
+      return 0;
   }
 }
 
@@ -187,7 +201,8 @@ void scanfen(const char* text, Position* pos) {
 i32 admitposition(Position* pos, const char** whatIsWrong) {
   if (const char* fault = checkpieces(pos)) return fail(whatIsWrong, fault);
   const i32 side = pos->sidetomove();
-  if (side != white && side != black) return fail(whatIsWrong, "the side to move is neither 1 nor -1");
+  if (side != white && side != black)
+    return fail(whatIsWrong, "the side to move is neither 1 nor -1");
   if (const char* fault = checkcastling(pos)) return fail(whatIsWrong, fault);
   if (const char* fault = checkenpassant(pos)) return fail(whatIsWrong, fault);
   if (!safesquare(pos, -side, -1, 0)) return fail(whatIsWrong, "the side not to move is in check");

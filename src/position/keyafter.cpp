@@ -68,7 +68,8 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
     if (victim == 0 && move->toFile != move->fromFile)
       k ^= piecekey(-side * pawn, move->toFile, move->fromRank);
     if (move->toRank == 0 || move->toRank == lastRank) corners.toCode = side * move->promotion;
-    if ((move->toRank - move->fromRank) * side == doubleStep) newEnPassant = (move->toFile + 1) * side;
+    if ((move->toRank - move->fromRank) * side == doubleStep)
+      newEnPassant = (move->toFile + 1) * side;
   } else if (type == king) {
     const i32 step = move->toFile - move->fromFile;
     if (step == castlingStep || step == -castlingStep) {

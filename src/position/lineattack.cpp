@@ -28,7 +28,8 @@ i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through) {
 }
 
 i32 safeaftermovescan(const Position* pos, i32 side, const Move* move) {
-  return 1 - lineattacked(pos, side, kingsquare(pos, side), square(move->fromFile, move->fromRank));
+  return 1 -
+         lineattacked(pos, side, kingsquare(pos, side), square(move->fromFile, move->fromRank));
 }
 
 i32 checkaftermove(const Position* pos, i32 side, const Move* move) {

@@ -55,8 +55,7 @@ void captureentry(PieceList* lists, const SquareIndexMap* map, i32 si, i32 file,
 }
 
 // A captured piece comes back to its square under its old entry number.
-void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file,
-                  i32 rank) {
+void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file, i32 rank) {
   (*map)[square(file, rank)] = entry;
   lists->file(si, entry) = file;
   lists->rank(si, entry) = rank;
@@ -149,8 +148,10 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
   }
   moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
 
-  if (oldWhiteRights != 0) (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
-  if (oldBlackRights != 0) (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
+  if (oldWhiteRights != 0)
+    (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
+  if (oldBlackRights != 0)
+    (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
   rekeycastling(key, castlerow(white), oldWhiteRights, (*pos)[slotWhiteCastle]);
   rekeycastling(key, castlerow(black), oldBlackRights, (*pos)[slotBlackCastle]);
 

@@ -29,7 +29,6 @@ constexpr i32 kingStartFile = 4;
 constexpr i32 kingSidePassedFile = 5;
 constexpr i32 kingSideKingTarget = 6;
 
-
 // The generator's output list and its last index.
 struct Output {
   MoveList* list;
@@ -133,8 +132,7 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
       if ((f == file && r == rank) || !onboard(f, r)) continue;
       if (side * pos->at(f, r) > mode || !safesquare(pos, side, f, r)) continue;
       out->add(file, rank, f, r);
-      if (mayCastle && r == homeRank &&
-          (f == queenSidePassedFile || f == kingSidePassedFile))
+      if (mayCastle && r == homeRank && (f == queenSidePassedFile || f == kingSidePassedFile))
         castling(out, side, pos, homeRank, f);
     }
   pos->at(file, rank) = side * king;
@@ -150,13 +148,26 @@ i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i3
     if (file == -1) continue;
     const i32 rank = lists->rank(si, entry);
     switch (side * pos->at(file, rank)) {
-      case pawn: pawnmoves(&out, side, pos, file, rank, mode); break;
-      case knight: knightmoves(&out, side, pos, file, rank, mode); break;
-      case bishop: slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider); break;
-      case rook: slidermoves(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider); break;
-      case queen: slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider); break;
-      case king: kingmoves(&out, side, pos, file, rank, mode); break;
-      default: break;  // not a piece of this side
+      case pawn:
+        pawnmoves(&out, side, pos, file, rank, mode);
+        break;
+      case knight:
+        knightmoves(&out, side, pos, file, rank, mode);
+        break;
+      case bishop:
+        slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
+        break;
+      case rook:
+        slidermoves(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
+        break;
+      case queen:
+        slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
+        break;
+      case king:
+        kingmoves(&out, side, pos, file, rank, mode);
+        break;
+      default:
+        break;  // not a piece of this side
     }
   }
   return out.last;
@@ -179,8 +190,8 @@ bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
   const i32 victim = to;
   to = mover;
   from = 0;
-  const bool safe = safeBefore ? safeaftermove(pos, side, &move) == 1
-                               : safesquare(pos, side, -1, 0) == 1;
+  const bool safe =
+      safeBefore ? safeaftermove(pos, side, &move) == 1 : safesquare(pos, side, -1, 0) == 1;
   assert(safe == (safesquare(pos, side, -1, 0) == 1));
   from = mover;
   to = victim;

@@ -22,22 +22,42 @@ bool isrank(char c) { return c >= '1' && c <= '8'; }
 // Promotion type of a letter, 0 for any other character.
 i32 promotiontype(char c) {
   switch (c) {
-    case 'B': case 'b': return bishop;
-    case 'N': case 'n': return knight;
-    case 'Q': case 'q': return queen;
-    case 'R': case 'r': return rook;
-    default: return 0;
+    case 'B':
+    case 'b':
+      return bishop;
+    case 'N':
+    case 'n':
+      return knight;
+    case 'Q':
+    case 'q':
+      return queen;
+    case 'R':
+    case 'r':
+      return rook;
+    default:
+      return 0;
   }
 }
 
 i32 piecetype(char c) {
   switch (c) {
-    case 'N': case 'n': return knight;
-    case 'B': case 'b': return bishop;
-    case 'R': case 'r': return rook;
-    case 'Q': case 'q': return queen;
-    case 'K': case 'k': return king;
-    default: return noPiece;
+    case 'N':
+    case 'n':
+      return knight;
+    case 'B':
+    case 'b':
+      return bishop;
+    case 'R':
+    case 'r':
+      return rook;
+    case 'Q':
+    case 'q':
+      return queen;
+    case 'K':
+    case 'k':
+      return king;
+    default:
+      return noPiece;
   }
 }
 

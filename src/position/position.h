@@ -92,7 +92,9 @@ struct PieceList {
   constexpr i32& file(i32 sideIndex, i32 entry) { return word[34 * sideIndex + 2 * entry]; }
   constexpr i32 file(i32 sideIndex, i32 entry) const { return word[34 * sideIndex + 2 * entry]; }
   constexpr i32& rank(i32 sideIndex, i32 entry) { return word[34 * sideIndex + 2 * entry + 1]; }
-  constexpr i32 rank(i32 sideIndex, i32 entry) const { return word[34 * sideIndex + 2 * entry + 1]; }
+  constexpr i32 rank(i32 sideIndex, i32 entry) const {
+    return word[34 * sideIndex + 2 * entry + 1];
+  }
 
   friend constexpr bool operator==(const PieceList&, const PieceList&) = default;
 };

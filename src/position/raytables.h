@@ -46,8 +46,8 @@ constexpr RayTables buildraytables() {
       const i32 from = square(file, rank);
       for (i32 ray = 0; ray < rayCount; ++ray) {
         i32 n = 0;
-        for (i32 f = file + raySteps[ray].file, r = rank + raySteps[ray].rank;
-             onboard(f, r); f += raySteps[ray].file, r += raySteps[ray].rank) {
+        for (i32 f = file + raySteps[ray].file, r = rank + raySteps[ray].rank; onboard(f, r);
+             f += raySteps[ray].file, r += raySteps[ray].rank) {
           t.rayTowards[from][square(f, r)] = static_cast<std::int8_t>(ray);
           t.rayBits[from][ray] |= std::uint64_t{1} << square(f, r);
           ++n;

@@ -39,7 +39,6 @@ static_assert(stepis(lineRays[0][0], 1, 1) && stepis(lineRays[0][1], -1, -1) &&
               stepis(lineRays[2][0], 1, 0) && stepis(lineRays[2][1], -1, 0) &&
               stepis(lineRays[3][0], 0, 1) && stepis(lineRays[3][1], 0, -1));
 
-
 // The best candidate of one step and its runner-up. Strict comparisons keep
 // the first of equal candidates.
 struct Contest {
@@ -84,10 +83,14 @@ bool lineslider(i32 ownType, bool diagonal) {
 
 bool lineskipped(i32 line, i32 ff, i32 fr, i32 tf, i32 tr) {
   switch (line) {
-    case 0: return tf - ff == tr - fr;
-    case 1: return tf - ff == fr - tr;
-    case 2: return tr == fr;
-    default: return tf == ff;
+    case 0:
+      return tf - ff == tr - fr;
+    case 1:
+      return tf - ff == fr - tr;
+    case 2:
+      return tr == fr;
+    default:
+      return tf == ff;
   }
 }
 
@@ -101,7 +104,8 @@ void discoveredattacks(const Position* pos, std::uint64_t occupied, i32 side, i3
     i32 aOwn = side * a.code;
     if (aOwn < 0) {
       Hit b = firstpiece(pos, occupied, ff, fr, lineRays[line][1]);
-      if (lineslider(side * b.code, diagonal)) contest->offer(targetvalue(a.code, b.code), a.file, a.rank);
+      if (lineslider(side * b.code, diagonal))
+        contest->offer(targetvalue(a.code, b.code), a.file, a.rank);
     } else if (lineslider(aOwn, diagonal)) {
       Hit b = firstpiece(pos, occupied, ff, fr, lineRays[line][1]);
       if (side * b.code < 0) contest->offer(targetvalue(b.code, a.code), b.file, b.rank);
@@ -130,10 +134,18 @@ void directattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 tf
       for (const auto& step : knightSteps)
         offersquare(pos, side, tf + step.file, tr + step.rank, code, contest);
       return;
-    case bishop: lastRay = 3; break;
-    case rook: firstRay = 4; lastRay = 7; break;
-    case queen: lastRay = 7; break;
-    default: return;  // the king attacks nothing here; castling is its move alone
+    case bishop:
+      lastRay = 3;
+      break;
+    case rook:
+      firstRay = 4;
+      lastRay = 7;
+      break;
+    case queen:
+      lastRay = 7;
+      break;
+    default:
+      return;  // the king attacks nothing here; castling is its move alone
   }
   for (i32 ray = firstRay; ray <= lastRay; ray++) {
     Hit hit = firstpiece(pos, occupied, tf, tr, pieceRays[ray]);

@@ -183,7 +183,8 @@ void searchiteration(RootState* root) {
   bool allUpper = allupperproven(root);
   while (searchRunning == 1 && !iterationdecided(root, allUpper)) {
     const Move* best = &(*root->moves)[root->order[0]];
-    creditmove(&historyTable, root->pos, root->side, best, searchState.iterationDepth / onePly + 1);
+    creditmove(&historyTable, root->pos, root->side, best,
+               searchState.iterationDepth / onePly + 1);
     searchpass(root);
     allUpper = allupperproven(root);
   }
@@ -194,7 +195,8 @@ void searchiteration(RootState* root) {
 void updatechoice(RootState* root) {
   const i32 b = root->order[0];
   const RootEntry& best = root->entry[b];
-  if (searchRunning != 1 && !(best.lowerProven != 0 && best.lower >= root->choiceValue + clearGain)) {
+  if (searchRunning != 1 &&
+      !(best.lowerProven != 0 && best.lower >= root->choiceValue + clearGain)) {
     return;
   }
   if (b == root->choice) {
@@ -297,7 +299,8 @@ i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, 
   const i32 book = bookmove(root);
   if (book != bookNoMove) return book;
   if (lastIndex == 0) return root->order[0];
-  if (settings.depthSetting == onePlyOnly && settings.moveTimeBudget <= 0 && root->pondering == 0) {
+  if (settings.depthSetting == onePlyOnly && settings.moveTimeBudget <= 0 &&
+      root->pondering == 0) {
     return root->order[0];
   }
 

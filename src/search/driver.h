@@ -16,7 +16,7 @@ struct RootEntry {
   i32 upper;
   i32 lowerProven;  // set by a search of the current iteration
   i32 upperProven;
-  i32 check;        // analysemove's result, the reply's inCheck argument
+  i32 check;  // analysemove's result, the reply's inCheck argument
   i32 staticValue;
 };
 

@@ -18,10 +18,9 @@ void credithistory(HistoryTable* history, i32 index, i32 d) {
 
 void creditmove(HistoryTable* history, const Position* pos, i32 side, const Move* move, i32 d) {
   const i32 type = side * pos->at(move->fromFile, move->fromRank);
-  credithistory(history,
-                historyindex(side, type, move->fromFile, move->fromRank, move->toFile,
-                             move->toRank),
-                d);
+  credithistory(
+      history,
+      historyindex(side, type, move->fromFile, move->fromRank, move->toFile, move->toRank), d);
 }
 
 void normalisehistory(HistoryTable* history) {

@@ -109,7 +109,6 @@ bool promotionallowed(i32 type, i32 side, i32 fr, i32 promotion) {
   return promotion == 0;
 }
 
-
 }  // namespace
 
 i32 movevalid(Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 toFile, i32 toRank,

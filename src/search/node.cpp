@@ -136,8 +136,9 @@ Gains attackgains(Position* pos, i32 side, i32 threat) {
   const TargetRecord& second = moveTargets.secondTarget;
   const TargetRecord& third = moveTargets.thirdTarget;
   const i32 g1 = first.value != 0 ? gainon(pos, side, first) : 0;
-  const i32 g2 =
-      second.value != 0 && threat == 0 && !samesquare(second, first) ? gainon(pos, side, second) : 0;
+  const i32 g2 = second.value != 0 && threat == 0 && !samesquare(second, first)
+                     ? gainon(pos, side, second)
+                     : 0;
   Gains gains{std::max(g1, g2), std::min(g1, g2)};
   if ((third.value < 0 || (third.value > 0 && threat == 0)) && !samesquare(third, first) &&
       !samesquare(third, second)) {
@@ -222,8 +223,8 @@ i32 childevaluation(const HashKey* childKey, const Material* child, Position* po
 
 // The search of the child after the move, from the mover's view.
 i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
-                const Material* child, i32 newDepth, i32 gamma, i32 ply8, i32 side,
-                Position* pos, PieceList* lists, SquareIndexMap* map) {
+                const Material* child, i32 newDepth, i32 gamma, i32 ply8, i32 side, Position* pos,
+                PieceList* lists, SquareIndexMap* map) {
   const bool fullChild = ply8 < newDepth;
   if (!fullChild && ply8 >= newDepth + settings.quiescenceDepth) {
     return 2 * childevaluation(childKey, child, pos, lists, side, gamma);
@@ -282,8 +283,8 @@ bool kingsafeafter(const NodeFrame* node, const Move* move, bool quickMove) {
 // Whether side's move (made on the board) attacks -side's king, which was
 // safe before it: the last move at every node was legal.
 bool givescheck(const Position* pos, i32 side, const Move* move, bool quickMove) {
-  const bool check = quickMove ? checkaftermove(pos, side, move) != 0
-                               : safesquare(pos, -side, -1, 0) == 0;
+  const bool check =
+      quickMove ? checkaftermove(pos, side, move) != 0 : safesquare(pos, -side, -1, 0) == 0;
   assert(check == (safesquare(pos, -side, -1, 0) == 0));
   return check;
 }
@@ -293,8 +294,9 @@ bool givescheck(const Position* pos, i32 side, const Move* move, bool quickMove)
 bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
   const i32 side = node->side;
   Position* pos = node->pos;
-  MoveFacts facts{move, pos->at(move->fromFile, move->fromRank),
-                  pos->at(move->toFile, move->toRank), 0, 0, false};
+  MoveFacts facts{
+      move, pos->at(move->fromFile, move->fromRank), pos->at(move->toFile, move->toRank), 0, 0,
+      false};
   HashKey childKey = *node->key;
   Material child = *node->material;
   const i32 entryClock = game.halfmoveClock;
@@ -313,8 +315,8 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
     }
     if (node->quiescence ||
         !pruned(&facts, newDepth, node->ply8, node->staticEval, node->gamma, value)) {
-      *value = searchchild(node->sc, &facts, &childKey, &child, newDepth, node->gamma,
-                           node->ply8, side, pos, node->lists, node->map);
+      *value = searchchild(node->sc, &facts, &childKey, &child, newDepth, node->gamma, node->ply8,
+                           side, pos, node->lists, node->map);
     }
   }
   takeback(move, side, pos, node->lists, node->map, &undo);
@@ -329,7 +331,8 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
   if (countandpoll(sc)) return 0;
   if (game.halfmoveClock > fiftyMoveLimit) return drawScore;
   if (lacksmatingmaterial(material, lists)) return drawScore;
-  const i32 repeated = searchrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock, key);
+  const i32 repeated =
+      searchrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock, key);
   if (repeated >= 2) return drawScore;
 
   // The tables, then the order of the moves.
@@ -346,16 +349,17 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
     ordercaptures(pos, moves, lastIndex, order);
   } else {
     i32 cutPosition;
-    const i32 cut = orderingpass(&transpositionTables, &historyTable, key, material, side, gamma,
-                                 remaining, ply8, moves, lastIndex, order, pos, lists, map,
-                                 &cutPosition);
+    const i32 cut =
+        orderingpass(&transpositionTables, &historyTable, key, material, side, gamma, remaining,
+                     ply8, moves, lastIndex, order, pos, lists, map, &cutPosition);
     if (cut > gamma) return cut;
   }
 
   // The static score, then the moves with the node's key pushed.
   NodeFrame node{sc,   key,        material, depth, gamma, ply8, inCheck,
                  side, quiescence, 0,        pos,   lists, map};
-  if (!quiescence) node.staticEval = 2 * side * evaluate(key, material, pos, lists, side, side * gamma);
+  if (!quiescence)
+    node.staticEval = 2 * side * evaluate(key, material, pos, lists, side, side * gamma);
   game.keyHistory[++game.keyHistoryCount] = *key;
   i32 best = -none;
   i32 bestIndex = -1;

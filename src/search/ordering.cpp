@@ -49,7 +49,7 @@ std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 
   const i32 type = side * mover;
   std::int64_t score =
       bonus + history->counter[historyindex(side, type, move->fromFile, move->fromRank,
-                                             move->toFile, move->toRank)];
+                                            move->toFile, move->toRank)];
   score += promotionpart(move->promotion, promotionWeight);
   if (captured != 0) {
     const std::int64_t exchange =
@@ -78,7 +78,8 @@ i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const
     // A quiet move without a stored reply is scored on the board as it is:
     // only the reply check and a capture's exchange need the move made.
     if (captured == 0 && !childstored(tables, &childKeys[i])) {
-      if (i >= node->hashCount) node->score[i] = orderingscore(history, pos, side, &m, mover, 0, 0);
+      if (i >= node->hashCount)
+        node->score[i] = orderingscore(history, pos, side, &m, mover, 0, 0);
       continue;
     }
     HashKey childKey = *key;

@@ -17,11 +17,11 @@
 namespace talvik {
 
 // Weights of the ordering scores.
-constexpr std::int64_t replyBonusWeight = 4096;    // per unit of a reply's bound
-constexpr i32 replyBonusMargin = 9000;             // a bound this far below gamma scores 0
-constexpr std::int64_t promotionWeight = 4096;     // full node, per promoted value
-constexpr std::int64_t captureWeight = 2048;       // full node, per victim value
-constexpr std::int64_t moverWeight = 32;           // full node, per mover value
+constexpr std::int64_t replyBonusWeight = 4096;  // per unit of a reply's bound
+constexpr i32 replyBonusMargin = 9000;           // a bound this far below gamma scores 0
+constexpr std::int64_t promotionWeight = 4096;   // full node, per promoted value
+constexpr std::int64_t captureWeight = 2048;     // full node, per victim value
+constexpr std::int64_t moverWeight = 32;         // full node, per mover value
 constexpr std::int64_t quiescenceVictimWeight = 128;
 
 // Quiescence node: scores positions hashCount..lastIndex by

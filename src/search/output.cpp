@@ -14,12 +14,12 @@ namespace talvik {
 
 namespace {
 
-constexpr i32 staticColumns = 4;   // static list entries per line
-constexpr i32 listedRanges = 8;    // moves printed with their ranges
-constexpr i32 bareColumns = 8;     // bare move texts per line after them
+constexpr i32 staticColumns = 4;  // static list entries per line
+constexpr i32 listedRanges = 8;   // moves printed with their ranges
+constexpr i32 bareColumns = 8;    // bare move texts per line after them
 constexpr i32 refineTries = 20;
 constexpr i32 pvDepth = maxDepthEighths;  // eighths of a ply the walk may follow
-constexpr i32 thinkingScale = 20;  // search units per printed unit
+constexpr i32 thinkingScale = 20;         // search units per printed unit
 // UCI mode: a pawn is 100 in the info lines' scores (2000 search units).
 constexpr i32 uciScoreScale = 20;
 constexpr long long millisPerSecond = 1000;
@@ -222,7 +222,8 @@ void printstaticlist(const RootState* root) {
                 endOfLine ? "\n" : "\t");
   }
   if (settings.moveTimeBudget > 0) {
-    std::printf("\n- time for this move: %ld sec -\n\n", static_cast<long>(settings.moveTimeBudget));
+    std::printf("\n- time for this move: %ld sec -\n\n",
+                static_cast<long>(settings.moveTimeBudget));
   } else {
     std::printf("\n- time for this move: ? sec -\n\n");
   }

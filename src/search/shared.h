@@ -27,25 +27,25 @@ struct Settings {
   i32 quiescenceDepth;  // eighths of a ply
   i32 showPv;
   i32 flipView;
-  i32 opponentSide;     // +1 / -1 side of the opponent, 0 program plays neither
-  i32 totalTime;        // seconds per session, 0 no time control
+  i32 opponentSide;  // +1 / -1 side of the opponent, 0 program plays neither
+  i32 totalTime;     // seconds per session, 0 no time control
   i32 movesPerSession;
   i32 bonusTime;
   i32 clockStart;
   i32 clockLeft;
   i32 timeSurplus;
   i32 ponderCredit;
-  i32 moveTimeBudget;   // seconds; milliseconds in UCI mode
+  i32 moveTimeBudget;  // seconds; milliseconds in UCI mode
   i32 loopAction;
-  i32 uciMode;          // 1: UCI protocol, every time quantity in milliseconds
+  i32 uciMode;  // 1: UCI protocol, every time quantity in milliseconds
 };
 
 extern Settings settings;
 
 // Handed to mtdriver and on to searchnode.
 struct SearchControl {
-  i32 stop;                         // set to 1 by the poll routine
-  std::time_t moveStartTime;        // clock reading at the start of the search
+  i32 stop;                   // set to 1 by the poll routine
+  std::time_t moveStartTime;  // clock reading at the start of the search
   void (*poll)(SearchControl* control);
   // The clock moveStartTime and every elapsed time are read from: null for
   // the calendar clock in seconds; UCI mode's monotonic milliseconds.

@@ -34,8 +34,8 @@ void swaporder(NodeOrder* node, i32 a, i32 b) {
 }
 
 // Whether a protected entry keeps its place against a new result.
-bool protectedentrykept(const TableEntry* e, const HashKey* key, i32 best, i32 remaining,
-                        i32 ply8, bool lowerTable) {
+bool protectedentrykept(const TableEntry* e, const HashKey* key, i32 best, i32 remaining, i32 ply8,
+                        bool lowerTable) {
   if (e->ply < ply8) return true;  // stored nearer the root
   if (e->remainingDepth < remaining) return false;
   if (e->remainingDepth > remaining) return true;
@@ -43,8 +43,8 @@ bool protectedentrykept(const TableEntry* e, const HashKey* key, i32 best, i32 r
   return lowerTable ? e->score >= best : e->score <= best;
 }
 
-void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best,
-                const Move* move, i32 remaining, i32 ply8, i32 searchAge) {
+void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best, const Move* move,
+                i32 remaining, i32 ply8, i32 searchAge) {
   e->keyLow = key->low;
   e->keyHigh = key->high;
   e->score = scoretotable(best, ply8);
@@ -237,15 +237,16 @@ void storenode(TranspositionTables* tables, const HashKey* key, const Position* 
   const std::size_t index = tableindex(key, tables->hashBits);
   TableEntry* e = lowerTable ? &tables->lowerBoundTable[index] : &tables->upperBoundTable[index];
 
-  const bool isProtected = e->age == tables->searchAge ||
-                           (remaining <= quiescenceRemaining && e->remainingDepth >= 0);
+  const bool isProtected =
+      e->age == tables->searchAge || (remaining <= quiescenceRemaining && e->remainingDepth >= 0);
   if (isProtected && protectedentrykept(e, key, best, remaining, ply8, lowerTable)) return;
 
   writeentry(e, key, pos, best, bestMove, remaining, ply8, tables->searchAge);
 
   // A bound of the same position in the other table that contradicts the new
   // one is stale.
-  TableEntry* other = lowerTable ? &tables->upperBoundTable[index] : &tables->lowerBoundTable[index];
+  TableEntry* other =
+      lowerTable ? &tables->upperBoundTable[index] : &tables->lowerBoundTable[index];
   if (!entrymatches(other, key)) return;
   if (lowerTable ? other->score < e->score : other->score > e->score) {
     invalidateentry(other, tables->searchAge);

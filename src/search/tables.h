@@ -16,15 +16,15 @@ namespace talvik {
 struct TableEntry {
   u32 keyLow;
   u32 keyHigh;
-  i32 score;  // search units; mate scores relative to the storing node
+  i32 score;         // search units; mate scores relative to the storing node
   std::uint8_t age;  // searchAge of the search that stored or last used it
   std::int8_t fromFile;
   std::int8_t fromRank;
   std::int8_t toFile;
   std::int8_t toRank;
   std::int8_t promotion;
-  std::int8_t pieceFrom;  // board code on the from-square at the store
-  std::int8_t pieceTo;    // board code on the to-square (0 for none)
+  std::int8_t pieceFrom;        // board code on the from-square at the store
+  std::int8_t pieceTo;          // board code on the to-square (0 for none)
   std::int16_t remainingDepth;  // depth - ply8 of the storing node
   std::int16_t ply;             // ply8 of the storing node
 };

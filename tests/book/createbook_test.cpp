@@ -15,14 +15,14 @@ using CreateBook = ScratchFolder;
 
 // Keys (high, low) of the start position and of the positions after 1. e4
 // and 1. e4 e5, in the decimal form of the record.
-const std::string startKey = "2129221332 3019585587";   // 0x7EE956D4 0xB3FB3833
+const std::string startKey = "2129221332 3019585587";    // 0x7EE956D4 0xB3FB3833
 const std::string afterE4Key = "1122779165 1759848582";  // 0x42EC401D 0x68E52886
 const std::string afterE5Key = "3335169722 1055957875";  // 0xC6CAA6BA 0x3EF0A373
 
 TEST_F(CreateBook, WritesOneRecordPerMoveKeyedByThePositionBeforeIt) {
   writefile("openings.txt", "new e4 e5 Nf3 new d4\n");
   EXPECT_EQ(runcreatebook(), bookProcessing + bookCreated);
-  EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +    // e2e4
+  EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +        // e2e4
                                           afterE4Key + " 0 4 6 4 4 0\n" +  // e7e5
                                           afterE5Key + " 0 6 0 5 2 0\n" +  // g1f3
                                           startKey + " 0 3 1 3 3 0\n");    // d2d4
@@ -31,13 +31,10 @@ TEST_F(CreateBook, WritesOneRecordPerMoveKeyedByThePositionBeforeIt) {
 TEST_F(CreateBook, MarksGiveTheValueOfTheFollowingMovesUntilTheNextMarkOrLine) {
   writefile("openings.txt", "new e4 black e5 Nf3 white Nc6 new d4\nnewline white e4 blunder e5\n");
   EXPECT_EQ(runcreatebook(), bookProcessing + bookCreated);
-  EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +
-                                          afterE4Key + " -1 4 6 4 4 0\n" +
-                                          afterE5Key + " -1 6 0 5 2 0\n" +
-                                          BookPosition({"e4", "e5", "Nf3"}).record("Nc6", 1) +
-                                          startKey + " 0 3 1 3 3 0\n" +
-                                          startKey + " 1 4 1 4 3 0\n" +
-                                          afterE4Key + " -1 4 6 4 4 0\n");
+  EXPECT_EQ(readfile("openings.dat"),
+            startKey + " 0 4 1 4 3 0\n" + afterE4Key + " -1 4 6 4 4 0\n" + afterE5Key +
+                " -1 6 0 5 2 0\n" + BookPosition({"e4", "e5", "Nf3"}).record("Nc6", 1) + startKey +
+                " 0 3 1 3 3 0\n" + startKey + " 1 4 1 4 3 0\n" + afterE4Key + " -1 4 6 4 4 0\n");
 }
 
 TEST_F(CreateBook, CommentPrintsTheRestOfItsLineButNotTheRestOfItsWord) {
@@ -69,10 +66,9 @@ TEST_F(CreateBook, ReplacesAnOlderBook) {
 TEST_F(CreateBook, WordsThatAreNoLegalMoveAreEchoedAndTheLineGoesOn) {
   writefile("openings.txt", "new 1. e4 Ke2 e5 2. Nf3 1-0\r\nnew o-o e2e4\n");
   EXPECT_EQ(runcreatebook(), bookProcessing + "1. Ke2 2. 1-0 o-o " + bookCreated);
-  EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" +
-                                          afterE4Key + " 0 4 6 4 4 0\n" +
-                                          afterE5Key + " 0 6 0 5 2 0\n" +
-                                          startKey + " 0 4 1 4 3 0\n");
+  EXPECT_EQ(readfile("openings.dat"), startKey + " 0 4 1 4 3 0\n" + afterE4Key + " 0 4 6 4 4 0\n" +
+                                          afterE5Key + " 0 6 0 5 2 0\n" + startKey +
+                                          " 0 4 1 4 3 0\n");
 }
 
 TEST_F(CreateBook, MovesBeforeTheFirstNewStartFromTheStartPosition) {

@@ -38,8 +38,8 @@ TEST_F(Probe, WhiteToMovePrefersLinesGoodForWhite) {
 TEST_F(Probe, BlackToMoveReadsTheSameValuesTheOtherWayRound) {
   GeneratorGuard guard;
   BookPosition afterE4({"e4"});
-  writefile("openings.dat", afterE4.record("e5", 1) + afterE4.record("c5", 0) +
-                                afterE4.record("e6", 1));
+  writefile("openings.dat",
+            afterE4.record("e5", 1) + afterE4.record("c5", 0) + afterE4.record("e6", 1));
   const auto seen = choices(&afterE4);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen.begin()->first, afterE4.indexof("c5"));
@@ -48,8 +48,8 @@ TEST_F(Probe, BlackToMoveReadsTheSameValuesTheOtherWayRound) {
 TEST_F(Probe, BlackToMovePrefersLinesGoodForBlack) {
   GeneratorGuard guard;
   BookPosition afterE4({"e4"});
-  writefile("openings.dat", afterE4.record("c5", 0) + afterE4.record("e6", -1) +
-                                afterE4.record("e5", 0));
+  writefile("openings.dat",
+            afterE4.record("c5", 0) + afterE4.record("e6", -1) + afterE4.record("e5", 0));
   const auto seen = choices(&afterE4);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen.begin()->first, afterE4.indexof("e6"));
@@ -139,7 +139,8 @@ TEST_F(Probe, RecordWhoseMoveIsNotLegalIsSkippedButCountsInTheDraw) {
   BookPosition start;
   BookPosition afterE4({"e4"});
   // e7e5 is no move of White; e2e5 is no move at all.
-  const std::string notLegal = start.recordline(start.key, 0, afterE4.moves[afterE4.indexof("e5")]);
+  const std::string notLegal =
+      start.recordline(start.key, 0, afterE4.moves[afterE4.indexof("e5")]);
   const std::string noMove = start.recordline(start.key, 0, Move{4, 1, 4, 4, 0});
   writefile("openings.dat", notLegal);
   EXPECT_EQ(start.probe(), bookNoMove);
@@ -159,7 +160,8 @@ TEST_F(Probe, LegalMoveOfALowerValueStillPlaysAfterAnIllegalBetterOne) {
   GeneratorGuard guard;
   BookPosition start;
   BookPosition afterE4({"e4"});
-  const std::string notLegal = start.recordline(start.key, 1, afterE4.moves[afterE4.indexof("e5")]);
+  const std::string notLegal =
+      start.recordline(start.key, 1, afterE4.moves[afterE4.indexof("e5")]);
   writefile("openings.dat", notLegal + start.record("d4", 0));
   EXPECT_EQ(start.probe(), start.indexof("d4"));
 }
@@ -224,8 +226,8 @@ TEST_F(Probe, DamagedBooksAreReadUpToTheDamage) {
       {"number of ten thousand digits", std::string(10000, '9') + " 1 1 4 1 4 3 0\n" + e4, true},
       {"negative key words", "-2129221332 -3019585587 1 4 1 4 3 0\n" + e4, true},
       {"value out of range", keyText + " 5 4 1 4 3 0\n" + keyText + " -7 4 1 4 3 0\n" + e4, true},
-      {"move numbers out of range", keyText + " 1 4 1 4 99999999999 0\n" + keyText +
-                                        " 1 -4 -1 -4 -3 0\n" + e4, true},
+      {"move numbers out of range",
+       keyText + " 1 4 1 4 99999999999 0\n" + keyText + " 1 -4 -1 -4 -3 0\n" + e4, true},
       {"records without line ends", keyText + " 1 4 1 4 3 0 " + keyText + " 1 4 1 4 3 0", true},
   };
   for (const DamagedBook& book : cases) {
@@ -251,9 +253,9 @@ TEST_F(Probe, NumberAboveTheKeyRangeDoesNotWrapOntoAKey) {
   // wrapped around.
   const std::string e4 = start.record("e4", 0);
   const std::string rest = e4.substr(e4.find(' '));
-  writefile("openings.dat", std::to_string(start.key.high + (1ULL << 32)) + rest +
-                                decimal((static_cast<unsigned __int128>(1) << 64) + start.key.high) +
-                                rest);
+  writefile("openings.dat",
+            std::to_string(start.key.high + (1ULL << 32)) + rest +
+                decimal((static_cast<unsigned __int128>(1) << 64) + start.key.high) + rest);
   EXPECT_EQ(start.probe(), bookNoMove);
 }
 

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-
 const std::string oldBook = "2129221332 3019585587 0 3 1 3 3 0\n";  // 1. d4 from the start
 const std::string refused = "Error (fopen(\"openings.txt\", \"rt\")): createbook\n";
 

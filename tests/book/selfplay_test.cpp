@@ -58,7 +58,8 @@ bool inbook(const std::string& records, const BookPosition& at, const std::strin
 TEST(SelfPlay, PlaysBookMovesWhileInTheBookAndSearchesAfter) {
   talvik::test::ProgramOptions options;
   options.arguments = {"-crbk"};
-  options.files = {{"openings.txt", readfile(std::string(TALVIK_SOURCE_DIR) + "/book/openings.txt")}};
+  options.files = {
+      {"openings.txt", readfile(std::string(TALVIK_SOURCE_DIR) + "/book/openings.txt")}};
   // No time control and a two-ply minimum, so that each search is one short
   // iteration; then the program moves for whichever side is to move.
   options.input = "le\n0\n0\n0\nse\n2\n0\n";

@@ -43,9 +43,10 @@ TEST(EvalBench, FullEvaluationsPerSecond) {
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double evaluations = static_cast<double>(boards.size()) * benchRounds;
-  std::printf("evalbench: %zu positions, %.0f full evaluations in %.3f s: %.0f per second "
-              "(checksum %lld)\n",
-              boards.size(), evaluations, elapsed.count(), evaluations / elapsed.count(), checksum);
+  std::printf(
+      "evalbench: %zu positions, %.0f full evaluations in %.3f s: %.0f per second "
+      "(checksum %lld)\n",
+      boards.size(), evaluations, elapsed.count(), evaluations / elapsed.count(), checksum);
 }
 
 }  // namespace

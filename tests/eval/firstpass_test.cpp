@@ -13,7 +13,7 @@ struct TermCase {
   const char* fen;
   const char* square;  // the piece whose first-pass rule runs
   EvalTerm term;
-  i32 amount;          // credited to the piece's side
+  i32 amount;  // credited to the piece's side
 };
 
 constexpr TermCase termCases[] = {

@@ -29,8 +29,7 @@ constexpr KingCase kingCases[] = {
     // d1 held by the knight c3 and the rook d8 against the king alone.
     {"enemy-controlled neighbour", "3rk3/8/8/8/8/2n5/8/4K3 w -", termKingDanger, 0, 160},
     // Castled short behind f2, g2, h2: 7 * 1200 * 5 / 35.
-    {"shelter", "rnbqkbnr/pppppppp/8/8/4P3/5N2/PPPPBPPP/RNBQ1RK1 w kq", termKingShelter, 1200,
-     0},
+    {"shelter", "rnbqkbnr/pppppppp/8/8/4P3/5N2/PPPPBPPP/RNBQ1RK1 w kq", termKingShelter, 1200, 0},
     {"shelter, g-pawn on g3", "rnbqkbnr/pppppppp/8/8/4P3/5NP1/PPPPBP1P/RNBQ1RK1 w kq",
      termKingShelter, 960, 0},
     {"shelter, g- and h-pawns gone", "rnbqkbnr/pppppppp/8/8/4P3/5N2/PPPPBP2/RNBQ1RK1 w kq",

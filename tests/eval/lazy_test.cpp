@@ -20,8 +20,8 @@ struct WindowCase {
 
 // Start position: material score 0, margin 1200; the comparisons are strict.
 constexpr WindowCase windowCases[] = {
-    {0, 0, true},          {2401, 1200, false},   {2400, 0, true},      {-2401, -1200, false},
-    {-2400, 0, true},      {100000, 1200, false}, {-100000, -1200, false}, {1, 0, true},
+    {0, 0, true},     {2401, 1200, false},   {2400, 0, true},         {-2401, -1200, false},
+    {-2400, 0, true}, {100000, 1200, false}, {-100000, -1200, false}, {1, 0, true},
 };
 
 TEST(LazyEvaluation, WindowsAroundTheMargin) {

@@ -15,7 +15,7 @@ struct TableEntry {
 // Entries 225 and 325 lie just below an integer: plain double arithmetic
 // would give 27816 and 41384.
 constexpr TableEntry curveCheckpoints[] = {
-    {0, -18339}, {1, -18086}, {7, -16577},  {23, -12628},  {39, -8788},  {78, 111},
+    {0, -18339},  {1, -18086},  {7, -16577},  {23, -12628}, {39, -8788},  {78, 111},
     {225, 27815}, {296, 37889}, {304, 38889}, {325, 41383}, {591, 56669}, {1023, 17054},
 };
 

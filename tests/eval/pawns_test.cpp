@@ -28,8 +28,7 @@ constexpr PawnCase pawnCases[] = {
     {"blocked by an own knight, advance", "7k/8/8/4N3/4P3/8/8/K7 w -", termPawnAdvance, 0, 0},
     // Two enemy pieces on the capture squares: pawnMobility[m], then [m + 1].
     {"captures after an advance", "7k/8/8/3p1p2/4P3/8/8/K7 w -", termPawnCapture, 5 + 3, 5 + 5},
-    {"captures without an advance", "7k/8/8/3pnp2/4P3/8/8/K7 w -", termPawnCapture, 10 + 5,
-     5 + 5},
+    {"captures without an advance", "7k/8/8/3pnp2/4P3/8/8/K7 w -", termPawnCapture, 10 + 5, 5 + 5},
     // Protected by d3 (+40); d3 protects e4 with d4 free (+40, no link).
     {"protected and joining", "7k/8/8/8/4P3/3P4/8/K7 w -", termPawnLink, 80, 0},
     {"joining square occupied", "7k/8/8/8/3nP3/3P4/8/K7 w -", termPawnLink, 40, 0},
@@ -61,8 +60,7 @@ constexpr PawnCase pawnCases[] = {
     {"race lost, the opponent's share", "8/8/1k6/4P3/8/8/8/K7 b -", termPawnRace, 0,
      (240 + 1000) / 3},
     // With pieces on the board a lost race costs (score + B + 1000) / (2 ed).
-    {"phase 3 race lost", "n7/8/1k6/4P3/8/8/8/KRR5 b -", termPawnRace, 0,
-     (240 + 1020 + 1000) / 6},
+    {"phase 3 race lost", "n7/8/1k6/4P3/8/8/8/KRR5 b -", termPawnRace, 0, (240 + 1020 + 1000) / 6},
     {"phase 3 race lost keeps B", "n7/8/1k6/4P3/8/8/8/KRR5 b -", termPawnPath, 1020, 0},
     {"phase 3 race won", "n7/8/1k6/4P3/8/8/8/KRR5 w -", termPawnRace, 0, 0},
     // An attacked pawn not defended by a pawn costs 200 from phase 3 on.

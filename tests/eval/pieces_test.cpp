@@ -55,8 +55,7 @@ constexpr PieceCase pieceCases[] = {
     // Knight d4 attacked by the pawn e5, defended by the pawn e3:
     // g = 3000 - 1000, Black gets 2000 / 32.
     {"knight attacked by a pawn", "7k/8/8/4p3/3N4/4P3/8/K7 w -", termThreat, 0, 62},
-    {"knight defended by a pawn", "7k/8/8/4p3/3N4/4P3/8/K7 w -", termDefence,
-     80 * 1000 / 1000, 0},
+    {"knight defended by a pawn", "7k/8/8/4p3/3N4/4P3/8/K7 w -", termDefence, 80 * 1000 / 1000, 0},
     // Undefended bishop d4 attacked by the rook d8: g = 3000.
     {"bishop attacked by a rook", "k2r4/8/8/8/3B4/8/8/7K w -", termThreat, 0, 93},
 };

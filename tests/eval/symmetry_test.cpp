@@ -80,7 +80,8 @@ Account evaluateaccount(Board* b) {
   Account account{};
   for (i32 si = 0; si < 2; ++si) {
     account.total[si] = evalState.positionalScore[si];
-    for (i32 term = 0; term < termCount; ++term) account.term[term][si] = evalFrame.termScore[term][si];
+    for (i32 term = 0; term < termCount; ++term)
+      account.term[term][si] = evalFrame.termScore[term][si];
   }
   return account;
 }
@@ -130,11 +131,12 @@ TEST(EvaluationProperties, MirroredTwinsMirror) {
     const bool asymmetric = queens.count[0] + queens.count[1] > 0;
     for (i32 si = 0; si < 2; ++si) {
       for (i32 term = 0; term < termCount; ++term) {
-        const i32 expected = t.term[term][1 - si] + (term == termPlacement ? placementShift[si] : 0);
+        const i32 expected =
+            t.term[term][1 - si] + (term == termPlacement ? placementShift[si] : 0);
         const bool threatTerm = term == termResolution;
         if (threatTerm && queens.attacked) continue;
-        EXPECT_EQ(a.term[term][si], expected) << "term " << term << " side " << si << " "
-                                              << fenof(b);
+        EXPECT_EQ(a.term[term][si], expected)
+            << "term " << term << " side " << si << " " << fenof(b);
       }
       if (!asymmetric) {
         EXPECT_EQ(a.total[si], t.total[1 - si]) << "side " << si << " " << fenof(b);

@@ -12,9 +12,9 @@ struct ResolutionCase {
   i32 moverThreat;
   i32 moverThreat2;
   i32 opponentThreat;
-  i32 pinned;       // pinnedFlag of the mover's top threat square
-  i32 moverGain;    // added to the side to move's total
-  i32 otherGain;    // added to the other side's total
+  i32 pinned;     // pinnedFlag of the mover's top threat square
+  i32 moverGain;  // added to the side to move's total
+  i32 otherGain;  // added to the other side's total
 };
 
 constexpr ResolutionCase resolutionCases[] = {

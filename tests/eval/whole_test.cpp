@@ -14,7 +14,7 @@ namespace {
 struct WholeCase {
   const char* name;
   const char* fen;
-  i32 white;   // positional totals
+  i32 white;  // positional totals
   i32 black;
   i32 result;  // White-view score
 };

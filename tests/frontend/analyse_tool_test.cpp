@@ -18,7 +18,6 @@
 namespace talvik::test {
 namespace {
 
-
 std::string datafile(const char* name) { return std::string(TALVIK_TEST_DATA) + "/" + name; }
 
 ProgramRun analyse(std::vector<std::string> arguments,

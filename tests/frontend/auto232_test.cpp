@@ -46,10 +46,9 @@ TEST(MoveLine, TabHyphenPromotionAndLineEnd) {
     const char* line;
   };
   constexpr LineCase cases[] = {
-      {"e2e4 ", 0, "e2-e4\r\n"},        {"e7e5 ", 1, "\te7-e5\r\n"},
-      {"a2a1q", 1, "\ta2-a1/Q\r\n"},    {"b7b8n", 40, "b7-b8/N\r\n"},
-      {"h2h1r", 3, "\th2-h1/R\r\n"},    {"c7c8b", 0, "c7-c8/B\r\n"},
-      {"e1g1 ", 6, "e1-g1\r\n"},        {"e8c8 ", 405, "\te8-c8\r\n"},
+      {"e2e4 ", 0, "e2-e4\r\n"},    {"e7e5 ", 1, "\te7-e5\r\n"},   {"a2a1q", 1, "\ta2-a1/Q\r\n"},
+      {"b7b8n", 40, "b7-b8/N\r\n"}, {"h2h1r", 3, "\th2-h1/R\r\n"}, {"c7c8b", 0, "c7-c8/B\r\n"},
+      {"e1g1 ", 6, "e1-g1\r\n"},    {"e8c8 ", 405, "\te8-c8\r\n"},
   };
   for (const LineCase& c : cases) EXPECT_EQ(moveline(c.moveText, c.ply), c.line) << c.moveText;
 }
@@ -159,7 +158,10 @@ std::string nextmoveline(const fs::path& folder, const std::string& previous, do
 
 class Scratch : public ::testing::Test {
  protected:
-  void SetUp() override { root = test::makescratchfolder(); ASSERT_FALSE(root.empty()); }
+  void SetUp() override {
+    root = test::makescratchfolder();
+    ASSERT_FALSE(root.empty());
+  }
   void TearDown() override { fs::remove_all(root); }
   std::string root;
 };
@@ -273,8 +275,7 @@ TEST_F(Scratch, AMoveFileThatCannotBeWritten) {
   ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
   givemove(player.folder(), "e4");
   const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
-  ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20))
-      << player.output();
+  ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20)) << player.output();
   givemove(player.folder(), "quit");
   EXPECT_EQ(player.wait(30), 0);
 }
@@ -285,9 +286,10 @@ TEST_F(Scratch, AnOpponentFileThatCannotBeRemovedEndsTheMode) {
   Player player(fs::path(root) / "player", {}, true);
   std::ofstream(player.folder() / "hismove.txt") << "e4\r\n";
   player.send("st au\n");
-  ASSERT_TRUE(player.waitforoutput("ok\nError (remove(\"hismove.txt\")): auto232\n"
-                                   "Auto232 Mode is off\n  1. e2e4 \n",
-                                   20))
+  ASSERT_TRUE(
+      player.waitforoutput("ok\nError (remove(\"hismove.txt\")): auto232\n"
+                           "Auto232 Mode is off\n  1. e2e4 \n",
+                           20))
       << player.output().substr(0, 2000);
   player.send("sa g.pgn quit\n");
   EXPECT_EQ(player.wait(30), 0);
@@ -343,8 +345,8 @@ std::string movefromline(const std::string& line, i32 ply) {
   }
   if (!body.ends_with("\r\n")) return "";
   body.resize(body.size() - 2);
-  const bool promotion = body.size() == 7 && body[5] == '/' &&
-                         std::string("QRBN").find(body[6]) != std::string::npos;
+  const bool promotion =
+      body.size() == 7 && body[5] == '/' && std::string("QRBN").find(body[6]) != std::string::npos;
   if (body.size() != 5 && !promotion) return "";
   if (body[2] != '-') return "";
   std::string text = body.substr(0, 2) + body.substr(3, 2);
@@ -452,7 +454,8 @@ i32 refereegame(const std::string& root, const Position& start, const std::strin
     if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(gameover(first.output()) && gameover(second.output()))
-      << "after " << referee.plies << " plies\n" << first.output().substr(0, 3000);
+      << "after " << referee.plies << " plies\n"
+      << first.output().substr(0, 3000);
   givemove(first.folder(), "quit");
   givemove(second.folder(), "quit");
   EXPECT_EQ(first.wait(30), 0);

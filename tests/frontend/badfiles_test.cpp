@@ -52,8 +52,8 @@ const std::vector<BadFile> badFiles = {
      }},
     {"blank.fen",
      [](const fs::path& f) {
-       std::ofstream(f / "blank.fen") << std::string(gameFileLimit, '\n')
-                                      << "4k3/8/8/8/8/8/8/4K3 w - -\n";
+       std::ofstream(f / "blank.fen")
+           << std::string(gameFileLimit, '\n') << "4k3/8/8/8/8/8/8/4K3 w - -\n";
      }},
 };
 
@@ -92,7 +92,8 @@ TEST(BadFiles, AFileThatIsNoGameInXboardModeToo) {
 TEST(BadFiles, AGameCompleteWithinTheLimitLoadsFromALongerFile) {
   // The first game of a large collection: the rest is never read.
   std::string text = "[Event \"first\"]\n1. d4 d5 *\n";
-  while (text.size() <= static_cast<size_t>(gameFileLimit)) text += "[Event \"more\"]\n1. e4 e5 *\n";
+  while (text.size() <= static_cast<size_t>(gameFileLimit))
+    text += "[Event \"more\"]\n1. e4 e5 *\n";
   ProgramOptions options;
   options.files = {{"many.pgn", text}};
   options.input = "lo many.pgn sa g.pgn quit\n";
@@ -132,9 +133,9 @@ TEST(BadFiles, SavedRightsWhoseRookIsGoneAreDroppedAsTheFenReaderDrops) {
     const ProgramRun run = runprogram(options);
     EXPECT_EQ(run.exitStatus, 0) << c.what;
     EXPECT_NE(run.output.find("game \"r.pgn\" loaded\n"), std::string::npos) << run.output;
-    EXPECT_EQ(fileafter(run, "g.pgn"), "[Event \"Talvik game\"]\n" +
-                                           startcomment(3, c.whiteRights, c.rank1) +
-                                           "  1. e7e5  *\n")
+    EXPECT_EQ(
+        fileafter(run, "g.pgn"),
+        "[Event \"Talvik game\"]\n" + startcomment(3, c.whiteRights, c.rank1) + "  1. e7e5  *\n")
         << c.what;
   }
 }
@@ -142,8 +143,7 @@ TEST(BadFiles, SavedRightsWhoseRookIsGoneAreDroppedAsTheFenReaderDrops) {
 TEST(BadFiles, SavedPositionsTheAdmissionTestRefusesStillEndTheProgram) {
   // A castling value outside 0..3 is no right a rook could lose.
   ProgramOptions options;
-  options.files = {
-      {"r.pgn", startcomment(3, 7, " 4  2  3  5  6  3  2  4  4 \n") + "*\n"}};
+  options.files = {{"r.pgn", startcomment(3, 7, " 4  2  3  5  6  3  2  4  4 \n") + "*\n"}};
   options.input = "lo r.pgn quit\n";
   const ProgramRun run = runprogram(options);
   EXPECT_EQ(run.output, bannertext() + "open file: \nError (invalid position): load\n" + exiting);
@@ -160,18 +160,19 @@ TEST(BadFiles, ANumberLongerThanTheReaderBufferIsOneNumber) {
   const ProgramRun run = runprogram(options);
   EXPECT_EQ(run.exitStatus, 0) << run.output.substr(run.output.size() - 500);
   EXPECT_EQ(run.output.find("Error"), std::string::npos) << run.output;
-  EXPECT_EQ(fileafter(run, "g.pgn"), "[Event \"Talvik game\"]\n"
-                                     "{ Talvik edited position: $E\n"
-                                     "-4 -2 -3 -5 -6 -3 -2 -4 -1 \n"
-                                     "-1 -1 -1 -1 -1 -1 -1 -1  5 \n"
-                                     " 0  0  0  0  0  0  0  0  3 \n"
-                                     " 0  0  0  0  0  0  0  0  3 \n"
-                                     " 0  0  0  0  1  0  0  0  7 \n"
-                                     " 0  0  0  0  0  0  0  0  4 \n"
-                                     " 1  1  1  1  0  1  1  0  0 \n"
-                                     " 4  2  3  5  6  3  2  4  4 \n"
-                                     "}\n"
-                                     "*\n");
+  EXPECT_EQ(fileafter(run, "g.pgn"),
+            "[Event \"Talvik game\"]\n"
+            "{ Talvik edited position: $E\n"
+            "-4 -2 -3 -5 -6 -3 -2 -4 -1 \n"
+            "-1 -1 -1 -1 -1 -1 -1 -1  5 \n"
+            " 0  0  0  0  0  0  0  0  3 \n"
+            " 0  0  0  0  0  0  0  0  3 \n"
+            " 0  0  0  0  1  0  0  0  7 \n"
+            " 0  0  0  0  0  0  0  0  4 \n"
+            " 1  1  1  1  0  1  1  0  0 \n"
+            " 4  2  3  5  6  3  2  4  4 \n"
+            "}\n"
+            "*\n");
 }
 
 TEST(BadFiles, ALongDecimalNumberIsOneNumber) {

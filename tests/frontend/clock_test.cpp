@@ -194,14 +194,14 @@ struct ClockCase {
 };
 
 constexpr ClockCase clockCases[] = {
-    {3600, 0, 0, 950, 4, 4 - 3600},      // m = 0: 60 moves to go
-    {3600, 0, 20, 950, 4, 4 - 3000},     // m = 10
-    {3600, 0, 120, 30000, 295, 295},     // m = 60: none to go
-    {3600, 0, 122, 30000, 295, 295},     // m = 61: beyond the plan
-    {300, 40, 20, 950, 4, 4 - 225},      // 30 of 40 moves to go
-    {300, 40, 80, 950, 4, 4 - 300},      // m = 40: a new session
+    {3600, 0, 0, 950, 4, 4 - 3600},        // m = 0: 60 moves to go
+    {3600, 0, 20, 950, 4, 4 - 3000},       // m = 10
+    {3600, 0, 120, 30000, 295, 295},       // m = 60: none to go
+    {3600, 0, 122, 30000, 295, 295},       // m = 61: beyond the plan
+    {300, 40, 20, 950, 4, 4 - 225},        // 30 of 40 moves to go
+    {300, 40, 80, 950, 4, 4 - 300},        // m = 40: a new session
     {300, 40, 81, 29000, 285, 285 - 292},  // m = 41: 39 to go, 11700 / 40
-    {3600, 0, 0, -250, -7, -7 - 3600},   // the flag has fallen
+    {3600, 0, 0, -250, -7, -7 - 3600},     // the flag has fallen
 };
 
 TEST(Clock, TimeCommandTable) {
@@ -244,7 +244,8 @@ class Dialogue : public ::testing::Test {
     if (reader >= 0) close(reader);
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    ASSERT_EQ(write(ends[1], script, std::strlen(script)), static_cast<ssize_t>(std::strlen(script)));
+    ASSERT_EQ(write(ends[1], script, std::strlen(script)),
+              static_cast<ssize_t>(std::strlen(script)));
     close(ends[1]);
     resetinput(ends[0]);
     reader = ends[0];
@@ -334,8 +335,8 @@ TEST_F(Dialogue, SetTakesOnlyDepthsInRange) {
     i32 quiescence;
   };
   constexpr SetCase cases[] = {
-      {"5 4", 40, 32},  {"0 0", 24, 0},   {"31 31", 248, 248}, {"32 32", 24, 48},
-      {"-1 -1", 24, 48}, {"1 x", 8, 48},
+      {"5 4", 40, 32},   {"0 0", 24, 0},    {"31 31", 248, 248},
+      {"32 32", 24, 48}, {"-1 -1", 24, 48}, {"1 x", 8, 48},
   };
   for (const SetCase& c : cases) {
     settings.depthSetting = 24;
@@ -346,7 +347,7 @@ TEST_F(Dialogue, SetTakesOnlyDepthsInRange) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(settings.depthSetting, c.depth) << c.script;
     EXPECT_EQ(settings.quiescenceDepth, c.quiescence) << c.script;
-    }
+  }
 }
 
 TEST_F(Dialogue, SetConsolePrompts) {

@@ -136,8 +136,8 @@ TEST(HelpScreen, PostAndNopostAreSilent) {
   HelpValues on;
   on.pv = 1;
   const ProgramRun run = console("post help nopost help po help no help\n");
-  EXPECT_EQ(run.output,
-            bannertext() + helpscreen(on) + helpscreen() + helpscreen(on) + helpscreen() + exiting);
+  EXPECT_EQ(run.output, bannertext() + helpscreen(on) + helpscreen() + helpscreen(on) +
+                            helpscreen() + exiting);
 }
 
 struct ToggleCase {
@@ -178,12 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"fixedhard", {"-hard"}, "hard easy\n", ""},
         ToggleCase{"fixedeasy", {"-easy"}, "hard easy\n", ""},
         ToggleCase{"xboardfixed", {"-xboard"}, "wb wb\n", ""},
-        ToggleCase{"quietxboard", {"-xboard", "-easy"},
-                   "in pv hard easy fl st force result x\n", ""},
+        ToggleCase{
+            "quietxboard", {"-xboard", "-easy"}, "in pv hard easy fl st force result x\n", ""},
         // Once on, the mode reads its next word from the opponent's file.
-        ToggleCase{"auto232", {}, "au\nquit\n", autoOn + autoWait + autoOff,
-                   {{"hismove.txt", "au\n"}}},
-        ToggleCase{"quietauto232", {"-xboard", "-easy"}, "au\nquit\n", autoWait,
+        ToggleCase{
+            "auto232", {}, "au\nquit\n", autoOn + autoWait + autoOff, {{"hismove.txt", "au\n"}}},
+        ToggleCase{"quietauto232",
+                   {"-xboard", "-easy"},
+                   "au\nquit\n",
+                   autoWait,
                    {{"hismove.txt", "au\n"}}},
         ToggleCase{"quietafterwb", {}, "wb in pv hard easy fl st force wb\n", wbOn + wbOff},
         ToggleCase{"quack", {}, "quack\nhelp\n", ""}),
@@ -192,18 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Commands, UnknownWordsAndMistypedMoves) {
   // Every word is offered to the move parser first: b4 is a move.
   const ProgramRun run = console("st xyz e5 e2e5 Ke2 next xboard ? b4 quit\n");
-  EXPECT_EQ(run.output, bannertext() + stopMessage + unknowncommand("xyz") +
-                            unknowncommand("e5") + unknowncommand("e2e5") +
-                            unknowncommand("Ke2") + unknowncommand("next") +
-                            unknowncommand("xboard") + unknowncommand("?") +
-                            "  1. b2b4 \n" + exiting);
+  EXPECT_EQ(run.output, bannertext() + stopMessage + unknowncommand("xyz") + unknowncommand("e5") +
+                            unknowncommand("e2e5") + unknowncommand("Ke2") +
+                            unknowncommand("next") + unknowncommand("xboard") +
+                            unknowncommand("?") + "  1. b2b4 \n" + exiting);
 }
 
 TEST(Commands, LongWordsAreCut) {
   const std::string word(60, 'x');
   const ProgramRun run = console(word + " st\n");
-  EXPECT_EQ(run.output, bannertext() + unknowncommand(std::string(49, 'x')) +
-                            stopMessage + exiting);
+  EXPECT_EQ(run.output,
+            bannertext() + unknowncommand(std::string(49, 'x')) + stopMessage + exiting);
 }
 
 TEST(Commands, SwitchPrintsTheMoveNumberThenTheProgramMoves) {
@@ -249,15 +251,15 @@ TEST(Commands, GoAgainTakesOverTheSideToMove) {
 TEST(Game, FoolsMate) {
   const ProgramRun run = console("st f3 e5 g4 Qh4 e4 go quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("f2f3 e7e5 g2g4 d8h4") +
-                            "0-1 {Black mates}\n" + unknowncommand("e4") +
-                            "0-1 {Black mates}\n" + exiting);
+                            "0-1 {Black mates}\n" + unknowncommand("e4") + "0-1 {Black mates}\n" +
+                            exiting);
 }
 
 TEST(Game, MateByWhite) {
   const ProgramRun run = console("st e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7 quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage +
-                            movelines("e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7") + "1-0 {White mates}\n" +
-                            exiting);
+                            movelines("e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7") +
+                            "1-0 {White mates}\n" + exiting);
 }
 
 TEST(Game, Stalemate) {
@@ -265,12 +267,11 @@ TEST(Game, Stalemate) {
       "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 "
       "f7g6 c8e6";
   const ProgramRun run = console("st " + line + " ev quit\n");
-  EXPECT_EQ(run.output,
-            bannertext() + stopMessage + movelines(line) + "1/2-1/2 {Stalemate}\n" +
-                diagram({"-----bnr", "----p-pq", "----Qpkr", "-------p", "-------P", "----P---",
-                         "PPPP-PP-", "RNB-KBNR"}) +
-                " 10. c8e6  is the last move\n" + "Black to move\n" +
-                run.output.substr(run.output.find("- White")));
+  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines(line) + "1/2-1/2 {Stalemate}\n" +
+                            diagram({"-----bnr", "----p-pq", "----Qpkr", "-------p", "-------P",
+                                     "----P---", "PPPP-PP-", "RNB-KBNR"}) +
+                            " 10. c8e6  is the last move\n" + "Black to move\n" +
+                            run.output.substr(run.output.find("- White")));
 }
 
 TEST(Game, ThreefoldRepetition) {
@@ -279,8 +280,7 @@ TEST(Game, ThreefoldRepetition) {
   const std::string line = "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8";
   const ProgramRun run = console("st " + line + " e4 quit\n");
   EXPECT_EQ(run.output, bannertext() + stopMessage + movelines(line) +
-                            "1/2-1/2 {Draw by repetition}\n" + unknowncommand("e4") +
-                            exiting);
+                            "1/2-1/2 {Draw by repetition}\n" + unknowncommand("e4") + exiting);
 }
 
 TEST(Game, RepetitionCountsOnlySinceTheLastPawnMove) {
@@ -399,13 +399,12 @@ TEST(Record, ReplayGoesToAMove) {
                                              "--------", "-----P--", "PPPPP-PP", "RNBQKBNR"};
   const std::vector<std::string> mate = {"rnb-kbnr", "pppp-ppp", "--------", "----p---",
                                          "------Pq", "-----P--", "PPPPP--P", "RNBQKBNR"};
-  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines(foolsMoves) +
-                            "0-1 {Black mates}\n" + "\ngo to #move: \n" + diagram(afterOne) +
-                            "  1. ... e7e5  is the last move\n" + "White to move\n" +
-                            "\ngo to #move: \n" + diagram(mate) +
-                            "  2. ... d8h4  is the last move\n" + "White to move\n" +
-                            "0-1 {Black mates}\n" + "\ngo to #move: \n" + diagram(startRanks) +
-                            "White to move\n" + exiting);
+  EXPECT_EQ(run.output,
+            bannertext() + stopMessage + movelines(foolsMoves) + "0-1 {Black mates}\n" +
+                "\ngo to #move: \n" + diagram(afterOne) + "  1. ... e7e5  is the last move\n" +
+                "White to move\n" + "\ngo to #move: \n" + diagram(mate) +
+                "  2. ... d8h4  is the last move\n" + "White to move\n" + "0-1 {Black mates}\n" +
+                "\ngo to #move: \n" + diagram(startRanks) + "White to move\n" + exiting);
 }
 
 TEST(Record, ReplayWithoutNumberGoesToTheStart) {
@@ -434,19 +433,19 @@ TEST(Record, TakingBackIntoTheProgramsTurnStopsIt) {
   const std::string reply = run.output.substr(run.output.find("  1. ... "), 14);
   const ProgramRun back = console("e4\np\nquit\n", {"-mvnw"});
   ASSERT_NE(back.output.find(reply), std::string::npos);
-  EXPECT_TRUE(back.output.ends_with(reply + "\n" + diagram({"rnbqkbnr", "pppppppp", "--------",
-                                                            "--------", "----P---", "--------",
-                                                            "PPPP-PPP", "RNBQKBNR"}) +
+  EXPECT_TRUE(back.output.ends_with(reply + "\n" +
+                                    diagram({"rnbqkbnr", "pppppppp", "--------", "--------",
+                                             "----P---", "--------", "PPPP-PPP", "RNBQKBNR"}) +
                                     "  1. e2e4  is the last move\nBlack to move\n" + stopMessage +
                                     exiting));
 }
 
 TEST(Record, XboardUndoAndRemoveAreQuiet) {
-  const ProgramRun run = console("force\ne4\ne5\nNf3\nundo\nremove\nev\nquit\n", {"-xboard", "-easy"});
+  const ProgramRun run =
+      console("force\ne4\ne5\nNf3\nundo\nremove\nev\nquit\n", {"-xboard", "-easy"});
   EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n" + "  1. e7e5 \n" + "  2. g1f3 \n" + "\n" +
                             diagram(startRanks) + "White to move\n" + exiting);
 }
-
 
 std::string lastmovetail(const std::string& output, const std::string& marker) {
   const size_t at = output.rfind(marker);
@@ -462,9 +461,9 @@ TEST(Record, ReplayCountsMovesNotPlies) {
   EXPECT_EQ(afterFive, "  5. ... c6a7  is the last move\nWhite to move\n");
   // Beyond the recorded moves the replay stops at the end of the record,
   // where the draw is found again.
-  EXPECT_EQ(lastmovetail(run.output, " 53. "),
-            " 53. ... b8a8  is the last move\nWhite to move\n1/2-1/2 {Rule of 50 moves}\n" +
-                exiting);
+  EXPECT_EQ(
+      lastmovetail(run.output, " 53. "),
+      " 53. ... b8a8  is the last move\nWhite to move\n1/2-1/2 {Rule of 50 moves}\n" + exiting);
 }
 
 TEST(XboardGameEndOfFifty, TheDrawIsRepeatedWhilePlayGoesOn) {
@@ -472,11 +471,11 @@ TEST(XboardGameEndOfFifty, TheDrawIsRepeatedWhilePlayGoesOn) {
   input += fiftyMoveLine;
   input += "\nb1a1\nquit\n";
   const ProgramRun run = runprogram({"-xboard", "-easy"}, input);
-  EXPECT_TRUE(run.output.ends_with(" 53. b8a8 \n1/2-1/2 {Rule of 50 moves}\n 54. b1a1 \n"
-                                   "1/2-1/2 {Rule of 50 moves}\nexiting...\n"))
+  EXPECT_TRUE(
+      run.output.ends_with(" 53. b8a8 \n1/2-1/2 {Rule of 50 moves}\n 54. b1a1 \n"
+                           "1/2-1/2 {Rule of 50 moves}\nexiting...\n"))
       << lastmovetail(run.output, " 52. ");
 }
-
 
 TEST(XboardGameEndOfFifty, TwoDrawsInOnePass) {
   // Behind the fifty-move line the rooks shuffle: the position after 52...
@@ -489,8 +488,7 @@ TEST(XboardGameEndOfFifty, TwoDrawsInOnePass) {
   EXPECT_TRUE(run.output.ends_with(" 53. b8a8 \n" + fifty + " 54. b1a1 \n" + fifty +
                                    " 54. a8b8 \n" + fifty + " 55. a1b1 \n" + fifty +
                                    " 55. b8a8 \n" + fifty + " 56. b1a1 \n" + fifty +
-                                   " 56. a8b8 \n1/2-1/2 {Draw by repetition}\n" + fifty +
-                                   exiting))
+                                   " 56. a8b8 \n1/2-1/2 {Draw by repetition}\n" + fifty + exiting))
       << run.output.substr(run.output.size() > 600 ? run.output.size() - 600 : 0);
 }
 

@@ -38,7 +38,8 @@ class GameEnd : public ::testing::Test {
   // Plays a coordinate move through the record.
   void play(const char* text) {
     game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
-    const i32 index = parsemove(text, game.sideToMove, &game.position, &game.legal, game.lastIndex);
+    const i32 index =
+        parsemove(text, game.sideToMove, &game.position, &game.legal, game.lastIndex);
     ASSERT_GE(index, 0) << text;
     game.currentMove = game.legal[index];
     recordmove();
@@ -60,22 +61,21 @@ TEST_P(MaterialRule, BareKingAgainstAtMostOneMinorPiece) {
   EXPECT_EQ(settings.opponentSide, GetParam().draw ? 0 : white);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, MaterialRule,
-    ::testing::Values(MaterialCase{"8/8/4k3/8/8/3K4/8/8 w - -", true},
-                      MaterialCase{"8/8/4k3/8/8/3KB3/8/8 w - -", true},
-                      MaterialCase{"8/8/4k3/8/8/3KN3/8/8 b - -", true},
-                      MaterialCase{"8/8/4kb2/8/8/3K4/8/8 w - -", true},
-                      MaterialCase{"8/8/4kn2/8/8/3K4/8/8 b - -", true},
-                      // A bishop and a pawn: 16000.
-                      MaterialCase{"8/8/4k3/8/8/3KBP2/8/8 w - -", false},
-                      // Three pawns are 15000 too, but three pieces.
-                      MaterialCase{"8/8/4k3/8/8/2PKPP2/8/8 w - -", false},
-                      MaterialCase{"8/8/3ppk2/5p2/8/3K4/8/8 w - -", false},
-                      // A knight each: neither king is bare.
-                      MaterialCase{"8/8/4kn2/8/8/3KN3/8/8 w - -", false},
-                      MaterialCase{"8/8/4k3/8/8/3K3R/8/8 w - -", false},
-                      MaterialCase{"8/8/4k3/8/8/3KP3/8/8 w - -", false}));
+INSTANTIATE_TEST_SUITE_P(Positions, MaterialRule,
+                         ::testing::Values(MaterialCase{"8/8/4k3/8/8/3K4/8/8 w - -", true},
+                                           MaterialCase{"8/8/4k3/8/8/3KB3/8/8 w - -", true},
+                                           MaterialCase{"8/8/4k3/8/8/3KN3/8/8 b - -", true},
+                                           MaterialCase{"8/8/4kb2/8/8/3K4/8/8 w - -", true},
+                                           MaterialCase{"8/8/4kn2/8/8/3K4/8/8 b - -", true},
+                                           // A bishop and a pawn: 16000.
+                                           MaterialCase{"8/8/4k3/8/8/3KBP2/8/8 w - -", false},
+                                           // Three pawns are 15000 too, but three pieces.
+                                           MaterialCase{"8/8/4k3/8/8/2PKPP2/8/8 w - -", false},
+                                           MaterialCase{"8/8/3ppk2/5p2/8/3K4/8/8 w - -", false},
+                                           // A knight each: neither king is bare.
+                                           MaterialCase{"8/8/4kn2/8/8/3KN3/8/8 w - -", false},
+                                           MaterialCase{"8/8/4k3/8/8/3K3R/8/8 w - -", false},
+                                           MaterialCase{"8/8/4k3/8/8/3KP3/8/8 w - -", false}));
 
 TEST_F(GameEnd, MateAndStalemate) {
   setup("7k/6Q1/6K1/8/8/8/8/8 b - -");
@@ -114,8 +114,9 @@ TEST_F(GameEnd, DrawsInXboardModeLeaveTheGameRunning) {
   settings.xboardMode = 1;
   setup("8/8/4k3/8/8/3KB3/8/8 w - -");
   game.halfmoveClock = 100;
-  EXPECT_EQ(examine(), "1/2-1/2 {Neither player has mating material}\n"
-                       "1/2-1/2 {Rule of 50 moves}\n");
+  EXPECT_EQ(examine(),
+            "1/2-1/2 {Neither player has mating material}\n"
+            "1/2-1/2 {Rule of 50 moves}\n");
   EXPECT_NE(game.lastIndex, -1);
   EXPECT_EQ(settings.opponentSide, white);
 }

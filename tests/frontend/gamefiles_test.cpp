@@ -59,8 +59,7 @@ std::string pgnof(const std::string& line, const std::string& end = "*") {
 }
 
 const std::vector<std::string> afterNc6 = {
-    "r-bqkbnr", "pppp-ppp", "--n-----", "----p---",
-    "----P---", "-----N--", "PPPP-PPP", "RNBQKB-R",
+    "r-bqkbnr", "pppp-ppp", "--n-----", "----p---", "----P---", "-----N--", "PPPP-PPP", "RNBQKB-R",
 };
 
 TEST(Save, TheExampleGame) {
@@ -109,10 +108,10 @@ TEST(Load, AScoreFromAnotherProgram) {
 }
 
 TEST(Load, AFenFileIsTheStartOfAGame) {
-  const ProgramRun run = runwith(
-      "lo start.fen in lo e3.fen quit\n",
-      {{"start.fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"},
-       {"e3.fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"}});
+  const ProgramRun run =
+      runwith("lo start.fen in lo e3.fen quit\n",
+              {{"start.fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"},
+               {"e3.fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"}});
   const std::vector<std::string> afterE4 = {
       "rnbqkbnr", "pppppppp", "--------", "--------",
       "----P---", "--------", "PPPP-PPP", "RNBQKBNR",
@@ -126,8 +125,8 @@ TEST(Load, AFenFileIsTheStartOfAGame) {
 TEST(Load, TheLoadedGameGoesOnAndTakesBack) {
   // After a load nobody is played by the program; p goes back one ply,
   // replaying from the loaded start.
-  const ProgramRun run = runwith("lo e3.fen d5 exd6 p quit\n",
-                                 {{"e3.fen", "4k3/3p4/8/4P3/8/8/8/4K3 b - -\n"}});
+  const ProgramRun run =
+      runwith("lo e3.fen d5 exd6 p quit\n", {{"e3.fen", "4k3/3p4/8/4P3/8/8/8/4K3 b - -\n"}});
   const std::vector<std::string> afterD5 = {
       "----k---", "--------", "--------", "---pP---",
       "--------", "--------", "--------", "----K---",
@@ -157,10 +156,11 @@ TEST(Load, InvalidPositionsEndTheProgram) {
            {"kings.fen", "4k3/8/8/8/8/8/8/3KK3 w - -\n"},
            {"pawn.fen", "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPP1/RNBQKBNR w KQkq -\n"},
            {"check.fen", "4k3/8/8/8/8/8/8/4K2r b - -\n"},
-           {"slots.pgn", "{ Talvik edited position: $E\n"
-                         "-4 -2 -3 -5 -6 -3 -2 -4 -1\n-1 -1 -1 -1 -1 -1 -1 -1 99\n"
-                         " 0 0 0 0 0 0 0 0 3\n 0 0 0 0 0 0 0 0 3\n 0 0 0 0 0 0 0 0 7\n"
-                         " 0 0 0 0 0 0 0 0 4\n 1 1 1 1 1 1 1 1 0\n 4 2 3 5 6 3 2 4 4\n}\n*\n"},
+           {"slots.pgn",
+            "{ Talvik edited position: $E\n"
+            "-4 -2 -3 -5 -6 -3 -2 -4 -1\n-1 -1 -1 -1 -1 -1 -1 -1 99\n"
+            " 0 0 0 0 0 0 0 0 3\n 0 0 0 0 0 0 0 0 3\n 0 0 0 0 0 0 0 0 7\n"
+            " 0 0 0 0 0 0 0 0 4\n 1 1 1 1 1 1 1 1 0\n 4 2 3 5 6 3 2 4 4\n}\n*\n"},
            {"short.pgn", "{ Talvik edited position: $E\n-4 -2 -3\n"},
        }) {
     const ProgramRun run = runwith("lo " + name + " quit\n", {{name, content}});
@@ -178,7 +178,9 @@ std::vector<std::string> fullrecordplies() {
 }
 
 // The five-character text of a coordinate move.
-std::string fivecharacters(const std::string& move) { return move.size() == 4 ? move + " " : move; }
+std::string fivecharacters(const std::string& move) {
+  return move.size() == 4 ? move + " " : move;
+}
 
 TEST(Load, AGameLongerThanTheRecordStopsAtItsLimit) {
   // fullRecordLine has 406 plies: 405 are loaded; the 406th, played, fills
@@ -189,10 +191,10 @@ TEST(Load, AGameLongerThanTheRecordStopsAtItsLimit) {
       runwith("lo long.pgn " + plies[405] + " quit\n", {{"long.pgn", pgnof(fullRecordLine)}});
   const std::string cutLine = "Error (game longer than 405 plies, the rest is left out): load\n";
   ASSERT_TRUE(run.output.starts_with(bannertext() + loadPrompt + cutLine)) << run.output;
-  EXPECT_TRUE(run.output.ends_with("203. " + fivecharacters(plies[404]) + " is the last move\n" +
-                                   "Black to move\ngame \"long.pgn\" loaded\n" + "203. ... " +
-                                   fivecharacters(plies[405]) + "\n" +
-                                   "406 plies played, memory overflow!\n" + bannertext() + exiting))
+  EXPECT_TRUE(run.output.ends_with(
+      "203. " + fivecharacters(plies[404]) + " is the last move\n" +
+      "Black to move\ngame \"long.pgn\" loaded\n" + "203. ... " + fivecharacters(plies[405]) +
+      "\n" + "406 plies played, memory overflow!\n" + bannertext() + exiting))
       << run.output.substr(run.output.size() - 400);
 }
 
@@ -211,24 +213,25 @@ TEST(Load, SaveAndLoadBackALongGame) {
 
 TEST(Edit, RowZeroAndTheStartPositionAgain) {
   const ProgramRun run = runwith("st e4 edi 0 3 3 1 sa e.pgn quit\n");
-  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4") + diagram({
-                            "rnbqkbnr", "pppppppp", "--------", "--------",
-                            "----P---", "--------", "PPPP-PPP", "RNBQKBNR"}) +
+  EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4") +
+                            diagram({"rnbqkbnr", "pppppppp", "--------", "--------", "----P---",
+                                     "--------", "PPPP-PPP", "RNBQKBNR"}) +
                             rowPrompt + castlePrompts + "done\n" + savePrompt + editedNote +
                             "game \"e.pgn\" saved\n" + exiting);
   // The game record was emptied; the edited start is saved in the comment.
-  EXPECT_EQ(fileafter(run, "e.pgn"), "[Event \"Talvik game\"]\n"
-                                     "{ Talvik edited position: $E\n"
-                                     "-4 -2 -3 -5 -6 -3 -2 -4  1 \n"
-                                     "-1 -1 -1 -1 -1 -1 -1 -1  0 \n"
-                                     " 0  0  0  0  0  0  0  0  3 \n"
-                                     " 0  0  0  0  0  0  0  0  3 \n"
-                                     " 0  0  0  0  1  0  0  0  7 \n"
-                                     " 0  0  0  0  0  0  0  0  4 \n"
-                                     " 1  1  1  1  0  1  1  1  0 \n"
-                                     " 4  2  3  5  6  3  2  4  4 \n"
-                                     "}\n"
-                                     "*\n");
+  EXPECT_EQ(fileafter(run, "e.pgn"),
+            "[Event \"Talvik game\"]\n"
+            "{ Talvik edited position: $E\n"
+            "-4 -2 -3 -5 -6 -3 -2 -4  1 \n"
+            "-1 -1 -1 -1 -1 -1 -1 -1  0 \n"
+            " 0  0  0  0  0  0  0  0  3 \n"
+            " 0  0  0  0  0  0  0  0  3 \n"
+            " 0  0  0  0  1  0  0  0  7 \n"
+            " 0  0  0  0  0  0  0  0  4 \n"
+            " 1  1  1  1  0  1  1  1  0 \n"
+            " 4  2  3  5  6  3  2  4  4 \n"
+            "}\n"
+            "*\n");
 }
 
 TEST(Edit, TheProgramStopsWhenItWouldBeToMove) {
@@ -245,9 +248,8 @@ TEST(Edit, TheRookLeavesH1AndTheRightGoesWithIt) {
       "--------", "--------", "PPPPPPPP", "RNBQKBN-",
   };
   EXPECT_EQ(run.output, bannertext() + diagram(startRanks) + rowPrompt + valuesPrompt +
-                            diagram(withoutH1) + rowPrompt + castlePrompts + "done\n" + savePrompt +
-                            editedNote +
-                            "game \"e.pgn\" saved\n" + exiting);
+                            diagram(withoutH1) + rowPrompt + castlePrompts + "done\n" +
+                            savePrompt + editedNote + "game \"e.pgn\" saved\n" + exiting);
   EXPECT_NE(fileafter(run, "e.pgn").find(" 0  0  0  0  0  0  0  0  2 \n"), std::string::npos);
 }
 
@@ -261,7 +263,8 @@ TEST(Edit, TheEnPassantSlotLivesOnlyWithItsPawn) {
   EXPECT_TRUE(dropped.output.ends_with("done\nError (unknown command): exd6\n" + savePrompt +
                                        editedNote + "game \"e.pgn\" saved\n" + exiting))
       << dropped.output;
-  EXPECT_NE(fileafter(dropped, "e.pgn").find("\n 0 -1 -1  0 -1 -1 -1 -1  0 \n"), std::string::npos);
+  EXPECT_NE(fileafter(dropped, "e.pgn").find("\n 0 -1 -1  0 -1 -1 -1 -1  0 \n"),
+            std::string::npos);
   // The slot of White's double step, Black to move, with the pawn taken off
   // (the slot is the last number of the rank 7 line).
   const ProgramRun removed = runwith("st e4 edi 4 0 0 0 0 0 0 0 0 0 3 3 -1 sa e.pgn quit\n");
@@ -272,9 +275,9 @@ TEST(Edit, TheEnPassantSlotLivesOnlyWithItsPawn) {
 
 TEST(Edit, InvalidPositionsEndTheProgram) {
   for (const std::string answers : {
-           "1 4 2 3 5 6 6 2 4 0 3 3 1",          // a second White king on f1
-           "8 -4 -2 -3 -5 -6 -3 -2 1 0 3 3 1",   // a White pawn on h8
-           "2 1 1 1 1 -5 1 1 1 0 3 3 -1",        // Black to move, White's king in check
+           "1 4 2 3 5 6 6 2 4 0 3 3 1",         // a second White king on f1
+           "8 -4 -2 -3 -5 -6 -3 -2 1 0 3 3 1",  // a White pawn on h8
+           "2 1 1 1 1 -5 1 1 1 0 3 3 -1",       // Black to move, White's king in check
        }) {
     const ProgramRun run = runwith("st edi " + answers + " quit\n");
     EXPECT_TRUE(run.output.ends_with(castlePrompts + "Error (invalid position): edit\n" + exiting))
@@ -287,25 +290,25 @@ TEST(Edit, TheInterfaceWords) {
   const ProgramRun run =
       runwith("edit\n#\nKe1\nPe2\nc\nKe8\n.\nsave e.pgn\ngo\nquit\n", {}, {"-xboard"});
   EXPECT_TRUE(run.output.starts_with(bannertext() + "\ngame \"e.pgn\" saved\n")) << run.output;
-  EXPECT_EQ(fileafter(run, "e.pgn"), "[Event \"Talvik game\"]\n"
-                                     "{ Talvik edited position: $E\n"
-                                     " 0  0  0  0 -6  0  0  0  1 \n"
-                                     " 0  0  0  0  0  0  0  0  0 \n"
-                                     " 0  0  0  0  0  0  0  0  0 \n"
-                                     " 0  0  0  0  0  0  0  0  0 \n"
-                                     " 0  0  0  0  0  0  0  0  7 \n"
-                                     " 0  0  0  0  0  0  0  0  4 \n"
-                                     " 0  0  0  0  1  0  0  0  0 \n"
-                                     " 0  0  0  0  6  0  0  0  4 \n"
-                                     "}\n"
-                                     "*\n");
+  EXPECT_EQ(fileafter(run, "e.pgn"),
+            "[Event \"Talvik game\"]\n"
+            "{ Talvik edited position: $E\n"
+            " 0  0  0  0 -6  0  0  0  1 \n"
+            " 0  0  0  0  0  0  0  0  0 \n"
+            " 0  0  0  0  0  0  0  0  0 \n"
+            " 0  0  0  0  0  0  0  0  0 \n"
+            " 0  0  0  0  0  0  0  0  7 \n"
+            " 0  0  0  0  0  0  0  0  4 \n"
+            " 0  0  0  0  1  0  0  0  0 \n"
+            " 0  0  0  0  6  0  0  0  4 \n"
+            "}\n"
+            "*\n");
   // go: the program moves for White in the edited position.
   EXPECT_NE(run.output.find("My move is: "), std::string::npos);
 }
 
 TEST(Edit, AnEditedGameSavedAndLoadedBack) {
-  const ProgramRun run =
-      runwith("edi 0 3 3 -1 e5 sa g.pgn new lo g.pgn quit\n");
+  const ProgramRun run = runwith("edi 0 3 3 -1 e5 sa g.pgn new lo g.pgn quit\n");
   const std::vector<std::string> afterE5 = {
       "rnbqkbnr", "pppp-ppp", "--------", "----p---",
       "--------", "--------", "PPPPPPPP", "RNBQKBNR",
@@ -314,8 +317,8 @@ TEST(Edit, AnEditedGameSavedAndLoadedBack) {
                                    "  1. e7e5  is the last move\nWhite to move\n" +
                                    "game \"g.pgn\" loaded\n" + exiting))
       << run.output;
-  EXPECT_TRUE(fileafter(run, "g.pgn").starts_with(
-      "[Event \"Talvik game\"]\n{ Talvik edited position: $E\n-4 "));
+  EXPECT_TRUE(fileafter(run, "g.pgn")
+                  .starts_with("[Event \"Talvik game\"]\n{ Talvik edited position: $E\n-4 "));
   EXPECT_TRUE(fileafter(run, "g.pgn").ends_with("}\n  1. e7e5  *\n"));
 }
 

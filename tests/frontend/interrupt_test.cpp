@@ -70,7 +70,8 @@ TEST(Pondering, ConsoleBannerInterruptAndResume) {
       << session.transcript();
   ASSERT_TRUE(session.waitfor("best move: ", patience)) << session.transcript();
   session.interrupt();
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", prompt)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", prompt))
+      << session.transcript();
   // Interrupted, the program waits for White without pondering again.
   session.collect(1);
   EXPECT_FALSE(session.seen("Talvik is pondering")) << session.transcript();
@@ -88,7 +89,8 @@ TEST(MoveNow, AnyWordStopsTheOwnSearch) {
   startownsearch(session);
   const Clock::time_point sent = Clock::now();
   session.send("zzz\n");
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience))
+      << session.transcript();
   ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
   // The word that stopped the search is then read as a command.
@@ -104,7 +106,8 @@ TEST(MoveNow, WordThatCameWithTheCommandStopsTheSearch) {
   // not in the pipe, while the program searches.
   const Clock::time_point sent = Clock::now();
   session.send("go\nzzz\n");
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience))
+      << session.transcript();
   ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
   ASSERT_TRUE(session.waitfor(unknowncommand("zzz"), patience)) << session.transcript();
@@ -132,7 +135,8 @@ TEST(Interrupt, CtrlCMakesTheProgramMoveAndGoOn) {
   startownsearch(session);
   const Clock::time_point sent = Clock::now();
   session.interrupt();
-  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience)) << session.transcript();
+  ASSERT_TRUE(session.waitfor("iteration interrupted - total time: ", patience))
+      << session.transcript();
   ASSERT_TRUE(session.waitfor("  1. ", patience)) << session.transcript();
   EXPECT_LT(secondssince(sent), prompt);
   // Interrupted again while it waits for a word: the read goes on.

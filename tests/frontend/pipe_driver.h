@@ -123,8 +123,7 @@ class PipeDriver {
     if (input >= 0) close(input);
     input = -1;
     const Clock::time_point deadline = Clock::now() + toduration(seconds);
-    while (readsome(deadline)) {
-    }
+    while (readsome(deadline)) {}
     for (;;) {
       int status = 0;
       if (waitpid(child, &status, WNOHANG) == child) {

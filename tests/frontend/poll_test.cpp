@@ -133,7 +133,7 @@ TEST_F(Poll, TimeShare) {
   // Elapsed seconds well away from the share, so that a tick of the clock
   // during the test does not change the answer.
   constexpr ShareCase cases[] = {
-      {10, 10, 1}, {10, 25, 1}, {10, 5, 0}, {1, 1, 1},
+      {10, 10, 1},  {10, 25, 1},        {10, 5, 0},  {1, 1, 1},
       {0, 1000, 0}, {-1000, 100000, 0}, {55, 40, 0},
   };
   for (const ShareCase& c : cases) {

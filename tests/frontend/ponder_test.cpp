@@ -15,9 +15,8 @@ TEST(Ponder, WantedOnlyOnTheOpponentsTurnOfAGameUnderWay) {
     bool wanted;
   };
   constexpr WantCase cases[] = {
-      {1, 2, 1, 19, true},    {1, 1, -1, 19, true},  {0, 2, 1, 19, false},
-      {-1, 2, 1, 19, false},  {1, 0, 1, 19, false},  {1, 2, 0, 19, false},
-      {1, 2, 1, -1, false},   {1, 2, 1, 0, true},
+      {1, 2, 1, 19, true},  {1, 1, -1, 19, true}, {0, 2, 1, 19, false}, {-1, 2, 1, 19, false},
+      {1, 0, 1, 19, false}, {1, 2, 0, 19, false}, {1, 2, 1, -1, false}, {1, 2, 1, 0, true},
   };
   for (const WantCase& c : cases) {
     Settings s = {};

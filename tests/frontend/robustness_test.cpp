@@ -22,30 +22,39 @@ struct Script {
   }
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
   std::string square() {
-    return std::string(1, static_cast<char>('a' + below(8))) +
-           static_cast<char>('1' + below(8));
+    return std::string(1, static_cast<char>('a' + below(8))) + static_cast<char>('1' + below(8));
   }
   std::string number() {
-    const std::vector<std::string> odd = {"-1", "0", "999999999999999999999", "-99999999999",
-                                          "2.5", "x", "7:30", "1e9"};
+    const std::vector<std::string> odd = {
+        "-1", "0", "999999999999999999999", "-99999999999", "2.5", "x", "7:30", "1e9"};
     return below(3) == 0 ? odd[static_cast<size_t>(below(static_cast<int>(odd.size())))]
                          : std::to_string(below(40));
   }
   std::string word() {
     static const std::vector<std::string> commands = {
-        "n", "p", "undo", "go", "sw", "wh", "bl", "new", "in", "ev", "otim", "fl", "st",
-        "force", "wb", "pv", "post", "nopost", "hard", "easy", "hel", "xboard", "?", "protover",
-        "e4", "e5", "Nf3", "Nc6", "o-o", "O-O-O", "exd5", "a8=Q", "e7e8q", "Ke2", "b1c3"};
+        "n",    "p",    "undo",  "go",     "sw",    "wh",       "bl",  "new",  "in",
+        "ev",   "otim", "fl",    "st",     "force", "wb",       "pv",  "post", "nopost",
+        "hard", "easy", "hel",   "xboard", "?",     "protover", "e4",  "e5",   "Nf3",
+        "Nc6",  "o-o",  "O-O-O", "exd5",   "a8=Q",  "e7e8q",    "Ke2", "b1c3"};
     switch (below(10)) {
-      case 0: return square() + square();
-      case 1: return "rem " + number();
-      case 2: return "rep " + number();
-      case 3: return "se " + number() + " " + number();
-      case 4: return "le " + number() + " " + number() + " " + number();
-      case 5: return "ti " + number();
-      case 6: return "result 1-0 {" + number() + "}\n";
-      case 7: return std::string(static_cast<size_t>(1 + below(80)), static_cast<char>('a' + below(26)));
-      default: return commands[static_cast<size_t>(below(static_cast<int>(commands.size())))];
+      case 0:
+        return square() + square();
+      case 1:
+        return "rem " + number();
+      case 2:
+        return "rep " + number();
+      case 3:
+        return "se " + number() + " " + number();
+      case 4:
+        return "le " + number() + " " + number() + " " + number();
+      case 5:
+        return "ti " + number();
+      case 6:
+        return "result 1-0 {" + number() + "}\n";
+      case 7:
+        return std::string(static_cast<size_t>(1 + below(80)), static_cast<char>('a' + below(26)));
+      default:
+        return commands[static_cast<size_t>(below(static_cast<int>(commands.size())))];
     }
   }
 };

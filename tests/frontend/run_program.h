@@ -44,12 +44,12 @@ struct ProgramOptions {
 };
 
 struct ProgramRun {
-  std::string output;  // standard output
-  std::string errors;  // standard error
-  int exitStatus = -1;      // as the shell sees it (0..255), -1 if none
-  int signalNumber = 0;     // nonzero when a signal ended the program
+  std::string output;    // standard output
+  std::string errors;    // standard error
+  int exitStatus = -1;   // as the shell sees it (0..255), -1 if none
+  int signalNumber = 0;  // nonzero when a signal ended the program
   bool timedOut = false;
-  std::string folder;       // the scratch folder (removed unless kept)
+  std::string folder;  // the scratch folder (removed unless kept)
   // The regular files of the scratch folder after the run, read before
   // removal (folders, pipes and links to devices are left unread).
   std::vector<std::pair<std::string, std::string>> filesAfter;

@@ -33,13 +33,14 @@ class Session : public PipeDriver {
   }
 
   // Whether text appears behind the mark in what has arrived so far.
-  bool seen(const std::string& text) const { return printed.find(text, mark) != std::string::npos; }
+  bool seen(const std::string& text) const {
+    return printed.find(text, mark) != std::string::npos;
+  }
 
   // Collects output for the given time (or until it ends).
   void collect(double seconds) {
     const Clock::time_point deadline = Clock::now() + toduration(seconds);
-    while (readsome(deadline)) {
-    }
+    while (readsome(deadline)) {}
   }
 };
 

@@ -354,7 +354,8 @@ class XboardDialogue {
     }
     EXPECT_EQ(lastMoves.back(), move) << context();
     if (maxOwnCentiseconds > 0) {
-      EXPECT_LE(lastCentiseconds, maxOwnCentiseconds) << "the program overran its share" << context();
+      EXPECT_LE(lastCentiseconds, maxOwnCentiseconds)
+          << "the program overran its share" << context();
     }
     if (ownFirstDepth > 0) {
       EXPECT_EQ(lastDepths.front(), ownFirstDepth) << context();

@@ -104,8 +104,8 @@ class Referee {
   }
 
   void apply(const Move& m) {
-    const bool resets = pos.at(m.toFile, m.toRank) != 0 ||
-                        pos.at(m.fromFile, m.fromRank) == pawn * sideToMove;
+    const bool resets =
+        pos.at(m.toFile, m.toRank) != 0 || pos.at(m.fromFile, m.fromRank) == pawn * sideToMove;
     halfmoveClock = resets ? 0 : halfmoveClock + 1;
     i32 capturedEntry = 0;
     makemove(&key, sideToMove, &pos, &lists, &map, m.fromFile, m.fromRank, m.toFile, m.toRank,

@@ -18,7 +18,6 @@
 namespace talvik::test {
 namespace {
 
-
 // Pondering off and 'move now' on, so that a search ends as soon as the
 // next scripted word is waiting.
 ProgramRun xboard(const std::string& input) {
@@ -44,8 +43,8 @@ bool legalafter(const std::vector<std::string>& moves, const std::string& text) 
 
 TEST(XboardMoves, TheProgramsReplyAlwaysCarriesTheDots) {
   const ProgramRun run = xboard("e4\nquit\n");
-  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
-                            movePattern + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + movePattern +
+                            ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
 
@@ -53,8 +52,10 @@ TEST(XboardMoves, PlayingWhiteAfterBlack) {
   // With Black to move, white makes the program take White and wait for
   // Black's move; its reply is move 2, again with the dots.
   const ProgramRun run = xboard("force\ne4\nwhite\ne5\nquit\n");
-  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. e7e5 \n"
-                            "  2\\. \\.\\.\\. (" + movePattern + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
+  const std::regex expected(bannerPattern +
+                            "  1\\. e2e4 \n  1\\. e7e5 \n"
+                            "  2\\. \\.\\.\\. (" +
+                            movePattern + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
 
@@ -87,8 +88,8 @@ TEST(ConsoleMoves, TheProgramAsWhiteHasNoDots) {
 TEST(ConsoleMoves, TheProgramAsBlackHasDots) {
   const ProgramRun run = runprogram({"-mvnw", "-nobk"}, "d4\nquit\n");
   EXPECT_TRUE(run.output.starts_with(bannertext() + "  1. d2d4 \n"));
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("\n  1\\. \\.\\.\\. " + movePattern +
-                                                       "\nexiting")))
+  EXPECT_TRUE(
+      std::regex_search(run.output, std::regex("\n  1\\. \\.\\.\\. " + movePattern + "\nexiting")))
       << run.output;
   EXPECT_EQ(run.output.find("My move is"), std::string::npos);
 }
@@ -109,10 +110,10 @@ class XboardSides : public ::testing::TestWithParam<SideCase> {};
 
 TEST_P(XboardSides, TheProgramTakesTheSideNotToMove) {
   const SideCase& c = GetParam();
-  const ProgramRun run = asinterface(std::string("force\n") + c.before + c.word + "\n" + c.move +
-                                     "\nquit\n");
-  const std::regex expected(bannerPattern + "((?:.*\n)*)" + std::string(c.echo) +
-                            "\n" + c.replyNumber + "\\. \\.\\.\\. (" + movePattern +
+  const ProgramRun run =
+      asinterface(std::string("force\n") + c.before + c.word + "\n" + c.move + "\nquit\n");
+  const std::regex expected(bannerPattern + "((?:.*\n)*)" + std::string(c.echo) + "\n" +
+                            c.replyNumber + "\\. \\.\\.\\. (" + movePattern +
                             ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
@@ -124,9 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SideCase{"WhiteWithWhiteToMove", "white", "", "e4", "  1\\. e2e4 ", "  1", {"e2e4 "}},
         SideCase{"BlackWithWhiteToMove", "black", "", "e4", "  1\\. e2e4 ", "  1", {"e2e4 "}},
-        SideCase{"WhiteWithBlackToMove", "white", "d4\n", "d5", "  1\\. d7d5 ", "  2",
+        SideCase{"WhiteWithBlackToMove",
+                 "white",
+                 "d4\n",
+                 "d5",
+                 "  1\\. d7d5 ",
+                 "  2",
                  {"d2d4 ", "d7d5 "}},
-        SideCase{"BlackWithBlackToMove", "black", "d4\n", "d5", "  1\\. d7d5 ", "  2",
+        SideCase{"BlackWithBlackToMove",
+                 "black",
+                 "d4\n",
+                 "d5",
+                 "  1\\. d7d5 ",
+                 "  2",
                  {"d2d4 ", "d7d5 "}}),
     [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
 
@@ -168,8 +179,7 @@ TEST(XboardMoves, TheAnnouncementEndsWithABlankUnlessItPromotes) {
   const ProgramRun quiet = asinterface("go\nquit\n");
   EXPECT_TRUE(std::regex_search(quiet.output, std::regex("\nMy move is: [a-h][1-8][a-h][1-8] \n")))
       << quiet.output;
-  const ProgramRun promotion =
-      asinterface("edit\n#\nKh1\nPa7\nc\nKh6\n.\ngo\nquit\n");
+  const ProgramRun promotion = asinterface("edit\n#\nKh1\nPa7\nc\nKh6\n.\ngo\nquit\n");
   EXPECT_EQ(promotion.output, bannertext() + "  1. ... a7a8q\nMy move is: a7a8q\n" + exiting);
 }
 
@@ -191,9 +201,9 @@ TEST(XboardCommands, WboardChangesNothingWithTheOption) {
 TEST(XboardCommands, QuietCommands) {
   // No messages for pondering, tables, the view, force, the pv toggle, the
   // clock commands and post; level prints the empty line after each number.
-  const ProgramRun run =
-      asinterface("easy\nhard\nflush\ninverse\nforce\npv\ntime 30000\notim 29000\npost\nnopost\n"
-                  "level 40 5 0\nquit\n");
+  const ProgramRun run = asinterface(
+      "easy\nhard\nflush\ninverse\nforce\npv\ntime 30000\notim 29000\npost\nnopost\n"
+      "level 40 5 0\nquit\n");
   EXPECT_EQ(run.output, bannertext() + "\n\n\n" + exiting);
 }
 
@@ -243,15 +253,15 @@ TEST(XboardTakeBack, RemoveFollowedByAnotherCommand) {
 
 TEST(XboardTakeBack, RemoveFollowedByAMove) {
   const ProgramRun run = asinterface("force\ne4\ne5\nremove\nd4\nd5\nquit\n");
-  EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n  1. e7e5 \n\n  1. d2d4 \n  1. d7d5 \n" +
-                            exiting);
+  EXPECT_EQ(run.output,
+            bannertext() + "  1. e2e4 \n  1. e7e5 \n\n  1. d2d4 \n  1. d7d5 \n" + exiting);
 }
 
 TEST(XboardTakeBack, RemoveAfterTheProgramsReplyLetsTheInterfaceMoveAgain) {
   // The program keeps its side: after remove it answers the new move.
   const ProgramRun run = asinterface("e4\nremove\nd4\nquit\n");
-  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
-                            movePattern + ")\nMy move is: \\1\n\n  1\\. d2d4 \n  1\\. \\.\\.\\. (" +
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + movePattern +
+                            ")\nMy move is: \\1\n\n  1\\. d2d4 \n  1\\. \\.\\.\\. (" +
                             movePattern + ")\nMy move is: \\2\nexiting\\.\\.\\.\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
@@ -261,23 +271,22 @@ TEST(XboardTakeBack, RemoveAfterTheProgramsReplyLetsTheInterfaceMoveAgain) {
 
 TEST(XboardTakeBack, UndoTakesOnePly) {
   const ProgramRun run = asinterface("force\ne4\ne5\nundo\nd5\nundo\nundo\nundo\nd4\nquit\n");
-  EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n  1. e7e5 \n  1. d7d5 \n  1. d2d4 \n" +
-                            exiting);
+  EXPECT_EQ(run.output,
+            bannertext() + "  1. e2e4 \n  1. e7e5 \n  1. d7d5 \n  1. d2d4 \n" + exiting);
 }
 
 TEST(XboardTakeBack, UndoIntoTheProgramsTurnStopsItFromPlaying) {
   // After undo it is the program's turn: it plays neither side until told,
   // so the next two moves are both the interface's.
   const ProgramRun run = asinterface("e4\nundo\nc5\nNf3\nquit\n");
-  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" +
-                            movePattern + ")\nMy move is: \\1\n  1\\. c7c5 \n  2\\. g1f3 \n" +
+  const std::regex expected(bannerPattern + "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + movePattern +
+                            ")\nMy move is: \\1\n  1\\. c7c5 \n  2\\. g1f3 \n" +
                             "exiting\\.\\.\\.\n");
   EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }
 
 TEST(XboardGameEnd, RepetitionIsAnnouncedAndPlayGoesOn) {
-  const ProgramRun run =
-      xboard("force\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nNg8\nNc3\nquit\n");
+  const ProgramRun run = xboard("force\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nNg8\nNc3\nquit\n");
   EXPECT_EQ(run.output, bannertext() +
                             "  1. g1f3 \n  1. g8f6 \n  2. f3g1 \n  2. f6g8 \n"
                             "  3. g1f3 \n  3. g8f6 \n  4. f3g1 \n  4. f6g8 \n"
@@ -290,12 +299,11 @@ TEST(XboardGameEnd, TheProgramAnswersTheMoveThatRepeats) {
   // home repeats the start position a third time, and White still moves.
   const ProgramRun run =
       asinterface("force\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nblack\nNg8\nquit\n");
-  const std::regex expected(
-      bannerPattern +
-      "  1\\. g1f3 \n  1\\. g8f6 \n  2\\. f3g1 \n  2\\. f6g8 \n"
-      "  3\\. g1f3 \n  3\\. g8f6 \n  4\\. f3g1 \n  4\\. f6g8 \n"
-      "1/2-1/2 \\{Draw by repetition\\}\n  5\\. \\.\\.\\. (" + movePattern +
-      ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
+  const std::regex expected(bannerPattern +
+                            "  1\\. g1f3 \n  1\\. g8f6 \n  2\\. f3g1 \n  2\\. f6g8 \n"
+                            "  3\\. g1f3 \n  3\\. g8f6 \n  4\\. f3g1 \n  4\\. f6g8 \n"
+                            "1/2-1/2 \\{Draw by repetition\\}\n  5\\. \\.\\.\\. (" +
+                            movePattern + ")\nMy move is: \\1\nexiting\\.\\.\\.\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.output, match, expected)) << run.output;
   EXPECT_TRUE(legalafter({"g1f3 ", "g8f6 ", "f3g1 ", "f6g8 ", "g1f3 ", "g8f6 ", "f3g1 ", "f6g8 "},
@@ -305,8 +313,8 @@ TEST(XboardGameEnd, TheProgramAnswersTheMoveThatRepeats) {
 TEST(XboardGameEnd, MateStopsTheProgramAndIsRepeated) {
   const ProgramRun run = xboard("force\nf3\ne5\ng4\nQh4\ngo\ne4\nquit\n");
   EXPECT_EQ(run.output, bannertext() + "  1. f2f3 \n  1. e7e5 \n  2. g2g4 \n  2. d8h4 \n" +
-                            "0-1 {Black mates}\n" + "0-1 {Black mates}\n" +
-                            unknowncommand("e4") + exiting);
+                            "0-1 {Black mates}\n" + "0-1 {Black mates}\n" + unknowncommand("e4") +
+                            exiting);
 }
 
 TEST(XboardGameEnd, ResultStopsTheProgram) {
@@ -317,8 +325,7 @@ TEST(XboardGameEnd, ResultStopsTheProgram) {
 
 TEST(XboardGameEnd, NewGameAfterAGame) {
   const ProgramRun run = xboard("force\ne4\nnew\nforce\nd4\nquit\n");
-  EXPECT_EQ(run.output,
-            bannertext() + "  1. e2e4 \n" + bannertext() + "  1. d2d4 \n" + exiting);
+  EXPECT_EQ(run.output, bannertext() + "  1. e2e4 \n" + bannertext() + "  1. d2d4 \n" + exiting);
 }
 
 TEST(XboardGameEnd, AFullRecordStartsANewGame) {
@@ -337,7 +344,8 @@ TEST(XboardGameEnd, AFullRecordStartsANewGame) {
                        "  1\\. e2e4 \n  1\\. \\.\\.\\. (" + movePattern +
                        ")\nMy move is: \\1\nexiting\\.\\.\\.\n$");
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(run.output, match, end)) << run.output.substr(run.output.size() - 300);
+  ASSERT_TRUE(std::regex_search(run.output, match, end))
+      << run.output.substr(run.output.size() - 300);
   EXPECT_TRUE(legalafter({"e2e4 "}, match[1].str()));
   EXPECT_EQ(moves.size(), 406u);
 }
@@ -365,13 +373,16 @@ TEST(XboardThinking, WithoutTheClockTheSameGameThinksTheSame) {
   // setting whatever the input, so two runs differ at most in the masked
   // fields.
   const std::string script = "level 0 0 0\npost\ne4\nd4\nquit\n";
-  const std::string first = maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
-  const std::string second = maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
+  const std::string first =
+      maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
+  const std::string second =
+      maskedtranscript(runprogram({"-xboard", "-easy", "-nobk"}, script).output);
   EXPECT_EQ(first, second);
   // Two iterations (depths 2 and 3) for each of the program's two moves.
   const std::regex form("(^|\n)(\\d+) -?\\d+ T N " + movePattern);
   std::vector<std::string> depths;
-  for (auto it = std::sregex_iterator(first.begin(), first.end(), form); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(first.begin(), first.end(), form);
+       it != std::sregex_iterator(); ++it) {
     depths.push_back((*it)[2].str());
   }
   EXPECT_EQ(depths, (std::vector<std::string>{"2", "3", "2", "3"})) << first;
@@ -549,7 +560,8 @@ TEST(XboardDialogue, BookMovesFirstThenSearches) {
   // As the README's command runs it: with the compiled book in the folder.
   // Book replies come without a thinking line; once the game has left the
   // book every reply is searched.
-  const std::filesystem::path book = std::filesystem::path(TALVIK_BINARY).parent_path() / "openings.dat";
+  const std::filesystem::path book =
+      std::filesystem::path(TALVIK_BINARY).parent_path() / "openings.dat";
   if (!std::filesystem::exists(book)) GTEST_SKIP() << "no compiled book next to the binary";
   XboardDialogue d({"-xboard"}, {book});
   ASSERT_TRUE(d.driver.started());

@@ -14,11 +14,12 @@ using namespace talvik;
 
 namespace {
 
-constexpr const char* lines[][3] = {{"", "", ""}, {"e4", "", ""}, {"e4", "e5", "Nf3"}, {"d4", "Nf6", ""}};
+constexpr const char* lines[][3] = {
+    {"", "", ""}, {"e4", "", ""}, {"e4", "e5", "Nf3"}, {"d4", "Nf6", ""}};
 
 void write(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                              static_cast<std::streamsize>(size));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 // Only the two book files may be in the folder after a compile.
@@ -50,7 +51,8 @@ void probealong(const char* const* line) {
     const i32 last = legalmoves(side, &moves, &pos, 0);
     for (i32 i = 0; i <= last; ++i) order[i] = i;
     const i32 found = probebook(&key, side, &moves, last, order);
-    fuzz::require(found == bookNoMove || (found >= 0 && found <= last), "book move outside the list");
+    fuzz::require(found == bookNoMove || (found >= 0 && found <= last),
+                  "book move outside the list");
     if (ply == 3 || line[ply][0] == '\0') return;
     char word[inputWordSize] = {};
     std::strcpy(word, line[ply]);

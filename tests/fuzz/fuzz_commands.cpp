@@ -106,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const i32 action = commandloop();
   fuzz::require(action == loopQuit || action == loopFail, "the loop ended otherwise");
   const char* wrong = "";
-  fuzz::require(positionok(&game.position, &game.lists, &game.map, &game.key, &game.material,
-                           &wrong) == 1,
-                wrong);
+  fuzz::require(
+      positionok(&game.position, &game.lists, &game.map, &game.key, &game.material, &wrong) == 1,
+      wrong);
   fuzz::checkposition(game.position, game.sideToMove);
   return 0;
 }

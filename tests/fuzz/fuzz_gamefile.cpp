@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte says how the file is named, so how it is read.
   const char* name = data[0] & 1 ? "game.fen" : "game.pgn";
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(data + 1),
-                                              static_cast<std::streamsize>(size - 1));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   before = game;
   const i32 outcome = loadgame(name, &game);
   if (outcome == loadDone) {

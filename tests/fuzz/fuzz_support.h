@@ -55,7 +55,7 @@ inline void removescratch() {
 inline void startfuzzing() {
   initkeys();
   const char* given = std::getenv("TALVIK_FUZZ_SCRATCH");
-  const char* base = given != nullptr                 ? given
+  const char* base = given != nullptr                ? given
                      : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
                                                      : "/tmp";
   std::string pattern = std::string(base) + "/talvik-fuzz-XXXXXX";

@@ -19,7 +19,7 @@ namespace {
 constexpr TargetRecord noTarget = {0, -1, -1};
 
 // Knight steps as (file, rank) offsets, in the order candidates are met.
-constexpr i32 knightSteps[8][2] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
+constexpr i32 knightSteps[8][2] = {{-1, 2}, {-1, -2}, {1, 2},   {1, -2},
                                    {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
 // Rays of the moved piece: the bishop's four, then the rook's four
 // [ray][file step, rank step]; a queen walks all eight.
@@ -79,10 +79,14 @@ bool lineslider(i32 ownType, bool diagonal) {
 
 bool lineskipped(i32 line, i32 ff, i32 fr, i32 tf, i32 tr) {
   switch (line) {
-    case 0: return tf - ff == tr - fr;
-    case 1: return tf - ff == fr - tr;
-    case 2: return tr == fr;
-    default: return tf == ff;
+    case 0:
+      return tf - ff == tr - fr;
+    case 1:
+      return tf - ff == fr - tr;
+    case 2:
+      return tr == fr;
+    default:
+      return tf == ff;
   }
 }
 
@@ -98,7 +102,8 @@ void discoveredattacks(const Position* pos, i32 side, i32 ff, i32 fr, i32 tf, i3
     i32 aOwn = side * a.code;
     if (aOwn < 0) {
       Hit b = firstpiece(pos, ff, fr, -df, -dr);
-      if (lineslider(side * b.code, diagonal)) contest->offer(targetvalue(a.code, b.code), a.file, a.rank);
+      if (lineslider(side * b.code, diagonal))
+        contest->offer(targetvalue(a.code, b.code), a.file, a.rank);
     } else if (lineslider(aOwn, diagonal)) {
       Hit b = firstpiece(pos, ff, fr, -df, -dr);
       if (side * b.code < 0) contest->offer(targetvalue(b.code, a.code), b.file, b.rank);
@@ -126,10 +131,18 @@ void directattacks(const Position* pos, i32 side, i32 tf, i32 tr, Contest* conte
       for (const auto& step : knightSteps)
         offersquare(pos, side, tf + step[0], tr + step[1], code, contest);
       return;
-    case bishop: lastRay = 3; break;
-    case rook: firstRay = 4; lastRay = 7; break;
-    case queen: lastRay = 7; break;
-    default: return;  // the king attacks nothing here; castling is its move alone
+    case bishop:
+      lastRay = 3;
+      break;
+    case rook:
+      firstRay = 4;
+      lastRay = 7;
+      break;
+    case queen:
+      lastRay = 7;
+      break;
+    default:
+      return;  // the king attacks nothing here; castling is its move alone
   }
   for (i32 ray = firstRay; ray <= lastRay; ray++) {
     Hit hit = firstpiece(pos, tf, tr, pieceRays[ray][0], pieceRays[ray][1]);
@@ -140,7 +153,7 @@ void directattacks(const Position* pos, i32 side, i32 tf, i32 tr, Contest* conte
 }  // namespace
 
 i32 plainanalysemove(const Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 toFile,
-                i32 toRank) {
+                     i32 toRank) {
   Contest discovered;
   Contest direct;
   discoveredattacks(pos, side, fromFile, fromRank, toFile, toRank, &discovered);
@@ -173,8 +186,8 @@ void comparemoves(Board* b) {
     HashKey key = b->key;
     Material material = b->material;
     playmove(&m, b->side, &key, &material, &b->pos, &b->lists, &b->map, &undo);
-    const i32 expected = reference::plainanalysemove(&b->pos, b->side, m.fromFile, m.fromRank,
-                                                     m.toFile, m.toRank);
+    const i32 expected =
+        reference::plainanalysemove(&b->pos, b->side, m.fromFile, m.fromRank, m.toFile, m.toRank);
     EXPECT_EQ(analysemove(&b->pos, b->side, m.fromFile, m.fromRank, m.toFile, m.toRank), expected)
         << text(m);
     EXPECT_EQ(moveTargets.firstTarget, reference::plainTargets.firstTarget) << text(m);

@@ -53,13 +53,12 @@ TEST(EditWords, EachLetterAndTheSquaresOfOddWords) {
     i32 code;  // on (file, rank) afterwards
   };
   constexpr WordCase cases[] = {
-      {"Nd4", white, 3, 3, knight},  {"Bh8", black, 7, 7, -bishop}, {"Rc6", white, 2, 5, rook},
-      {"Qa1", black, 0, 0, -queen},  {"Pb2", white, 1, 1, pawn},    {"xe1", white, 4, 0, 0},
-      {"Qz5", white, 0, 4, queen},   // a file letter out of range counts as file a
-      {"Qc9", white, 2, 0, queen},   // and a rank digit out of range as rank 1
-      {"Q", white, 0, 0, queen},     // nothing after the letter: a1
-      {"Qc", white, 2, 0, queen},
-      {"xd8extra", white, 3, 7, 0},
+      {"Nd4", white, 3, 3, knight}, {"Bh8", black, 7, 7, -bishop}, {"Rc6", white, 2, 5, rook},
+      {"Qa1", black, 0, 0, -queen}, {"Pb2", white, 1, 1, pawn},    {"xe1", white, 4, 0, 0},
+      {"Qz5", white, 0, 4, queen},  // a file letter out of range counts as file a
+      {"Qc9", white, 2, 0, queen},  // and a rank digit out of range as rank 1
+      {"Q", white, 0, 0, queen},    // nothing after the letter: a1
+      {"Qc", white, 2, 0, queen},   {"xd8extra", white, 3, 7, 0},
   };
   for (const WordCase& c : cases) {
     Position p = startposition();

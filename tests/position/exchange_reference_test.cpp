@@ -26,7 +26,7 @@ constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
 constexpr i32 maxCaptures = 32;
 
 // Knight squares around the target as (file, rank) offsets, in search order.
-constexpr i32 knightSteps[8][2] = {{-1, 2}, {-1, -2}, {1, 2}, {1, -2},
+constexpr i32 knightSteps[8][2] = {{-1, 2}, {-1, -2}, {1, 2},   {1, -2},
                                    {2, -1}, {2, 1},   {-2, -1}, {-2, 1}};
 // Diagonal rays from the target [ray][file step, rank step].
 constexpr i32 diagonalRays[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};

@@ -50,35 +50,35 @@ TEST_P(Lenient, ReadsAsTheReaderAlwaysHas) {
   EXPECT_EQ(pos.enpassant(), c.enPassant) << c.fen;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, Lenient,
-    testing::Values(
-        // castling letters set bits from 0: "KQ" gives White 3
-        LenientCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQ -", white, 3, 0, 0},
-        LenientCase{"r3k2r/8/8/8/8/8/8/R3K2R w Kq -", white, 1, 2, 0},
-        LenientCase{"r3k2r/8/8/8/8/8/8/R3K2R w qkQK -", white, 3, 3, 0},
-        // rights without their rook are masked
-        LenientCase{"r3k3/8/8/8/8/8/8/4K2R w KQkq -", white, 1, 2, 0},
-        // any side letter but 'w' is Black, also a missing one
-        LenientCase{"4k3/8/8/8/8/8/8/4K3 x - -", black, 0, 0, 0},
-        LenientCase{"4k3/8/8/8/8/8/8/4K3 W - -", black, 0, 0, 0},
-        LenientCase{"4k3/8/8/8/8/8/8/4K3", black, 0, 0, 0},
-        // trailing fields and anything after them are ignored
-        LenientCase{"4k3/8/8/8/8/8/8/4K3 w - - 12 40 and more", white, 0, 0, 0},
-        // the en-passant field counts even when no pawn can capture
-        LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - e3", black, 0, 0, 5},
-        // its digit is not read; only its file and the side to move are
-        LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - e6", black, 0, 0, 5},
-        LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - e", black, 0, 0, 0},
-        LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - -e3", black, 0, 0, 0},
-        // the character that ends the castling field is consumed
-        LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b -e3", black, 0, 0, 5},
-        // an empty rank run is an empty rank; blanks around fields
-        LenientCase{"4k3//8/8/8/8/8/4K3 w - -", white, 0, 0, 0},
-        LenientCase{"4k3/8/8/8/8/8/8/4K3   w   -   -", white, 0, 0, 0},
-        LenientCase{"4k3/8/8/8/8/8/8/4K3\tw\t-\t-", white, 0, 0, 0},
-        // the side field must be on the board's line
-        LenientCase{"4k3/8/8/8/8/8/8/4K3\nw KQkq -", black, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Fields, Lenient,
+                         testing::Values(
+                             // castling letters set bits from 0: "KQ" gives White 3
+                             LenientCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQ -", white, 3, 0, 0},
+                             LenientCase{"r3k2r/8/8/8/8/8/8/R3K2R w Kq -", white, 1, 2, 0},
+                             LenientCase{"r3k2r/8/8/8/8/8/8/R3K2R w qkQK -", white, 3, 3, 0},
+                             // rights without their rook are masked
+                             LenientCase{"r3k3/8/8/8/8/8/8/4K2R w KQkq -", white, 1, 2, 0},
+                             // any side letter but 'w' is Black, also a missing one
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3 x - -", black, 0, 0, 0},
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3 W - -", black, 0, 0, 0},
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3", black, 0, 0, 0},
+                             // trailing fields and anything after them are ignored
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3 w - - 12 40 and more", white, 0, 0,
+                                         0},
+                             // the en-passant field counts even when no pawn can capture
+                             LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - e3", black, 0, 0, 5},
+                             // its digit is not read; only its file and the side to move are
+                             LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - e6", black, 0, 0, 5},
+                             LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - e", black, 0, 0, 0},
+                             LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b - -e3", black, 0, 0, 0},
+                             // the character that ends the castling field is consumed
+                             LenientCase{"4k3/8/8/8/4P3/8/8/4K3 b -e3", black, 0, 0, 5},
+                             // an empty rank run is an empty rank; blanks around fields
+                             LenientCase{"4k3//8/8/8/8/8/4K3 w - -", white, 0, 0, 0},
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3   w   -   -", white, 0, 0, 0},
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3\tw\t-\t-", white, 0, 0, 0},
+                             // the side field must be on the board's line
+                             LenientCase{"4k3/8/8/8/8/8/8/4K3\nw KQkq -", black, 0, 0, 0}));
 
 TEST(ReadFen, EmptyRankRunsKeepTheRanksAfterThem) {
   Position pos;
@@ -232,16 +232,15 @@ INSTANTIATE_TEST_SUITE_P(
         std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq z3"),
         std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq h3"),
         std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq a6"),
-        std::string("99999999/8/8/8/8/8/8/8 w"), std::string("0/0/0/0/0/0/0/0"),
-        std::string("kK"), std::string("Kk w"), std::string("K6k w"), std::string("Kk6 w"),
-        std::string("k/K w - -"), std::string("8/8/8/8/8/8/8/kK4 b - -"),
-        repeated("K", 5000), repeated("k1", 3000) + " w", repeated("/", 5000),
-        repeated("8/", 2000) + " w - -", std::string("4k3/8/8/8/8/8/8/4K3 w ") + repeated("K", 4000),
+        std::string("99999999/8/8/8/8/8/8/8 w"), std::string("0/0/0/0/0/0/0/0"), std::string("kK"),
+        std::string("Kk w"), std::string("K6k w"), std::string("Kk6 w"), std::string("k/K w - -"),
+        std::string("8/8/8/8/8/8/8/kK4 b - -"), repeated("K", 5000), repeated("k1", 3000) + " w",
+        repeated("/", 5000), repeated("8/", 2000) + " w - -",
+        std::string("4k3/8/8/8/8/8/8/4K3 w ") + repeated("K", 4000),
         std::string("\xff\xfe\xfd\x80\x7f\x01 w - -"),
         std::string("4k3/8/8/8/8/8/8/4K3 \xff \xfe \x80"),
         std::string("4k3/8\x80/8/8/8/8/8/4K3 w - -"),
         std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\r\nw KQkq -")));
-
 
 // Texts built at random from FEN characters, separators and stray bytes:
 // each is rejected or read into a position the generator can work on, and
@@ -268,7 +267,8 @@ TEST(ReadFen, RandomTextsAreRejectedOrReadCleanly) {
     MoveList list;
     const i32 last = legalmoves(pos.sidetomove(), &list, &b.pos, 0);
     ASSERT_EQ(b.pos, pos) << fen;
-    const i32 index = parsemove(fen.c_str() + fen.size() / 2, pos.sidetomove(), &b.pos, &list, last);
+    const i32 index =
+        parsemove(fen.c_str() + fen.size() / 2, pos.sidetomove(), &b.pos, &list, last);
     EXPECT_GE(index, -1);
     EXPECT_LE(index, last);
   }

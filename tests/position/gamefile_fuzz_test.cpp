@@ -56,7 +56,9 @@ const std::vector<std::string> fenLines = {
 // Numbers that break every range a slot has, and some that fit.
 const std::vector<std::string> oddNumbers = {
     "2147483647", "-2147483648", "2147483648", "-2147483649", "4294967297", "99999999999999999999",
-    "7", "-7", "9", "-9", "8", "-8", "4", "-1", "0", "2", "-", "+", "--1", "1e5", "0x10",
+    "7",          "-7",          "9",          "-9",          "8",          "-8",
+    "4",          "-1",          "0",          "2",           "-",          "+",
+    "--1",        "1e5",         "0x10",
 };
 
 // A loaded game is sound in every record, its position would pass the
@@ -191,7 +193,8 @@ TEST_F(MalformedFiles, WordsSpliced) {
   // Pieces of the seeds glued together in random order: move sections that
   // start and end anywhere, several "new" and "$E" words, half comments.
   const std::vector<std::string> all = seeds();
-  const std::vector<std::string> extras = {" new ", " $E ", " * ", " [ ", " 1. ", " {", "} ", "\n"};
+  const std::vector<std::string> extras = {" new ", " $E ", " * ", " [ ",
+                                           " 1. ",  " {",   "} ",  "\n"};
   for (int round = 0; round < 1000; ++round) {
     std::string text;
     const size_t parts = 1 + pick(6);

@@ -123,9 +123,10 @@ void expectsamegame(const Game& loaded, const Game& saved) {
 
 TEST(SaveGame, TheExampleGameByteForByte) {
   recordfromstandardstart({"e4", "e5", "Nf3"});
-  EXPECT_EQ(savedtext(game), "[Event \"Talvik game\"]\n"
-                             "  1. e2e4  e7e5  \n"
-                             "  2. g1f3  *\n");
+  EXPECT_EQ(savedtext(game),
+            "[Event \"Talvik game\"]\n"
+            "  1. e2e4  e7e5  \n"
+            "  2. g1f3  *\n");
 }
 
 TEST(SaveGame, AnEmptyGameAndAnEvenOne) {
@@ -139,19 +140,20 @@ TEST(SaveGame, EditedStartWithBlackToMoveAndAPromotion) {
   // Numbering counts ply 0 as White's first move whoever moved first; a
   // promotion's text has no blank of its own.
   recordfromfen("8/P3k3/8/8/8/8/8/4K3 b - -", {"Kd7", "a8=Q", "Kc7"});
-  EXPECT_EQ(savedtext(game), "[Event \"Talvik game\"]\n"
-                             "{ Talvik edited position: $E\n"
-                             " 0  0  0  0  0  0  0  0 -1 \n"
-                             " 1  0  0  0 -6  0  0  0  0 \n"
-                             " 0  0  0  0  0  0  0  0  0 \n"
-                             " 0  0  0  0  0  0  0  0  0 \n"
-                             " 0  0  0  0  0  0  0  0  6 \n"
-                             " 0  0  0  0  0  0  0  0  4 \n"
-                             " 0  0  0  0  0  0  0  0  0 \n"
-                             " 0  0  0  0  6  0  0  0  4 \n"
-                             "}\n"
-                             "  1. e7d7  a7a8q \n"
-                             "  2. d7c7  *\n");
+  EXPECT_EQ(savedtext(game),
+            "[Event \"Talvik game\"]\n"
+            "{ Talvik edited position: $E\n"
+            " 0  0  0  0  0  0  0  0 -1 \n"
+            " 1  0  0  0 -6  0  0  0  0 \n"
+            " 0  0  0  0  0  0  0  0  0 \n"
+            " 0  0  0  0  0  0  0  0  0 \n"
+            " 0  0  0  0  0  0  0  0  6 \n"
+            " 0  0  0  0  0  0  0  0  4 \n"
+            " 0  0  0  0  0  0  0  0  0 \n"
+            " 0  0  0  0  6  0  0  0  4 \n"
+            "}\n"
+            "  1. e7d7  a7a8q \n"
+            "  2. d7c7  *\n");
 }
 
 TEST(SaveGame, TheSlotsOfEachRankLine) {
@@ -199,17 +201,23 @@ TEST_P(SaveLoadRoundTrip, LoadingTheSavedGameGivesTheSameGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, SaveLoadRoundTrip,
-    testing::Values(
-        RoundTripCase{"StandardStart", nullptr, false,
-                      {"e4", "d5", "e5", "f5", "exf6", "Nc6", "fxg7", "Be6", "gxh8=N", "Qd7",
-                       "Nf3", "O-O-O", "Bb5", "a6", "O-O", "axb5"}},
-        RoundTripCase{"EditedBlackToMoveWithEnPassant",
-                      "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b Kq e3", false,
-                      {"dxe3", "fxe3", "e5", "Nf3", "Nc6", "Bc4", "Bb4", "O-O"}},
-        RoundTripCase{"LoadedFen", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true,
-                      {"O-O", "O-O-O", "Rad1", "Rhe8"}},
-        RoundTripCase{"LoadedFenNoMoves", "4k3/8/8/8/8/8/8/4K2R b K -", true, {}}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    testing::Values(RoundTripCase{"StandardStart",
+                                  nullptr,
+                                  false,
+                                  {"e4", "d5", "e5", "f5", "exf6", "Nc6", "fxg7", "Be6", "gxh8=N",
+                                   "Qd7", "Nf3", "O-O-O", "Bb5", "a6", "O-O", "axb5"}},
+                    RoundTripCase{"EditedBlackToMoveWithEnPassant",
+                                  "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b Kq e3",
+                                  false,
+                                  {"dxe3", "fxe3", "e5", "Nf3", "Nc6", "Bc4", "Bb4", "O-O"}},
+                    RoundTripCase{"LoadedFen",
+                                  "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+                                  true,
+                                  {"O-O", "O-O-O", "Rad1", "Rhe8"}},
+                    RoundTripCase{"LoadedFenNoMoves", "4k3/8/8/8/8/8/8/4K2R b K -", true, {}}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) {
+      return std::string(info.param.name);
+    });
 
 struct PgnCase {
   const char* name;
@@ -237,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Event \"Club game\"]\r\n[Site \"Tallinn\"]\r\n[Result \"1/2-1/2\"]\r\n\r\n"
                 "1. d4 {a quiet start} Nf6 2. c4 e6 3. Nc3 Bb4 $1 4. Qc2 O-O 1/2-1/2\r\n",
                 {"d2d4", "g8f6", "c2c4", "e7e6", "b1c3", "f8b4", "d1c2", "e8g8"}},
-        PgnCase{"BlackMoveNumbers", "1. e4 1... c5 2. Nf3 2... d6 *", {"e2e4", "c7c5", "g1f3", "d7d6"}},
+        PgnCase{"BlackMoveNumbers",
+                "1. e4 1... c5 2. Nf3 2... d6 *",
+                {"e2e4", "c7c5", "g1f3", "d7d6"}},
         PgnCase{"CoordinateForms", "1. e2-e4 e7e5 2. g1f3 *", {"e2e4", "e7e5", "g1f3"}},
         // Glued to their numbers, pawn moves are not read; the Black moves
         // between them are then no moves of White.
@@ -245,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         PgnCase{"StarIsAnEmptyGame", "[Event \"x\"] * 1. e4 e5", {}},
         PgnCase{"NoMovesAtAll", "[Event \"x\"]\n[White \"nobody\"]\n", {}},
         PgnCase{"EmptyFile", "", {}},
-        PgnCase{"SectionEndsAtTheNextTag", "1. e4 e5\n[Event \"second\"]\n1. d4 d5", {"e2e4", "e7e5"}},
+        PgnCase{
+            "SectionEndsAtTheNextTag", "1. e4 e5\n[Event \"second\"]\n1. d4 d5", {"e2e4", "e7e5"}},
         PgnCase{"NewStartsOver", "1. e4 e5 new [Event \"again\"] 1. c4 c5 *", {"c2c4", "c7c5"}},
         PgnCase{"NewIsOnlyReadAmongTheMoves", "new 1. f4 *", {"f2f4"}}),
     [](const testing::TestParamInfo<PgnCase>& info) { return std::string(info.param.name); });
@@ -331,8 +342,9 @@ TEST(LoadFen, EnPassantFieldWithBlackToMove) {
 
 TEST(LoadFen, BlankLinesBeforeTheFenAndOnlyTheFirstLineCounts) {
   std::unique_ptr<Game> g = freshgame();
-  ASSERT_EQ(loadfentext("\n  \r\n4k3/8/8/8/8/8/8/4K3 b - -\nrnbqkbnr/8/8/8/8/8/8/4K3 w - -\n", g.get()),
-            loadDone);
+  ASSERT_EQ(
+      loadfentext("\n  \r\n4k3/8/8/8/8/8/8/4K3 b - -\nrnbqkbnr/8/8/8/8/8/8/4K3 w - -\n", g.get()),
+      loadDone);
   EXPECT_EQ(g->sideToMove, black);
   EXPECT_EQ(g->position.at(0, 7), 0);
 }
@@ -340,12 +352,12 @@ TEST(LoadFen, BlankLinesBeforeTheFenAndOnlyTheFirstLineCounts) {
 TEST(LoadFen, InvalidPositionsAreRejected) {
   for (const char* fen : {
            "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPP1/RNBQKBNR w KQkq -",  // White pawn on rank 8
-           "4k3/8/8/8/8/8/8/3KK3 w - -",                           // two White kings
-           "4k3/8/8/8/8/8/8/8 w - -",                              // no White king
-           "4k3/8/8/8/8/8/8/4K2r b - -",                           // White in check, Black to move
-           "4k3/4R3/8/8/8/8/8/4K3 w - -",                          // Black in check, White to move
-           "4k3/8/8/8/8/8/8/4K3 b - e3",                           // no pawn behind e3
-           "",                                                     // nothing at all
+           "4k3/8/8/8/8/8/8/3KK3 w - -",                            // two White kings
+           "4k3/8/8/8/8/8/8/8 w - -",                               // no White king
+           "4k3/8/8/8/8/8/8/4K2r b - -",   // White in check, Black to move
+           "4k3/4R3/8/8/8/8/8/4K3 w - -",  // Black in check, White to move
+           "4k3/8/8/8/8/8/8/4K3 b - e3",   // no pawn behind e3
+           "",                             // nothing at all
            "\x01\x02\xff binary",
        }) {
     std::unique_ptr<Game> g = freshgame();
@@ -359,9 +371,9 @@ TEST(GameFileName, FenByWhatFollowsTheFirstDot) {
     bool fen;
   };
   constexpr NameCase cases[] = {
-      {"game.fen", true},  {"game.fenx", true}, {"a.fen.pgn", true}, {"game.pgn", false},
-      {"game.FEN", false}, {"fen", false},      {"my.game.fen", false}, {"game.", false},
-      {".fen", true},
+      {"game.fen", true},     {"game.fenx", true}, {"a.fen.pgn", true},
+      {"game.pgn", false},    {"game.FEN", false}, {"fen", false},
+      {"my.game.fen", false}, {"game.", false},    {".fen", true},
   };
   for (const NameCase& c : cases) EXPECT_EQ(isfenname(c.name), c.fen) << c.name;
 }
@@ -419,21 +431,22 @@ TEST_P(StartCommentOutOfRange, IsAnInvalidPosition) {
   EXPECT_EQ(loadpgntext(startcomment(p), g.get()), loadInvalid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, StartCommentOutOfRange,
-    testing::Values(SlotCase{"WhiteCastleFour", slotWhiteCastle, 4},
-                    SlotCase{"BlackCastleNegative", slotBlackCastle, -1},
-                    SlotCase{"EnPassantNine", slotEnPassant, 9},
-                    SlotCase{"EnPassantMinusNine", slotEnPassant, -9},
-                    SlotCase{"EnPassantWithoutItsPawn", slotEnPassant, 5},
-                    SlotCase{"EnPassantOfTheSideToMove", slotEnPassant, -5},
-                    SlotCase{"SideZero", slotSideToMove, 0},
-                    SlotCase{"SideTwo", slotSideToMove, 2},
-                    SlotCase{"PieceCodeSeven", square(3, 3), 7},
-                    SlotCase{"PieceCodeMinusSeven", square(3, 4), -7},
-                    SlotCase{"HugeValue", square(0, 0), 2147483647},
-                    SlotCase{"HugeCastling", slotWhiteCastle, -2147483647}),
-    [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slots, StartCommentOutOfRange,
+                         testing::Values(SlotCase{"WhiteCastleFour", slotWhiteCastle, 4},
+                                         SlotCase{"BlackCastleNegative", slotBlackCastle, -1},
+                                         SlotCase{"EnPassantNine", slotEnPassant, 9},
+                                         SlotCase{"EnPassantMinusNine", slotEnPassant, -9},
+                                         SlotCase{"EnPassantWithoutItsPawn", slotEnPassant, 5},
+                                         SlotCase{"EnPassantOfTheSideToMove", slotEnPassant, -5},
+                                         SlotCase{"SideZero", slotSideToMove, 0},
+                                         SlotCase{"SideTwo", slotSideToMove, 2},
+                                         SlotCase{"PieceCodeSeven", square(3, 3), 7},
+                                         SlotCase{"PieceCodeMinusSeven", square(3, 4), -7},
+                                         SlotCase{"HugeValue", square(0, 0), 2147483647},
+                                         SlotCase{"HugeCastling", slotWhiteCastle, -2147483647}),
+                         [](const testing::TestParamInfo<SlotCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(StartComment, CastlingWithoutItsRookIsDroppedAsTheFenReaderDropsIt) {
   Position p = startwithblacktomove();
@@ -451,10 +464,10 @@ TEST(StartComment, NumbersBeyondAnyRangeAndBrokenComments) {
   const std::string body = good.substr(good.find("$E") + 2);
   for (const std::string& text : {
            "$E 99999999999999999999999999 " + body.substr(3),  // a number that fits no slot
-           "$E 4294967297 " + body.substr(3),                   // wraps to 1 if narrowed
-           std::string("$E -4 -2 -3"),                          // ends early
-           "$E -4 -2 -3 x " + body.substr(9),                   // not a number
-           "$E - -2" + body.substr(5),                          // a sign alone
+           "$E 4294967297 " + body.substr(3),                  // wraps to 1 if narrowed
+           std::string("$E -4 -2 -3"),                         // ends early
+           "$E -4 -2 -3 x " + body.substr(9),                  // not a number
+           "$E - -2" + body.substr(5),                         // a sign alone
        }) {
     std::unique_ptr<Game> g = freshgame();
     EXPECT_EQ(loadpgntext(text, g.get()), loadInvalid) << text.substr(0, 40);

@@ -85,8 +85,8 @@ TEST_P(StartKeys, IncrementalAndScratchKeysMatchTheKnownValues) {
     ASSERT_GE(index, 0);
     const Move& m = list[index];
     i32 entry = 0;
-    makemove(&b.key, b.side, &b.pos, &b.lists, &b.map, m.fromFile, m.fromRank, m.toFile,
-             m.toRank, m.promotion, &b.material, &entry);
+    makemove(&b.key, b.side, &b.pos, &b.lists, &b.map, m.fromFile, m.fromRank, m.toFile, m.toRank,
+             m.promotion, &b.material, &entry);
     b.side = -b.side;
   }
   EXPECT_EQ(b.key, (HashKey{GetParam().low, GetParam().high}));

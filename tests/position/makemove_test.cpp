@@ -213,8 +213,7 @@ TEST_P(RoundTrip, MakeAndTakeBackFromEveryPosition) { roundtripsfrom(GetParam())
 
 INSTANTIATE_TEST_SUITE_P(TestData, RoundTrip,
                          testing::Values(RoundTripCase{"bratko-kopec.epd", 2},
-                                         RoundTripCase{"wac.epd", 1},
-                                         RoundTripCase{"wac.epd", 2},
+                                         RoundTripCase{"wac.epd", 1}, RoundTripCase{"wac.epd", 2},
                                          RoundTripCase{"bratko-kopec.epd", 3}));
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST(LegalMoves, StartPositionInGenerationOrder) {
 TEST(LegalMoves, PromotionOrderOfPushAndTheTwoCaptures) {
   Board b = boardfromfen("r1r1k3/1P6/8/8/8/8/8/4K3 w - -");
   EXPECT_EQ(from(legaltexts(&b), "b7"),
-            (Texts{"b7b8q", "b7b8r", "b7b8b", "b7b8n", "b7a8q", "b7a8r", "b7a8b", "b7a8n",
-                   "b7c8n", "b7c8b", "b7c8r", "b7c8q"}));
+            (Texts{"b7b8q", "b7b8r", "b7b8b", "b7b8n", "b7a8q", "b7a8r", "b7a8b", "b7a8n", "b7c8n",
+                   "b7c8b", "b7c8r", "b7c8q"}));
 }
 
 TEST(LegalMoves, PieceOrderFollowsEntriesFromTheHighestDown) {

@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         // suffixes after short algebraic are harmless
         ParseCase{start, "Nf3+", "g1f3"}, ParseCase{start, "e4!?", "e2e4"},
         // only lower-case a..h are files; 'P' names no piece
-        ParseCase{start, "E4", ""}, ParseCase{start, "Pe4", ""},
-        ParseCase{start, "nf3", "g1f3"},
+        ParseCase{start, "E4", ""}, ParseCase{start, "Pe4", ""}, ParseCase{start, "nf3", "g1f3"},
         // promotion needs its letter in both forms
         ParseCase{promotion, "e8=Q", "e7e8q"}, ParseCase{promotion, "e8/q", "e7e8q"},
         ParseCase{promotion, "e7e8q", "e7e8q"}, ParseCase{promotion, "e7-e8=Q", "e7e8q"},

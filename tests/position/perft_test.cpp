@@ -50,46 +50,36 @@ TEST_P(Perft, MatchesThePublishedTotal) { EXPECT_EQ(leavesof(GetParam()), GetPar
 // Short enough for every test run (a few seconds at most together).
 INSTANTIATE_TEST_SUITE_P(
     Published, Perft,
-    testing::Values(PerftCase{"start", startFen, 1, 20}, PerftCase{"start", startFen, 2, 400},
-                    PerftCase{"start", startFen, 3, 8902},
-                    PerftCase{"start", startFen, 4, 197281},
-                    PerftCase{"kiwipete", kiwipete, 1, 48},
-                    PerftCase{"kiwipete", kiwipete, 2, 2039},
-                    PerftCase{"kiwipete", kiwipete, 3, 97862},
-                    PerftCase{"rankPins", rankPins, 1, 14},
-                    PerftCase{"rankPins", rankPins, 2, 191},
-                    PerftCase{"rankPins", rankPins, 3, 2812},
-                    PerftCase{"rankPins", rankPins, 4, 43238},
-                    PerftCase{"promotions", promotions, 1, 6},
-                    PerftCase{"promotions", promotions, 2, 264},
-                    PerftCase{"promotions", promotions, 3, 9467},
-                    PerftCase{"promotionsMirrored", promotionsMirrored, 3, 9467},
-                    PerftCase{"discoveries", discoveries, 1, 44},
-                    PerftCase{"discoveries", discoveries, 2, 1486},
-                    PerftCase{"discoveries", discoveries, 3, 62379},
-                    PerftCase{"middlegame", middlegame, 1, 46},
-                    PerftCase{"middlegame", middlegame, 2, 2079},
-                    PerftCase{"middlegame", middlegame, 3, 89890},
-                    PerftCase{"start", startFen, 5, 4865609},
-                    PerftCase{"kiwipete", kiwipete, 4, 4085603},
-                    PerftCase{"rankPins", rankPins, 5, 674624},
-                    PerftCase{"promotions", promotions, 4, 422333},
-                    PerftCase{"discoveries", discoveries, 4, 2103487},
-                    PerftCase{"middlegame", middlegame, 4, 3894594}));
+    testing::Values(
+        PerftCase{"start", startFen, 1, 20}, PerftCase{"start", startFen, 2, 400},
+        PerftCase{"start", startFen, 3, 8902}, PerftCase{"start", startFen, 4, 197281},
+        PerftCase{"kiwipete", kiwipete, 1, 48}, PerftCase{"kiwipete", kiwipete, 2, 2039},
+        PerftCase{"kiwipete", kiwipete, 3, 97862}, PerftCase{"rankPins", rankPins, 1, 14},
+        PerftCase{"rankPins", rankPins, 2, 191}, PerftCase{"rankPins", rankPins, 3, 2812},
+        PerftCase{"rankPins", rankPins, 4, 43238}, PerftCase{"promotions", promotions, 1, 6},
+        PerftCase{"promotions", promotions, 2, 264}, PerftCase{"promotions", promotions, 3, 9467},
+        PerftCase{"promotionsMirrored", promotionsMirrored, 3, 9467},
+        PerftCase{"discoveries", discoveries, 1, 44},
+        PerftCase{"discoveries", discoveries, 2, 1486},
+        PerftCase{"discoveries", discoveries, 3, 62379},
+        PerftCase{"middlegame", middlegame, 1, 46}, PerftCase{"middlegame", middlegame, 2, 2079},
+        PerftCase{"middlegame", middlegame, 3, 89890}, PerftCase{"start", startFen, 5, 4865609},
+        PerftCase{"kiwipete", kiwipete, 4, 4085603}, PerftCase{"rankPins", rankPins, 5, 674624},
+        PerftCase{"promotions", promotions, 4, 422333},
+        PerftCase{"discoveries", discoveries, 4, 2103487},
+        PerftCase{"middlegame", middlegame, 4, 3894594}));
 
 class PerftLong : public testing::TestWithParam<PerftCase> {};
 
-TEST_P(PerftLong, MatchesThePublishedTotal) {
-  EXPECT_EQ(leavesof(GetParam()), GetParam().leaves);
-}
+TEST_P(PerftLong, MatchesThePublishedTotal) { EXPECT_EQ(leavesof(GetParam()), GetParam().leaves); }
 
 // Totals of more than ten million leaves: slow tests, left out of the
 // default run.
-INSTANTIATE_TEST_SUITE_P(
-    Published, PerftLong,
-    testing::Values(PerftCase{"rankPins", rankPins, 6, 11030083},
-                    PerftCase{"promotions", promotions, 5, 15833292},
-                    PerftCase{"promotionsMirrored", promotionsMirrored, 5, 15833292}));
+INSTANTIATE_TEST_SUITE_P(Published, PerftLong,
+                         testing::Values(PerftCase{"rankPins", rankPins, 6, 11030083},
+                                         PerftCase{"promotions", promotions, 5, 15833292},
+                                         PerftCase{"promotionsMirrored", promotionsMirrored, 5,
+                                                   15833292}));
 
 }  // namespace
 }  // namespace talvik::test

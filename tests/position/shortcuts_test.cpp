@@ -60,9 +60,9 @@ void checkfile(const char* file) {
       // The filter on the caller's lists keeps the same moves as legalmoves.
       MoveList viaFilter;
       MoveList viaLegal;
-      const i32 filtered = legalfilter(b.side, &viaFilter,
-                                       genmoves(b.side, &viaFilter, &b.pos, &b.lists, 0), &b.pos,
-                                       &b.lists, &b.map);
+      const i32 filtered =
+          legalfilter(b.side, &viaFilter, genmoves(b.side, &viaFilter, &b.pos, &b.lists, 0),
+                      &b.pos, &b.lists, &b.map);
       EXPECT_EQ(filtered, legalmoves(b.side, &viaLegal, &b.pos, 0));
       b.side = -b.side;
       takeback(&legal[i], b.side, &b.pos, &b.lists, &b.map, &undo);

@@ -57,8 +57,15 @@ TEST(OddMidpoint, IsOddAndRoundsTowardTheMiddle) {
     i32 expected;
   };
   const Case cases[] = {
-      {2, 8, 5}, {2, 6, 3}, {0, 0, -1}, {-4, 0, -1}, {-10, -2, -5}, {-1800, 1800, -1},
-      {-8, -4, -5}, {-998000, 1000000, 999}, {-1000000, -999990, -999995},
+      {2, 8, 5},
+      {2, 6, 3},
+      {0, 0, -1},
+      {-4, 0, -1},
+      {-10, -2, -5},
+      {-1800, 1800, -1},
+      {-8, -4, -5},
+      {-998000, 1000000, 999},
+      {-1000000, -999990, -999995},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(oddmid(c.lower, c.upper), c.expected) << c.lower << ".." << c.upper;
@@ -78,7 +85,8 @@ TEST_F(DriverTest, ConsoleDepthTwoFromTheStart) {
 
   // The decided iteration: the best move's lower bound and every other
   // listed move's upper bound are proven.
-  const std::regex line("(" + movePattern + ")=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\]\n");
+  const std::regex line("(" + movePattern + ")=\\[" + value + "([ ?])\\.\\." + value +
+                        "([ ?])\\]\n");
   i32 listed = 0;
   for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++listed) {
     if (listed == 0) {
@@ -155,8 +163,8 @@ TEST_F(DriverTest, PrincipalVariationsFollowTheRefinedRanges) {
   settings.xboardMode = 0;
   setup(startFen);
   const std::string out = run(2, 1);
-  const std::regex line(movePattern + "=\\[" + value + "([ ?])\\.\\." + value + "([ ?])\\] PV:((-" +
-                        movePattern + ")*)\\.\n");
+  const std::regex line(movePattern + "=\\[" + value + "([ ?])\\.\\." + value +
+                        "([ ?])\\] PV:((-" + movePattern + ")*)\\.\n");
   i32 listed = 0;
   for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++listed) {
     EXPECT_EQ((*it)[1].str() + (*it)[2].str(), "  ") << (*it)[0].str();
@@ -186,8 +194,8 @@ TEST_F(DriverTest, PonderingPrintsItsBestMoveAndKeepsTheAge) {
   pollsLeft = 40;
   const std::string out = run(31, 0, -1, -1);
   EXPECT_EQ(transpositionTables.searchAge, 0);
-  const std::string iteration = "new iteration with depth [0-9]+\nbest move: " + movePattern + "=\\[" +
-                                value + " \\.\\. \\?\\]\n";
+  const std::string iteration = "new iteration with depth [0-9]+\nbest move: " + movePattern +
+                                "=\\[" + value + " \\.\\. \\?\\]\n";
   EXPECT_TRUE(matches(out, "(" + iteration + "iteration finished - " + endLine + ")*" + iteration +
                                "iteration interrupted - " + endLine))
       << out;
@@ -278,9 +286,10 @@ TEST_F(DriverTest, AStableChoiceEndsTheSearchAtTheHardLimit) {
   setup("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
   const std::string out = run(1, 0, 0, 0);
   EXPECT_EQ(text(legal[chosen]), "e4d5");
-  const std::string pattern = staticlistpattern(lastIndex + 1, "100") +
-                              "new iteration with depth 2\n[\\s\\S]*iteration finished - " + endLine +
-                              "new iteration with depth 3\n[\\s\\S]*iteration interrupted - " + endLine;
+  const std::string pattern =
+      staticlistpattern(lastIndex + 1, "100") +
+      "new iteration with depth 2\n[\\s\\S]*iteration finished - " + endLine +
+      "new iteration with depth 3\n[\\s\\S]*iteration interrupted - " + endLine;
   EXPECT_TRUE(matches(out, pattern)) << out;
 }
 

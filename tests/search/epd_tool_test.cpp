@@ -12,7 +12,6 @@
 namespace talvik::test {
 namespace {
 
-
 ProgramRun epd(std::vector<std::string> arguments, const std::string& suite = "") {
   ProgramOptions options;
   options.binary = TALVIK_TOOLS_BINARY;

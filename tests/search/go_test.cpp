@@ -51,63 +51,60 @@ std::string runscript(const std::string& input) {
 }
 
 TEST(GoAtTheConsole, DepthTwoFromTheStartWithoutTimeControl) {
-  const std::string expected =
-      bannertext() + dialogues + startStaticList +
-      "new iteration with depth 2\n"
-      "current best-first move list with respective value range:\n"
-      "b1c3 =[      0 ..     51 ]\n"
-      "e2e3 =[     -1?..      0 ]\n"
-      "g1f3 =[   -900?..      0 ]\n"
-      "e2e4 =[   -941?..    -41 ]\n"
-      "d2d3 =[   -953?..    -53 ]\n"
-      "d2d4 =[   -954?..    -54 ]\n"
-      "g1h3 =[   -984?..    -84 ]\n"
-      "b1a3 =[   -997?..    -97 ]\n"
-      "c2c3 \tg2g3 \tf2f3 \ta2a3 \tb2b3 \th2h3 \tc2c4 \tf2f4 \n"
-      "h2h4 \ta2a4 \tb2b4 \tg2g4 \n"
-      "iteration finished - total time: ? sec - #nodes: 107\n"
-      "\n"
-      "  1. b1c3 \n" +
-      exiting;
+  const std::string expected = bannertext() + dialogues + startStaticList +
+                               "new iteration with depth 2\n"
+                               "current best-first move list with respective value range:\n"
+                               "b1c3 =[      0 ..     51 ]\n"
+                               "e2e3 =[     -1?..      0 ]\n"
+                               "g1f3 =[   -900?..      0 ]\n"
+                               "e2e4 =[   -941?..    -41 ]\n"
+                               "d2d3 =[   -953?..    -53 ]\n"
+                               "d2d4 =[   -954?..    -54 ]\n"
+                               "g1h3 =[   -984?..    -84 ]\n"
+                               "b1a3 =[   -997?..    -97 ]\n"
+                               "c2c3 \tg2g3 \tf2f3 \ta2a3 \tb2b3 \th2h3 \tc2c4 \tf2f4 \n"
+                               "h2h4 \ta2a4 \tb2b4 \tg2g4 \n"
+                               "iteration finished - total time: ? sec - #nodes: 107\n"
+                               "\n"
+                               "  1. b1c3 \n" +
+                               exiting;
   EXPECT_EQ(runscript(nolimitsat(2) + "go\nquit\n"), expected);
 }
 
 TEST(GoAtTheConsole, DepthTwoWithPrincipalVariations) {
-  const std::string expected =
-      bannertext() + pvOn + dialogues + startStaticList +
-      "new iteration with depth 2\n"
-      "current best-first move list with respective value range:\n"
-      "b1c3 =[      0 ..      0 ] PV:-b8c6 .\n"
-      "e2e3 =[    -81 ..    -81 ] PV:-g8f6 .\n"
-      "g1f3 =[     -5 ..     -5 ] PV:-b8c6 .\n"
-      "e2e4 =[   -147 ..   -147 ] PV:-b8c6 .\n"
-      "d2d3 =[   -154 ..   -154 ] PV:-b8c6 .\n"
-      "d2d4 =[   -155 ..   -155 ] PV:-g8f6 .\n"
-      "g1h3 =[   -130 ..   -130 ] PV:-b8c6 .\n"
-      "b1a3 =[   -158 ..   -158 ] PV:-b8c6 .\n"
-      "c2c3 \tg2g3 \tf2f3 \ta2a3 \tb2b3 \th2h3 \tc2c4 \tf2f4 \n"
-      "h2h4 \ta2a4 \tb2b4 \tg2g4 \n"
-      "iteration finished - total time: ? sec - #nodes: 312\n"
-      "\n"
-      "  1. b1c3 \n" +
-      exiting;
+  const std::string expected = bannertext() + pvOn + dialogues + startStaticList +
+                               "new iteration with depth 2\n"
+                               "current best-first move list with respective value range:\n"
+                               "b1c3 =[      0 ..      0 ] PV:-b8c6 .\n"
+                               "e2e3 =[    -81 ..    -81 ] PV:-g8f6 .\n"
+                               "g1f3 =[     -5 ..     -5 ] PV:-b8c6 .\n"
+                               "e2e4 =[   -147 ..   -147 ] PV:-b8c6 .\n"
+                               "d2d3 =[   -154 ..   -154 ] PV:-b8c6 .\n"
+                               "d2d4 =[   -155 ..   -155 ] PV:-g8f6 .\n"
+                               "g1h3 =[   -130 ..   -130 ] PV:-b8c6 .\n"
+                               "b1a3 =[   -158 ..   -158 ] PV:-b8c6 .\n"
+                               "c2c3 \tg2g3 \tf2f3 \ta2a3 \tb2b3 \th2h3 \tc2c4 \tf2f4 \n"
+                               "h2h4 \ta2a4 \tb2b4 \tg2g4 \n"
+                               "iteration finished - total time: ? sec - #nodes: 312\n"
+                               "\n"
+                               "  1. b1c3 \n" +
+                               exiting;
   EXPECT_EQ(runscript("pv\n" + nolimitsat(2) + "go\nquit\n"), expected);
 }
 
 TEST(GoAtTheConsole, OneLegalMoveIsPlayedWithoutASearch) {
   // After 1. e4 f5 2. Qh5+ only g6 parries the check.
-  const std::string expected =
-      bannertext() + stopMessage +
-      "  1. e2e4 \n"
-      "  1. ... f7f5 \n"
-      "  2. d1h5 \n"
-      "current best-first move list with respective evaluation:\n"
-      "g7g6 =   -309\n"
-      "\n"
-      "- time for this move: 60 sec -\n"
-      "\n"
-      "  2. ... g7g6 \n" +
-      exiting;
+  const std::string expected = bannertext() + stopMessage +
+                               "  1. e2e4 \n"
+                               "  1. ... f7f5 \n"
+                               "  2. d1h5 \n"
+                               "current best-first move list with respective evaluation:\n"
+                               "g7g6 =   -309\n"
+                               "\n"
+                               "- time for this move: 60 sec -\n"
+                               "\n"
+                               "  2. ... g7g6 \n" +
+                               exiting;
   EXPECT_EQ(runscript("force\ne4\nf5\nQh5\ngo\nquit\n"), expected);
 }
 

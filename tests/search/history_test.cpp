@@ -23,7 +23,7 @@ TEST(HistoryIndex, FollowsSideTypeAndSquares) {
       {black, pawn, 0, 0, 0, 0, 0},
       {white, pawn, 0, 0, 0, 0, 1},
       {black, king, 0, 0, 0, 0, 10},
-      {white, pawn, 4, 1, 4, 3, 1 + 12 * (4 + 8 + 256 + 1536)},  // e2e4
+      {white, pawn, 4, 1, 4, 3, 1 + 12 * (4 + 8 + 256 + 1536)},     // e2e4
       {black, knight, 6, 7, 5, 5, 2 + 12 * (6 + 56 + 320 + 2560)},  // g8f6
       {white, king, 7, 7, 7, 7, historySize - 1},
   };
@@ -51,12 +51,12 @@ TEST(HistoryCredit, DoublesWithDepthUnderBothCaps) {
       {0, 0, 1},
       {0, 3, 8},
       {5, 20, 5 + 1048576},
-      {1048575, 20, 2097151},   // the last doubling reaches the cap exactly
-      {1048576, 1, 1048577},    // past the doubling cap only ones are added
-      {0, 21, 1},               // too deep a credit adds one
+      {1048575, 20, 2097151},  // the last doubling reaches the cap exactly
+      {1048576, 1, 1048577},   // past the doubling cap only ones are added
+      {0, 21, 1},              // too deep a credit adds one
       {2097150, 0, 2097151},
       {2097150, 25, 2097151},
-      {2097151, 0, 2097151},    // the cap itself takes nothing more
+      {2097151, 0, 2097151},  // the cap itself takes nothing more
       {2097151, 30, 2097151},
   };
   HistoryTable h{};

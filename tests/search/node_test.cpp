@@ -223,9 +223,8 @@ TEST_F(NodeSearchTest, DriverPlaysMates) {
 
 // Win-at-chess positions the search solves at three plies.
 TEST_F(NodeSearchTest, DriverSolvesTactics) {
-  const std::vector<std::string> solved = {"WAC.004", "WAC.006", "WAC.012", "WAC.020",
-                                           "WAC.024", "WAC.025", "WAC.032", "WAC.036",
-                                           "WAC.040", "WAC.045"};
+  const std::vector<std::string> solved = {"WAC.004", "WAC.006", "WAC.012", "WAC.020", "WAC.024",
+                                           "WAC.025", "WAC.032", "WAC.036", "WAC.040", "WAC.045"};
   for (const EpdCase& c : readepd(std::string(TALVIK_TEST_DATA) + "/wac.epd")) {
     if (std::find(solved.begin(), solved.end(), c.id) == solved.end()) continue;
     flushtables();

@@ -15,9 +15,17 @@ using test::boardwith;
 using test::movefrom;
 
 TEST(CaptureOrdering, ScoresVictimFirstThenAttackerAndPromotion) {
-  const Position pos = boardwith({{"e1", king}, {"e8", -king}, {"d4", pawn}, {"h4", queen},
-                                  {"e5", -queen}, {"h5", -pawn}, {"b7", pawn}, {"a8", -rook},
-                                  {"f5", pawn}, {"g5", -pawn}, {"g1", knight}});
+  const Position pos = boardwith({{"e1", king},
+                                  {"e8", -king},
+                                  {"d4", pawn},
+                                  {"h4", queen},
+                                  {"e5", -queen},
+                                  {"h5", -pawn},
+                                  {"b7", pawn},
+                                  {"a8", -rook},
+                                  {"f5", pawn},
+                                  {"g5", -pawn},
+                                  {"g1", knight}});
   struct Case {
     const char* move;
     std::int64_t score;
@@ -38,8 +46,8 @@ TEST(CaptureOrdering, ScoresVictimFirstThenAttackerAndPromotion) {
 }
 
 TEST(CaptureOrdering, ScoresOnlyThePositionsBehindTheStoredMoves) {
-  const Position pos = boardwith({{"e1", king}, {"e8", -king}, {"d4", pawn}, {"e5", -queen},
-                                  {"h4", queen}, {"h5", -pawn}});
+  const Position pos = boardwith(
+      {{"e1", king}, {"e8", -king}, {"d4", pawn}, {"e5", -queen}, {"h4", queen}, {"h5", -pawn}});
   MoveList moves{};
   moves[0] = movefrom("h4h5");
   moves[1] = movefrom("d4e5");
@@ -124,10 +132,10 @@ class OrderingPassTest : public ::testing::Test, protected Board {
     const Position saved = pos;
     const i32 captured = pos.at(m.toFile, m.toRank);
     i32 entry = 0;
-    makemove(&k, side, &pos, &lists, &map, m.fromFile, m.fromRank, m.toFile, m.toRank,
-             m.promotion, &mat, &entry);
-    unmakemove(side, &pos, &lists, &map, m.fromFile, m.fromRank, m.toFile, m.toRank,
-               m.promotion, captured, entry);
+    makemove(&k, side, &pos, &lists, &map, m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion,
+             &mat, &entry);
+    unmakemove(side, &pos, &lists, &map, m.fromFile, m.fromRank, m.toFile, m.toRank, m.promotion,
+               captured, entry);
     pos = saved;
     return k;
   }
@@ -181,8 +189,7 @@ TEST_F(OrderingPassTest, ScoresHistoryCapturesPromotionsAndTheMover) {
   EXPECT_EQ(node.score[at("e1d2")], -32 * 12000);
   EXPECT_EQ(node.score[at("b7b8q")], 4096 * 9000 - 4096000 - 32 * 1000);
   EXPECT_EQ(node.score[at("b7b8n")], 4096 * 3000 - 4096000 - 32 * 1000);
-  EXPECT_EQ(node.score[at("b7a8q")],
-            4096 * 9000 - 4096000 + 2048 * (2 * 5000) - 32 * 1000);
+  EXPECT_EQ(node.score[at("b7a8q")], 4096 * 9000 - 4096000 + 2048 * (2 * 5000) - 32 * 1000);
 }
 
 TEST_F(OrderingPassTest, ALosingExchangeLowersACapture) {
@@ -271,8 +278,7 @@ TEST_F(OrderingPassTest, LeavesThePositionAndItsRecordsAsTheyWere) {
     EXPECT_EQ(pass(1, 16, 8, &bestPosition), -none);
     EXPECT_EQ(pos, before) << fen;
     EXPECT_EQ(lists, listsBefore) << fen;
-    EXPECT_EQ(positionok(&pos, &lists, &map, &key, &material, &wrong), 1)
-        << fen << ": " << wrong;
+    EXPECT_EQ(positionok(&pos, &lists, &map, &key, &material, &wrong), 1) << fen << ": " << wrong;
   }
 }
 

@@ -57,7 +57,8 @@ class SelfPlayTest : public SearchFixture {
     setup(fen);
     for (i32 ply = 0; ply < maxPlies; ++ply) {
       lastIndex = legalmoves(side, &legal, &pos, 0);
-      if (lastIndex < 0) return safesquare(&pos, side, -1, 0) == 0 ? GameEnd::mate : GameEnd::stalemate;
+      if (lastIndex < 0)
+        return safesquare(&pos, side, -1, 0) == 0 ? GameEnd::mate : GameEnd::stalemate;
       if (repeatedthrice()) return GameEnd::repetition;
       if (nomatingmaterial()) return GameEnd::material;
       if (game.halfmoveClock > 99) return GameEnd::fiftyMoves;

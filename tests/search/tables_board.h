@@ -39,11 +39,20 @@ inline Position boardwith(std::initializer_list<Placed> pieces) {
 inline Move movefrom(const char* text) {
   i32 promotion = 0;
   switch (text[4]) {
-    case 'n': promotion = knight; break;
-    case 'b': promotion = bishop; break;
-    case 'r': promotion = rook; break;
-    case 'q': promotion = queen; break;
-    default: break;
+    case 'n':
+      promotion = knight;
+      break;
+    case 'b':
+      promotion = bishop;
+      break;
+    case 'r':
+      promotion = rook;
+      break;
+    case 'q':
+      promotion = queen;
+      break;
+    default:
+      break;
   }
   return Move{text[0] - 'a', text[1] - '1', text[2] - 'a', text[3] - '1', promotion};
 }

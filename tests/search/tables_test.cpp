@@ -61,11 +61,11 @@ TEST(MateScores, AreStoredAndReadRelativeToTheNode) {
     i32 score, ply8, stored;
   };
   const Case cases[] = {
-      {1000000 - 40, 16, 1000000 - 24},       // mate given 24 eighths after the node
-      {40 - 1000000, 16, 24 - 1000000},       // mated 24 eighths after the node
-      {1000000 - 3999, 8, 1000000 - 3991},    // the edge of the mate window
+      {1000000 - 40, 16, 1000000 - 24},     // mate given 24 eighths after the node
+      {40 - 1000000, 16, 24 - 1000000},     // mated 24 eighths after the node
+      {1000000 - 3999, 8, 1000000 - 3991},  // the edge of the mate window
       {3999 - 1000000, 8, 3991 - 1000000},
-      {1000000 - 4000, 8, 1000000 - 4000},    // just outside: an ordinary score
+      {1000000 - 4000, 8, 1000000 - 4000},  // just outside: an ordinary score
       {4000 - 1000000, 8, 4000 - 1000000},
       {0, 16, 0},
       {123456, 16, 123456},
@@ -153,8 +153,8 @@ class TablesTest : public ::testing::Test {
   }
 
   // White: king e1, knight g1, rook a1; Black: king e8, knight d5.
-  Position pos = boardwith({{"e1", king}, {"g1", knight}, {"a1", rook}, {"e8", -king},
-                            {"d5", -knight}});
+  Position pos =
+      boardwith({{"e1", king}, {"g1", knight}, {"a1", rook}, {"e8", -king}, {"d5", -knight}});
   const Move knightMove = movefrom("g1f3");
   const Move rookMove = movefrom("a1a8");
   // The node's moves in generation order (not all of them).
@@ -205,8 +205,7 @@ TEST_F(TablesTest, EmptyTablesTeachNothingEvenForTheZeroKey) {
   for (const HashKey& k : {HashKey{0, 0}, key}) {
     initorder(&node, lastIndex);
     i32 result = 12345;
-    EXPECT_EQ(probetables(&tables, &k, &pos, white, 1, -100, 8, &moves, &node, lastIndex,
-                          &result),
+    EXPECT_EQ(probetables(&tables, &k, &pos, white, 1, -100, 8, &moves, &node, lastIndex, &result),
               0);
     EXPECT_EQ(result, 12345);
     EXPECT_EQ(node.lowerHash, -none);
