@@ -1,19 +1,12 @@
 // The key after a move, worked out from the move and the board before it, so
 // that a table entry can be looked up without making the move.
+#include "position/geometry.h"
 #include "position/keys.h"
 #include "position/shortcuts.h"
 
 namespace talvik {
 
 namespace {
-
-constexpr i32 kingSideRookFile = 7;
-constexpr i32 kingSideRookTarget = 5;
-constexpr i32 queenSideRookFile = 0;
-constexpr i32 queenSideRookTarget = 3;
-constexpr i32 castlingStep = 2;
-constexpr i32 doubleStep = 2;
-constexpr i32 lastRank = 7;
 
 // What the move leaves on one square of its own first or last rank: the
 // corners and the castling rook's squares are all the rights look at.

@@ -7,6 +7,7 @@
 // square goes with the matching change of the key and of the lists.
 #include <cassert>
 
+#include "position/geometry.h"
 #include "position/keys.h"
 #include "position/position.h"
 #include "position/shortcuts.h"
@@ -14,14 +15,6 @@
 namespace talvik {
 
 namespace {
-
-constexpr i32 kingSideRookFile = 7;
-constexpr i32 kingSideRookTarget = 5;
-constexpr i32 queenSideRookFile = 0;
-constexpr i32 queenSideRookTarget = 3;
-constexpr i32 castlingStep = 2;
-constexpr i32 doubleStep = 2;
-constexpr i32 lastRank = 7;
 
 // ---- square primitives ----
 

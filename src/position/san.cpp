@@ -3,12 +3,13 @@
 // promotion, and the check or mate sign.
 #include "position/san.h"
 
+#include "position/geometry.h"
+
 namespace talvik {
 
 namespace {
 
 constexpr char pieceLetter[7] = {'\0', '\0', 'N', 'B', 'R', 'Q', 'K'};
-constexpr i32 castlingStep = 2;  // files a king crosses when it castles
 
 struct Writer {
   char* text;
