@@ -25,6 +25,8 @@ struct UciWord {
 struct UciState {
   i32 quitRequested;       // quit, or the end of input: leave after the search
   i32 stopRequested;       // stop arrived during the search
+  i32 quitQueued;          // quit waits behind lines that came first; searches end at once
+  i32 goKept;              // a go is among the lines kept during this search
   i32 pondering;           // go ponder, until ponderhit
   i32 infinite;            // go infinite: bestmove only after stop
   std::int64_t nodeLimit;  // the search stops at the first poll past it; 0 none

@@ -132,4 +132,6 @@ void scanwaitinglines(bool (*act)(const char* line)) {
   }
 }
 
+void rescanwaitinglines() { uciLines.kept = 0; }
+
 }  // namespace talvik

@@ -44,4 +44,7 @@ void waitformoreinput();
 // acts on (true) is removed, any other is kept for the command loop.
 void scanwaitinglines(bool (*act)(const char* line));
 
+// The next scan starts again at the first waiting line.
+void rescanwaitinglines();
+
 }  // namespace talvik

@@ -207,7 +207,10 @@ bool urgentline(const char* line) {
   } else if (wordis(command, "stop")) {
     uciState.stopRequested = 1;
   } else if (wordis(command, "quit")) {
-    uciState.quitRequested = 1;
+    // The lines before it are still answered, in order: the quit stays in
+    // line behind them, and every search until then ends at once.
+    uciState.quitQueued = 1;
+    return false;
   } else if (wordis(command, "ponderhit")) {
     if (uciState.pondering == 0) return true;
     // The clock starts now, with the time pondered counted as spent: the
@@ -226,14 +229,28 @@ bool urgentline(const char* line) {
   return true;
 }
 
+// The urgent lines in order: what stands behind a go that waits belongs to
+// the search that go will start (its stop, its ponderhit), and waits too.
+bool urgentinorder(const char* line) {
+  if (uciState.goKept != 0) return false;
+  if (urgentline(line)) return true;
+  UciWords words = {line};
+  if (wordis(nextuciword(&words), "go")) uciState.goKept = 1;
+  return false;
+}
+
+bool searchtoend() {
+  return uciState.stopRequested != 0 || uciState.quitRequested != 0 || uciState.quitQueued != 0;
+}
+
 // After a search that ended by itself, go infinite and go ponder still owe
 // the interface its stop (or ponderhit) before bestmove.
 void waitforstop() {
   for (;;) {
-    if (uciState.stopRequested != 0 || uciState.quitRequested != 0) return;
+    if (searchtoend()) return;
     if (uciState.pondering == 0 && uciState.infinite == 0) return;
-    scanwaitinglines(urgentline);
-    if (uciState.stopRequested != 0 || uciState.quitRequested != 0) return;
+    scanwaitinglines(urgentinorder);
+    if (searchtoend()) return;
     if (uciState.pondering == 0 && uciState.infinite == 0) return;
     if (uciLines.ended != 0) {
       uciState.quitRequested = 1;
@@ -268,9 +285,9 @@ void ucipoll(SearchControl* control) {
     uciState.searchPollGap = now - uciState.lastPoll;
   uciState.lastPoll = now;
   takewaitinginput();
-  scanwaitinglines(urgentline);
+  scanwaitinglines(urgentinorder);
   if (uciLines.ended != 0) uciState.quitRequested = 1;
-  if (uciState.stopRequested != 0 || uciState.quitRequested != 0) control->stop = 1;
+  if (searchtoend()) control->stop = 1;
   if (uciState.pondering != 0) return;
   // The search ends inside its share: at the last poll before it runs out,
   // since the next one may come a whole poll gap later.
@@ -294,6 +311,9 @@ void ucicommandgo(UciWords* words) {
   const i32 ownBook = settings.bookEnabled;
   const SearchPlan plan = plansearch(go, normalDepth);
   uciState.stopRequested = 0;
+  // The lines that came behind this go were kept for it: look at them anew.
+  uciState.goKept = 0;
+  rescanwaitinglines();
   uciState.infinite = go.infinite;
   uciState.pondering = go.ponder;
   uciState.nodeLimit = go.nodes > 0 ? go.nodes : 0;

@@ -270,6 +270,32 @@ TEST(UciDialogue, QuitDuringASearchEndsTheProgramAfterItsBestmove) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// Lines that wait behind a running search are answered in order: a quit
+// behind them ends every search at once but comes last, so each go still
+// gets its bestmove; a stop behind a waiting go is that go's own.
+TEST(UciDialogue, LinesBeforeAQuitAreAnsweredInOrder) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 2").empty());
+  s.sendraw("stop\nposition startpos moves e2e4\ngo infinite\nstop\nfoo\ngo depth 3\nquit\n");
+  const std::vector<std::string> first = s.untilbestmove();
+  const std::vector<std::string> second = s.untilbestmove();
+  const std::vector<std::string> note = s.until("info string");
+  const std::vector<std::string> third = s.untilbestmove();
+  EXPECT_EQ(s.finish(), 0) << transcriptof(s);
+  ASSERT_FALSE(first.empty()) << transcriptof(s);
+  ASSERT_FALSE(second.empty()) << transcriptof(s);
+  ASSERT_FALSE(note.empty()) << transcriptof(s);
+  EXPECT_EQ(note.back(), "info string unknown command: foo");
+  ASSERT_FALSE(third.empty()) << transcriptof(s);
+  UciBoard board;
+  ASSERT_TRUE(board.setup("startpos", {"e2e4"}));
+  EXPECT_TRUE(board.legal(bestmoveof(second))) << transcriptof(s);
+  EXPECT_TRUE(board.legal(bestmoveof(third))) << transcriptof(s);
+}
+
 // Each wrong line, the note it gets, and then the program still answers.
 struct BadLine {
   std::string line;
