@@ -3,6 +3,7 @@
 // score added (for the trace and for checking that the terms add up).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "eval/eval.h"
@@ -53,6 +54,7 @@ struct EvalFrame {
   const Position* pos;
   const PieceList* lists;
   i32 sideToMove;
+  std::uint64_t occupied;  // the board's occupied squares, bit i for board index i
 
   i32 pieceScore[64];           // running score of the piece on each square
   i32 attackBalance[64];        // White attacks minus Black attacks, x-rays included
@@ -119,6 +121,8 @@ inline void addtotal(EvalFrame* f, i32 si, EvalTerm term, i32 amount) {
 // Value of the first piece met from sq in direction dir when it is an enemy
 // of `side` that moves along that line, else `none`.
 i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side);
+// The same, the first piece found from the frame's occupied squares.
+i32 framelineattacker(const EvalFrame* f, i32 sq, i32 dir, i32 side);
 
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove);
 

@@ -65,7 +65,7 @@ i32 flightsquares(const KingContext& k) {
       const i32 t = k.sq + rays.delta[dir];
       const bool free = k.side * (*k.f->pos)[t] <= 0 && k.f->cheapestAttacker[t][1 - k.si] == none;
       // A king stepping along the line of an enemy slider behind it stays attacked.
-      if (free && lineattacker(k.f->pos, k.sq, oppositeray(dir), k.side) == none) {
+      if (free && framelineattacker(k.f, k.sq, oppositeray(dir), k.side) == none) {
         addpiecescore(k.f, k.sq, k.si, termKingFlight, kingFlightBonus[found]);
         ++found;
       }

@@ -59,7 +59,7 @@ i32 knightmobility(const Mover& p) {
 
 // Safe moves along direction dir, scored from mobility[*moves] on.
 void slidermoves(const Mover& p, i32 dir, const i32* mobility, i32* moves) {
-  const i32 xrayValue = lineattacker(p.f->pos, p.sq, oppositeray(dir), p.side);
+  const i32 xrayValue = framelineattacker(p.f, p.sq, oppositeray(dir), p.side);
   const i32 delta = rays.delta[dir];
   for (i32 left = rays.length[p.sq][dir], t = p.sq + delta; left > 0; --left, t += delta) {
     const i32 code = (*p.f->pos)[t];
