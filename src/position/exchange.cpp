@@ -161,6 +161,9 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
   // A pawn captures onto the target from the rank behind it, seen from its side.
   const i32 pawnRankStep = -side;
   for (i32 ray = 0; ray < rayCount; ++ray) {
+    // Only a strictly cheaper piece replaces the best: none is cheaper than
+    // a pawn, and along the rank and file rays only rooks and queens take.
+    if (best.type == pawn || (ray >= firstRankFileRay && best.type <= rook)) break;
     const i32 sq = nearestonray(s->occupied, s->target, ray);
     if (sq < 0) continue;
     const i32 type = side * (*pos)[sq];
