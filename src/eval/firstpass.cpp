@@ -263,6 +263,15 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
     }
     divisor *= 2;
     ++shift;
+    // With one piece counted, only the next piece matters: the empty
+    // squares up to it are passed over at once.
+    if (counted == 1) {
+      const i32 next = framenextpiece(p.f, t, dir);
+      if (next < 0) break;
+      const i32 steps = (next - t) / delta;
+      left -= steps - 1;
+      t = next - delta;
+    }
   }
 }
 

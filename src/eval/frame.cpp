@@ -74,6 +74,11 @@ i32 attackerat(const Position* pos, i32 t, i32 dir, i32 side) {
 
 }  // namespace
 
+i32 framenextpiece(const EvalFrame* f, i32 sq, i32 dir) {
+  assert(f->occupied == occupancy(f->pos));
+  return nearestonray(f->occupied, sq, rayNumbers.ray[dir]);
+}
+
 i32 framelineattacker(const EvalFrame* f, i32 sq, i32 dir, i32 side) {
   assert(f->occupied == occupancy(f->pos));
   const i32 t = nearestonray(f->occupied, sq, rayNumbers.ray[dir]);

@@ -123,6 +123,8 @@ inline void addtotal(EvalFrame* f, i32 si, EvalTerm term, i32 amount) {
 i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side);
 // The same, the first piece found from the frame's occupied squares.
 i32 framelineattacker(const EvalFrame* f, i32 sq, i32 dir, i32 side);
+// The nearest occupied square along dir from sq, or -1.
+i32 framenextpiece(const EvalFrame* f, i32 sq, i32 dir);
 
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove);
 
