@@ -2,7 +2,9 @@
 // fixed order, the weights fixed between them, and the threat resolution.
 #include "eval/frame.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "position/occupancy.h"
 #include "position/raytables.h"
@@ -105,13 +107,11 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   f->lists = lists;
   f->sideToMove = sideToMove;
   f->occupied = occupancy(pos);
-  for (i32 sq = 0; sq < 64; ++sq) {
-    f->pieceScore[sq] = 0;
-    f->attackBalance[sq] = 0;
-    f->cheapestAttacker[sq][0] = none;
-    f->cheapestAttacker[sq][1] = none;
-    f->pinnedFlag[sq] = 0;
-  }
+  // One array at a time, so that each is cleared in wide stores.
+  std::fill(std::begin(f->pieceScore), std::end(f->pieceScore), 0);
+  std::fill(std::begin(f->attackBalance), std::end(f->attackBalance), 0);
+  for (auto& cheapest : f->cheapestAttacker) cheapest[0] = cheapest[1] = none;
+  std::fill(std::begin(f->pinnedFlag), std::end(f->pinnedFlag), 0);
   f->metNonPawnPiece = 0;
   f->pawnPhase = 0;
   f->kingWeight = 0;
