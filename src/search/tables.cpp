@@ -2,6 +2,8 @@
 #include "search/tables.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "search/history.h"
@@ -103,9 +105,11 @@ void cleartables(TranspositionTables* tables) {
   if (tables->hashBits == 0) return;
   const TableEntry empty = emptyentry(tables->searchAge);
   const std::size_t count = entrycount(tables->hashBits);
-  for (std::size_t i = 0; i < count; ++i) {
-    tables->lowerBoundTable[i] = empty;
-    tables->upperBoundTable[i] = empty;
+  // Two entries at a time, one table after the other, so that the stores
+  // are as wide as the machine has (a table holds at least two entries).
+  TableEntry pair[2] = {empty, empty};
+  for (TableEntry* table : {tables->lowerBoundTable, tables->upperBoundTable}) {
+    for (std::size_t i = 0; i < count; i += 2) std::memcpy(table + i, pair, sizeof pair);
   }
 }
 
