@@ -9,6 +9,7 @@
 #include "eval/frame.h"
 #include "frontend/display.h"
 #include "position/fen.h"
+#include "toolboard.h"
 #include "tools.h"
 
 namespace talvik::tools {
@@ -73,24 +74,15 @@ int eval(int argc, char** argv) {
     std::printf("usage: talvik-tools eval FEN...\n");
     return 1;
   }
-  std::string fen;
-  for (int i = 0; i < argc; ++i) {
-    if (i > 0) fen += ' ';
-    fen += argv[i];
-  }
+  const std::string fen = joinedwords(argc, argv);
   initkeys();
   fillmaterialtable();
-  Position pos{};
-  const char* whatIsWrong = "";
-  if (!readfen(fen.c_str(), &pos, &whatIsWrong)) {
-    std::printf("Error (invalid position, %s): %s\n", whatIsWrong, toolName);
-    return 1;
-  }
-  PieceList lists;
-  SquareIndexMap map;
-  HashKey key;
-  Material material;
-  setposition(&key, &pos, &lists, &map, &material);
+  ToolBoard board;
+  if (!readtoolboard(fen, toolName, &board)) return 1;
+  Position& pos = board.pos;
+  PieceList& lists = board.lists;
+  HashKey& key = board.key;
+  Material& material = board.material;
   const i32 side = pos.sidetomove();
   showboard(&pos, 1);
   std::printf("%s to move\n", sidename(side));

@@ -10,6 +10,7 @@
 #include "position/fen.h"
 #include "position/perft.h"
 #include "position/position.h"
+#include "toolboard.h"
 #include "tools.h"
 
 namespace talvik::tools {
@@ -22,15 +23,6 @@ i32 perftdepth(const char* text) {
   const long depth = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || depth < 1 || depth > maxPerftDepth) return 0;
   return static_cast<i32>(depth);
-}
-
-std::string joined(int argc, char** argv) {
-  std::string text;
-  for (int i = 0; i < argc; ++i) {
-    if (i > 0) text += ' ';
-    text += argv[i];
-  }
-  return text;
 }
 
 }  // namespace
@@ -46,19 +38,17 @@ int perft(int argc, char** argv) {
     return 1;
   }
   initkeys();
-  Position pos;
-  const char* whatIsWrong = "";
+  ToolBoard board;
   if (argc < 2) {
-    initboard(&pos);
-  } else if (!readfen(joined(argc - 1, argv + 1).c_str(), &pos, &whatIsWrong)) {
-    std::printf("Error (invalid position, %s): perft\n", whatIsWrong);
+    starttoolboard(&board);
+  } else if (!readtoolboard(joinedwords(argc - 1, argv + 1), "perft", &board)) {
     return 1;
   }
-  PieceList lists;
-  SquareIndexMap map;
-  HashKey key;
-  Material material;
-  setposition(&key, &pos, &lists, &map, &material);
+  Position& pos = board.pos;
+  PieceList& lists = board.lists;
+  SquareIndexMap& map = board.map;
+  const HashKey& key = board.key;
+  const Material& material = board.material;
   const i32 side = pos.sidetomove();
 
   const auto started = std::chrono::steady_clock::now();
