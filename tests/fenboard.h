@@ -121,4 +121,27 @@ inline std::vector<std::string> epdpositions(const std::string& file) {
   return fens;
 }
 
+// Every position of the EPD test files, and every position one legal move
+// after each, handed to visit as a Board with its side to move.
+template <typename Visit>
+void foreachtestposition(Visit visit) {
+  for (const char* file : {"bratko-kopec.epd", "wac.epd"}) {
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + "/" + file)) {
+      Board b = boardfromfen(fen);
+      SCOPED_TRACE(fen);
+      visit(&b);
+      MoveList legal;
+      const i32 last = legalmoves(b.side, &legal, &b.pos, 0);
+      for (i32 i = 0; i <= last; ++i) {
+        Board next = b;
+        MoveUndo undo;
+        playmove(&legal[i], b.side, &next.key, &next.material, &next.pos, &next.lists, &next.map,
+                 &undo);
+        next.side = -b.side;
+        visit(&next);
+      }
+    }
+  }
+}
+
 }  // namespace talvik::test

@@ -197,25 +197,7 @@ void comparemoves(Board* b) {
   }
 }
 
-TEST(AnalyseMoveAgainstPlain, EveryMoveOfTheTestPositions) {
-  for (const char* file : {"bratko-kopec.epd", "wac.epd"}) {
-    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + "/" + file)) {
-      Board b = boardfromfen(fen);
-      SCOPED_TRACE(fen);
-      comparemoves(&b);
-      MoveList legal;
-      const i32 last = legalmoves(b.side, &legal, &b.pos, 0);
-      for (i32 i = 0; i <= last; ++i) {
-        Board next = b;
-        MoveUndo undo;
-        playmove(&legal[i], b.side, &next.key, &next.material, &next.pos, &next.lists, &next.map,
-                 &undo);
-        next.side = -b.side;
-        comparemoves(&next);
-      }
-    }
-  }
-}
+TEST(AnalyseMoveAgainstPlain, EveryMoveOfTheTestPositions) { foreachtestposition(comparemoves); }
 
 }  // namespace
 }  // namespace talvik::test

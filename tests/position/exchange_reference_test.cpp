@@ -215,22 +215,7 @@ int compareallsquares(Board* b) {
 
 TEST(ExchangeAgainstPlain, EveryPieceOfTheTestPositions) {
   int compared = 0;
-  for (const char* file : {"bratko-kopec.epd", "wac.epd"}) {
-    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + "/" + file)) {
-      Board b = boardfromfen(fen);
-      SCOPED_TRACE(fen);
-      compared += compareallsquares(&b);
-      MoveList legal;
-      const i32 last = legalmoves(b.side, &legal, &b.pos, 0);
-      for (i32 i = 0; i <= last; ++i) {
-        Board next = b;
-        MoveUndo undo;
-        playmove(&legal[i], b.side, &next.key, &next.material, &next.pos, &next.lists, &next.map,
-                 &undo);
-        compared += compareallsquares(&next);
-      }
-    }
-  }
+  foreachtestposition([&compared](Board* b) { compared += compareallsquares(b); });
   EXPECT_GT(compared, 100000);
 }
 
