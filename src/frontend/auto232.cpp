@@ -11,6 +11,7 @@
 #include "frontend/poll.h"
 #include "frontend/savedgame.h"
 #include "position/gamefile.h"
+#include "position/textfile.h"
 
 namespace talvik {
 
@@ -26,9 +27,10 @@ void printinterrupted() { std::printf("interrupted\nAuto232 Mode is off\n"); }
 
 // The first word of the opponent's file, when the file is there and holds
 // one. A file that holds no word yet is left alone: the opponent may have
-// created it and not yet written its move.
+// created it and not yet written its move. Only a regular file is read: a
+// pipe or a device of that name would block the wait or never end.
 bool takeword(char* word) {
-  std::FILE* in = std::fopen(auto232InputFile, "r");
+  std::FILE* in = openregularfile(auto232InputFile);
   if (in == nullptr) return false;
   const bool got = readfileword(in, word);
   std::fclose(in);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,26 @@ TEST_F(Scratch, CtrlCDuringTheWaitEndsTheMode) {
   player.send("st e4 quit\n");
   EXPECT_EQ(player.wait(30), 0);
   EXPECT_TRUE(player.output().ends_with("  1. e2e4 \nexiting...\n")) << player.output();
+}
+
+// An opponent's file that is a device or a pipe holds no word: the wait
+// goes on with its dots, never blocked in a read, until Ctrl-C ends it.
+TEST_F(Scratch, AnOpponentFileThatIsNoRegularFileIsWaitedOn) {
+  for (const bool pipe : {false, true}) {
+    Player player(fs::path(root) / (pipe ? "pipe" : "device"));
+    if (pipe) {
+      ASSERT_EQ(mkfifo((player.folder() / "hismove.txt").c_str(), 0600), 0);
+    } else {
+      fs::create_symlink("/dev/zero", player.folder() / "hismove.txt");
+    }
+    player.send("au\n");
+    ASSERT_TRUE(player.waitforoutput(autoWaiting + "...", 20)) << player.output();
+    player.interrupt();
+    ASSERT_TRUE(player.waitforoutput(".interrupted\nAuto232 Mode is off\n", 20))
+        << player.output();
+    player.send("quit\n");
+    EXPECT_EQ(player.wait(30), 0) << player.output();
+  }
 }
 
 TEST_F(Scratch, TheDotsComeAFifthOfASecondApart) {
