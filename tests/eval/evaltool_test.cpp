@@ -1,7 +1,6 @@
 // talvik-tools eval and the term table it prints: the rows add up to the
 // score evaluate returns, on every position of the test suites.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "eval/frame.h"
 #include "fenboard.h"
+#include "toolrun.h"
 
 namespace talvik::test {
 namespace {
@@ -80,24 +80,6 @@ TEST(EvalTermTable, RowsAddUpToTheScoreOnEverySuitePosition) {
   }
 }
 
-struct ToolRun {
-  std::string out;
-  int status;
-};
-
-ToolRun runtools(const std::string& arguments) {
-  const std::string command = std::string(TALVIK_TOOLS_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ToolRun run{"", -1};
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 TEST(EvalTool, BoardThenTableWhoseRowsGiveTheScore) {
   struct Case {
     const char* fen;
@@ -110,7 +92,7 @@ TEST(EvalTool, BoardThenTableWhoseRowsGiveTheScore) {
       {"4k3/8/8/8/8/8/8/R3K3 w Q -", 9798},
   };
   for (const Case& c : cases) {
-    const ToolRun run = runtools(std::string("eval ") + c.fen);
+    const ToolRun run = runtools(std::string("eval ") + c.fen + " 2>&1");
     EXPECT_EQ(run.status, 0) << c.fen << "\n" << run.out;
     EXPECT_EQ(run.out.rfind("\n     a   b   c   d   e   f   g   h\n   +---+", 0), 0u) << run.out;
     const TableSums t = readtable(run.out);
@@ -136,7 +118,7 @@ TEST(EvalTool, RefusedOrMissingPositionIsOneErrorLineAndStatusOne) {
       {"eval", "usage: talvik-tools eval FEN...\n"},
   };
   for (const Case& c : cases) {
-    const ToolRun run = runtools(c.arguments);
+    const ToolRun run = runtools(std::string(c.arguments) + " 2>&1");
     EXPECT_EQ(run.status, 1) << c.arguments;
     EXPECT_EQ(run.out, c.out) << c.arguments;
   }

@@ -1,30 +1,14 @@
 // talvik-tools perft run as a program: its whole output but the time line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "toolrun.h"
 
 namespace {
 
-struct ToolRun {
-  std::string out;
-  int status;
-};
-
-ToolRun runtools(const std::string& arguments) {
-  const std::string command = std::string(TALVIK_TOOLS_BINARY) + " " + arguments;
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  ToolRun run{"", -1};
-  if (!pipe) return run;
-  char buffer[256];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using talvik::test::runtools;
+using talvik::test::ToolRun;
 
 // The output up to the time line, and the time line's shape.
 std::string withouttime(const std::string& out) {

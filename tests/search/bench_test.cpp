@@ -4,9 +4,10 @@
 // commit message ("Bench: N").
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 #include <string>
+
+#include "toolrun.h"
 
 namespace {
 
@@ -14,15 +15,7 @@ constexpr long long benchSignature = 597475;
 constexpr int benchPositionCount = 34;
 
 std::string runbench(const std::string& arguments) {
-  const std::string command = std::string(TALVIK_TOOLS_BINARY) + " bench " + arguments;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
+  return talvik::test::runtools("bench " + arguments).out;
 }
 
 TEST(Bench, TotalNodeCountIsTheSignature) {
