@@ -9,7 +9,7 @@
 #include "frontend/platform.h"
 #include "frontend/poll.h"
 #include "frontend/record.h"
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 
 namespace talvik {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "frontend/platform.h"
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 #include "search/tables.h"
 
 namespace talvik {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/uci_dialogue.h"
+#include "frontend/uci/uci_dialogue.h"
 
 namespace talvik::test {
 namespace {

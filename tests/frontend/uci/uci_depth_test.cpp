@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/run_program.h"
-#include "frontend/uci_dialogue.h"
+#include "frontend/uci/uci_dialogue.h"
 #include "tools/bench_positions.h"
 
 namespace talvik::test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/uci_dialogue.h"
+#include "frontend/uci/uci_dialogue.h"
 #include "frontend/xboard_referee.h"
 
 namespace talvik::test {

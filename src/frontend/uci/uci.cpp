@@ -1,4 +1,4 @@
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -7,8 +7,8 @@
 
 #include "frontend/input.h"
 #include "frontend/platform.h"
-#include "frontend/ucilines.h"
-#include "frontend/ucitime.h"
+#include "frontend/uci/ucilines.h"
+#include "frontend/uci/ucitime.h"
 
 namespace talvik {
 

@@ -1,7 +1,7 @@
 // UCI mode's clock: the share and hard limit of a move from the clock
 // figures of go, as a table of cases, and whole games of moves that each
 // take their share plus a poll gap, from 1 s + 0.01 s to hours.
-#include "frontend/ucitime.h"
+#include "frontend/uci/ucitime.h"
 
 #include <gtest/gtest.h>
 

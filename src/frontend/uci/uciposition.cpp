@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "frontend/record.h"
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 #include "position/fen.h"
 #include "search/tables.h"
 

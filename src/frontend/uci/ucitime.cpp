@@ -1,4 +1,4 @@
-#include "frontend/ucitime.h"
+#include "frontend/uci/ucitime.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "frontend/ucilines.h"
+#include "frontend/uci/ucilines.h"
 
 #include <cstring>
 
