@@ -8,9 +8,10 @@
 #include <ctime>
 
 #include "eval/eval.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
+#include "frontend/options.h"
+#include "frontend/searchrun.h"
 #include "position/fen.h"
-#include "search/driver.h"
 #include "search/tables.h"
 #include "bench_positions.h"
 #include "tools.h"
@@ -21,30 +22,19 @@ namespace talvik::tools {
 namespace {
 
 constexpr int defaultBenchDepth = 4;
-constexpr int maxBenchDepth = 31;
+constexpr int maxBenchDepth = maxDepthPlies;
 constexpr i32 benchHashBits = 18;
-constexpr i32 benchQuiescenceDepth = 48;
-constexpr i32 noTimeControl = -1000;
-constexpr i32 noHardLimit = -500;
 
 constexpr int benchPositionCount = sizeof(benchPositions) / sizeof(benchPositions[0]);
 
 void nopoll(SearchControl*) {}
 
-void startbench() {
-  initkeys();
-  fillmaterialtable();
-  settings.xboardMode = 1;  // keeps the driver quiet
-  settings.showPv = 0;
-  settings.bookEnabled = 0;
-  settings.moveTimeBudget = noTimeControl;
-  settings.quiescenceDepth = benchQuiescenceDepth;
-  settings.inputInterrupts = 0;
-}
+// The history of a bench position: its own key alone.
+GameHistory benchHistory;
 
-// Searches one position from empty tables; returns its node count, or -1
-// when the position cannot be searched.
-long long benchposition(const char* fen) {
+// Searches one position from empty tables to depth plies; returns its node
+// count, or -1 when the position cannot be searched.
+long long benchposition(const char* fen, int depth) {
   const char* whatIsWrong = nullptr;
   Position pos{};
   if (readfen(fen, &pos, &whatIsWrong) == 0) {
@@ -52,9 +42,9 @@ long long benchposition(const char* fen) {
     return -1;
   }
   const i32 side = pos.sidetomove();
-  game.keyHistory[0] = computekey(&pos);
-  game.keyHistoryCount = 0;
-  game.halfmoveClock = 0;
+  benchHistory.keyHistory[0] = computekey(&pos);
+  benchHistory.keyHistoryCount = 0;
+  benchHistory.halfmoveClock = 0;
   MoveList legal;
   const i32 lastIndex = legalmoves(side, &legal, &pos, 0);
   if (lastIndex < 1) {
@@ -62,10 +52,17 @@ long long benchposition(const char* fen) {
     return -1;
   }
   flushtables();
-  SearchControl control{0, std::time(nullptr), nopoll, nullptr};
-  nodeCounter.nodeCount = 0;
-  mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, noHardLimit);
-  return nodeCounter.nodeCount;
+  SearchRequest request = settingsrequest(settings, game, noHardLimit);
+  request.depthSetting = onePly * depth;
+  request.moveTimeBudget = noTimeBudget;
+  request.bookEnabled = 0;
+  request.output = SearchOutput::silent;
+  request.showPv = 0;
+  request.ponderCredit = 0;
+  request.history = &benchHistory;
+  SearchControl control{};
+  control.poll = nopoll;
+  return runsearch(&control, &request, SearchRoot{&pos, side, &legal, lastIndex}).nodes;
 }
 
 }  // namespace
@@ -77,16 +74,15 @@ int bench(int argc, char** argv) {
     std::printf("bench: depth must be 1 to %d\n", maxBenchDepth);
     return 1;
   }
-  startbench();
+  startprogram(&settings);
   if (allocatetables(&transpositionTables, benchHashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): bench\n");
     return 1;
   }
-  settings.depthSetting = 8 * depth;
   const auto start = std::chrono::steady_clock::now();
   long long total = 0;
   for (int i = 0; i < benchPositionCount; ++i) {
-    const long long nodes = benchposition(benchPositions[i]);
+    const long long nodes = benchposition(benchPositions[i], depth);
     if (nodes < 0) {
       releasetables(&transpositionTables);
       return 1;

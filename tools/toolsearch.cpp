@@ -7,11 +7,10 @@
 #include <ctime>
 
 #include "eval/eval.h"
+#include "frontend/clock.h"
+#include "frontend/options.h"
 #include "frontend/platform.h"
-#include "frontend/poll.h"
-#include "search/driver.h"
-#include "search/node.h"
-#include "search/output.h"
+#include "frontend/searchrun.h"
 #include "search/tables.h"
 
 namespace talvik::tools {
@@ -20,11 +19,6 @@ namespace {
 
 constexpr i32 defaultSeconds = 1;
 constexpr i32 maxSeconds = 3600;
-constexpr i32 maxDepth = 31;
-constexpr i32 toolQuiescenceDepth = 48;  // the program's own start value
-constexpr i32 toolDepthSetting = 24;     // the minimum depth the program starts with
-constexpr i32 noTimeControl = -1000;
-constexpr i32 noHardLimit = -500;
 constexpr i32 longestToken = 16;
 
 // A whole number lo..hi, or false.
@@ -58,11 +52,9 @@ bool optionname(const char* tool, int argc, char** argv, int* i, const char** na
 // Waits for the calendar clock to turn to a new second: the driver and the
 // poll routine measure in whole seconds from the search's start, so a search
 // started on the tick gets its full share.
-std::time_t nextsecond() {
+void waitfornextsecond() {
   const std::time_t now = calendarseconds();
-  std::time_t t = now;
-  while (t == now) t = calendarseconds();
-  return t;
+  while (calendarseconds() == now) {}
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
     const char* a = argv[i];
     bool ok = true;
     if (std::strcmp(a, "--depth") == 0) {
-      ok = optionvalue(tool, argc, argv, &i, 1, maxDepth, &out->limit.depth);
+      ok = optionvalue(tool, argc, argv, &i, 1, maxDepthPlies, &out->limit.depth);
       byDepth = true;
     } else if (std::strcmp(a, "--time") == 0) {
       ok = optionvalue(tool, argc, argv, &i, 1, maxSeconds, &out->limit.seconds);
@@ -107,16 +99,8 @@ bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
 }
 
 bool startsearchtool(const char* tool, const SearchLimit& limit) {
-  initkeys();
-  fillmaterialtable();
-  settings.xboardMode = 1;  // keeps the driver quiet
-  settings.showPv = 0;
-  settings.bookEnabled = 0;
-  settings.inputInterrupts = 0;
-  settings.ponderCredit = 0;
-  settings.quiescenceDepth = toolQuiescenceDepth;
+  startprogram(&settings);
   auto232Mode = 0;
-  searchControl.poll = pollinput;
   if (allocatetables(&transpositionTables, limit.hashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): %s\n", tool);
     return false;
@@ -132,49 +116,25 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
   // so that a choice that stays the same does not end the search early (the
   // driver's own rules still do). By depth the program plays as bench does:
   // no clock, that minimum depth.
-  i32 hardLimit = noHardLimit;
+  SearchRequest request = settingsrequest(settings, game, noHardLimit);
+  request.output = SearchOutput::silent;
+  request.bookEnabled = 0;
+  request.showPv = 0;
+  request.ponderCredit = 0;
   if (limit.seconds > 0) {
-    settings.depthSetting = toolDepthSetting;
-    settings.moveTimeBudget = limit.seconds;
-    hardLimit = limit.seconds;
+    request.moveTimeBudget = limit.seconds;
+    request.hardLimit = limit.seconds;
   } else {
-    settings.depthSetting = onePly * limit.depth;
-    settings.moveTimeBudget = noTimeControl;
+    request.depthSetting = onePly * limit.depth;
+    request.moveTimeBudget = noTimeBudget;
   }
   flushtables();
-  searchControl.stop = 0;
-  searchControl.moveStartTime = limit.seconds > 0 ? nextsecond() : calendarseconds();
+  if (limit.seconds > 0) waitfornextsecond();
   const auto searchStarted = std::chrono::steady_clock::now();
-  nodeCounter.nodeCount = 0;
-  const i32 index = mtdriver(&searchControl, game.sideToMove, &game.legal, game.lastIndex,
-                             &game.position, 0, 0, hardLimit);
+  const SearchResult result = runsearch(&searchControl, &request, gameroot(&game), exactValue);
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - searchStarted;
-
-  SearchOutcome outcome{index, 0, 0, 0, spent.count()};
-  const bool searched =
-      game.lastIndex > 0 && !(settings.depthSetting == onePly && settings.moveTimeBudget <= 0);
-  const RootEntry& entry = rootState.entry[index];
-  if (searched) {
-    // A search that ran out of time between iterations has already counted
-    // on to the next one.
-    const i32 last =
-        searchRunning == 1 ? searchState.iterationDepth - onePly : searchState.iterationDepth;
-    outcome.depth = last / onePly + 1;
-    if (exactValue) {
-      // The last iteration may have been cut short: its predecessor finished.
-      if (searchState.iterationDepth > onePly) searchState.iterationDepth -= onePly;
-      searchRunning = 1;
-      searchControl.stop = 0;
-      refinerootmove(&rootState, index);
-      outcome.depth = searchState.iterationDepth / onePly + 1;
-    }
-    outcome.value = entry.lower;
-    outcome.nodes = static_cast<u32>(nodeCounter.nodeCount);
-  } else {
-    outcome.value = entry.staticValue;
-    outcome.depth = game.lastIndex > 0 ? 1 : 0;
-  }
-  return outcome;
+  return SearchOutcome{result.index, result.value, result.reachedDepth, result.nodes,
+                       spent.count()};
 }
 
 void formatvalue(i32 value, i32 whiteView, char* text, int size) {

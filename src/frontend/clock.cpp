@@ -6,6 +6,7 @@
 
 #include "frontend/input.h"
 #include "frontend/platform.h"
+#include "frontend/searchrun.h"
 #include "search/driver.h"
 
 namespace talvik {
@@ -27,14 +28,12 @@ constexpr i32 hardLimitDivisor = 120;
 constexpr i32 farBehind = -5;
 constexpr i32 behindBudget = 1;
 // Depths in eighths of a ply the clock lowers the minimum to.
-constexpr i32 lowDepth = 16;
-constexpr i32 lowestDepth = 8;
+constexpr i32 lowDepth = 2 * onePly;
+constexpr i32 lowestDepth = onePly;
 // A clock of at most this many seconds plays at lowestDepth, of at most
 // shortClock (whole-game control only) at lowDepth.
 constexpr i32 emptyClock = 3;
 constexpr i32 shortClock = 20;
-// The depth settings take 1..31 (full width) and 0..31 (quiescence) plies.
-constexpr i32 eighths = 8;
 constexpr i32 secondsPerMinute = 60;
 // Clock values are kept within this many seconds (about 31 years), so that
 // no sum the clock forms over a game can overflow.
@@ -62,16 +61,16 @@ static i32 timeshare(const Settings& s, i32 n) {
 
 // Behind the share the search still runs, shorter and, far behind or on an
 // almost empty clock, shallower.
-static void shortenforclock(Settings* s, i32 share) {
-  if (share <= 0) {
-    if (s->depthSetting > lowDepth && share <= farBehind) s->depthSetting = lowDepth;
+static void shortenforclock(Settings* s, MoveTime* plan) {
+  if (plan->share <= 0) {
+    if (plan->depth > lowDepth && plan->share <= farBehind) plan->depth = lowDepth;
     s->moveTimeBudget = behindBudget;
   }
   if (s->bonusTime <= usefulBonus) {
     if (s->clockLeft <= emptyClock) {
-      s->depthSetting = lowestDepth;
+      plan->depth = lowestDepth;
     } else if (s->clockLeft <= shortClock && s->movesPerSession == 0) {
-      s->depthSetting = lowDepth;
+      plan->depth = lowDepth;
     }
   }
 }
@@ -90,7 +89,7 @@ MoveTime planmovetime(Settings* s, i32 gamePlies) {
   } else {
     plan.share = timeshare(*s, (gamePlies + 2) / 2);
     s->moveTimeBudget = plan.share;
-    shortenforclock(s, plan.share);
+    shortenforclock(s, &plan);
   }
   plan.hardLimit = hardlimit(*s);
   return plan;
@@ -98,7 +97,6 @@ MoveTime planmovetime(Settings* s, i32 gamePlies) {
 
 void chargemovetime(Settings* s, const MoveTime& plan, long elapsed) {
   if (s->totalTime == 0) return;
-  s->depthSetting = plan.savedDepth;
   s->clockLeft = clampseconds(static_cast<long long>(s->clockLeft) + s->bonusTime - elapsed);
   s->timeSurplus = clampseconds(static_cast<long long>(s->bonusTime) + plan.share - elapsed);
 }
@@ -120,13 +118,11 @@ void setclock(Settings* s, long centiseconds, i32 gamePlies) {
 
 i32 searchownmove(SearchControl* control) {
   const MoveTime plan = planmovetime(&settings, game.gamePlies);
-  std::fflush(stdout);
-  control->moveStartTime = calendarseconds();
-  control->stop = 0;
-  const i32 index = mtdriver(control, game.sideToMove, &game.legal, game.lastIndex, &game.position,
-                             settings.showPv, settings.ponderCredit, plan.hardLimit);
+  SearchRequest request = settingsrequest(settings, game, plan.hardLimit);
+  request.depthSetting = plan.depth;
+  const SearchResult result = runsearch(control, &request, gameroot(&game));
   chargemovetime(&settings, plan, static_cast<long>(calendarseconds() - control->moveStartTime));
-  return index;
+  return result.index;
 }
 
 // The three steps of le(vel); each keeps its setting for a negative entry
@@ -226,19 +222,19 @@ void setdialogue() {
   Settings* s = &settings;
   if (console()) {
     std::printf("#half-moves minimum for full-width search (current=%ld): ",
-                static_cast<long>(s->depthSetting / eighths));
+                static_cast<long>(s->depthSetting / onePly));
   }
   const long depth = readentry();
   std::printf("\n");
-  if (depth >= 1 && depth <= maxDepthPlies) s->depthSetting = static_cast<i32>(depth) * eighths;
+  if (depth >= 1 && depth <= maxDepthPlies) s->depthSetting = static_cast<i32>(depth) * onePly;
   if (console()) {
     std::printf("#half-moves for quiescence (current=%ld): ",
-                static_cast<long>(s->quiescenceDepth / eighths));
+                static_cast<long>(s->quiescenceDepth / onePly));
   }
   const long quiescence = readentry();
   std::printf("\n");
   if (quiescence >= 0 && quiescence <= maxDepthPlies) {
-    s->quiescenceDepth = static_cast<i32>(quiescence) * eighths;
+    s->quiescenceDepth = static_cast<i32>(quiescence) * onePly;
   }
 }
 

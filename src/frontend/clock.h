@@ -7,25 +7,27 @@
 
 namespace talvik {
 
-// moveTimeBudget without time control: no limit for the poll routine.
+// moveTimeBudget without time control: no limit for the poll routine; and
+// the hard limit the clock gives a search then (half the budget).
 constexpr i32 noTimeBudget = -1000;
+constexpr i32 noHardLimit = noTimeBudget / 2;
 
 // The program's own clock keeps this many seconds in reserve.
 constexpr i32 clockReserve = 5;
 
 // What the clock decided for one search of the program's own move.
 struct MoveTime {
-  i32 share;       // seconds this move may take (may be 0 or negative)
-  i32 hardLimit;   // seconds after which a stable choice ends the search
-  i32 savedDepth;  // depthSetting before the clock lowered it
+  i32 share;      // seconds this move may take (may be 0 or negative)
+  i32 hardLimit;  // seconds after which a stable choice ends the search
+  i32 depth;      // the search's depthSetting: the setting, or lower on a short clock
 };
 
 // Before the search of the program's move in a game of gamePlies plies:
-// sets moveTimeBudget and may lower depthSetting.
+// sets moveTimeBudget and gives the depth setting of the search.
 MoveTime planmovetime(Settings* s, i32 gamePlies);
 
 // After that search: charges the elapsed seconds to the clock, carries the
-// surplus and restores depthSetting. Nothing happens without time control.
+// surplus. Nothing happens without time control.
 void chargemovetime(Settings* s, const MoveTime& plan, long elapsed);
 
 // The program's own move: plans the time, runs the search of the game

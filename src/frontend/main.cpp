@@ -1,13 +1,11 @@
 // Start-up in its fixed order, the command loop, and the exit.
 #include <cstdio>
 
-#include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/loop.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
-#include "frontend/poll.h"
 #include "frontend/record.h"
 #include "frontend/uci/uci.h"
 
@@ -35,10 +33,7 @@ i32 run(int argc, const char* const* argv) {
     printversionline();
     return 0;
   }
-  initkeys();
-  fillmaterialtable();
-  searchControl.poll = pollinput;
-  startsettings(&settings);
+  startprogram(&settings);
   installinterrupthandler();
   resetinput(0);
   inputTest.readerBuffered = inputbuffered;

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "eval/eval.h"
+#include "frontend/poll.h"
 #include "search/tables.h"
 #include "frontend/platform.h"
 
@@ -15,8 +17,6 @@ namespace talvik {
 namespace {
 
 constexpr i32 defaultTotalTime = 3600;
-constexpr i32 defaultDepthSetting = 24;
-constexpr i32 defaultQuiescenceDepth = 48;
 constexpr i32 defaultBookEnabled = 1;
 
 // The help screens' lines are padded with blanks to this width.
@@ -118,6 +118,13 @@ void startsettings(Settings* s) {
   s->bookEnabled = defaultBookEnabled;
   s->hashBits = defaultHashBits;
   s->uciMode = 0;
+}
+
+void startprogram(Settings* s) {
+  initkeys();
+  fillmaterialtable();
+  searchControl.poll = pollinput;
+  startsettings(s);
 }
 
 void scanoptions(Settings* s, int argc, const char* const* argv) {

@@ -6,8 +6,17 @@
 
 namespace talvik {
 
+// The depth settings every run starts with, in eighths of a ply.
+constexpr i32 defaultDepthSetting = 3 * onePly;
+constexpr i32 defaultQuiescenceDepth = 6 * onePly;
+
 // The values every run starts with, before the options are read.
 void startsettings(Settings* s);
+
+// What every run of the program and of the tools does first: the key
+// tables, the material curve, the console's poll routine in the control
+// record and the settings' start values.
+void startprogram(Settings* s);
 
 // Reads the options in order; arguments not introduced by '-' or '/' and
 // unknown options are ignored. -? and -help print the option help screen and

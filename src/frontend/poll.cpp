@@ -17,8 +17,8 @@ static bool fileexists(const char* name) {
 void pollinput(SearchControl* control) {
   if (settings.inputInterrupts != 0 && inputwaiting(&inputTest)) control->stop = 1;
   if (auto232Mode != 0 && fileexists(auto232InputFile)) control->stop = 1;
-  if (settings.moveTimeBudget > 0 &&
-      calendarseconds() - control->moveStartTime >= settings.moveTimeBudget) {
+  const i32 budget = searchbudget(control);
+  if (budget > 0 && calendarseconds() - control->moveStartTime >= budget) {
     control->stop = 1;
   }
 }

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "frontend/platform.h"
-#include "search/driver.h"
+#include "frontend/searchrun.h"
+#include "search/node.h"
 
 namespace talvik {
 
@@ -25,17 +26,13 @@ void ponderbeforeread(SearchControl* control) {
     // blank line follows it.
     std::printf("Ctrl-C or hit any key to stop it\n\n");
   }
-  std::fflush(stdout);
   settings.moveTimeBudget = 0;
-  control->moveStartTime = calendarseconds();
-  control->stop = 0;
-  const i32 savedDepth = settings.depthSetting;
-  settings.depthSetting = ponderDepth;
-  ponderState.predicted = mtdriver(control, game.sideToMove, &game.legal, game.lastIndex,
-                                   &game.position, settings.showPv, ponderSearch, ponderSearch);
+  SearchRequest request = settingsrequest(settings, game, ponderSearch);
+  request.depthSetting = ponderDepth;
+  request.ponderCredit = ponderSearch;
+  ponderState.predicted = runsearch(control, &request, gameroot(&game)).index;
   settings.ponderMode = -1;
   settings.ponderCredit = static_cast<i32>(calendarseconds() - control->moveStartTime);
-  settings.depthSetting = savedDepth;
 }
 
 void settleponder(Settings* s, i32 acceptedIndex) {

@@ -79,22 +79,23 @@ long readtarget(long fallback) {
 // the move itself and the change of side.
 void playonboard(Game* g, const Move& move) {
   Position& pos = g->position;
-  g->keyHistory[g->keyHistoryCount + 1] = g->keyHistory[g->keyHistoryCount];
-  g->keyHistoryCount++;
-  g->halfmoveClock = clockaftermove(&pos, g->sideToMove, &move, g->halfmoveClock);
+  g->history.keyHistory[g->history.keyHistoryCount + 1] =
+      g->history.keyHistory[g->history.keyHistoryCount];
+  g->history.keyHistoryCount++;
+  g->history.halfmoveClock = clockaftermove(&pos, g->sideToMove, &move, g->history.halfmoveClock);
   i32 capturedEntry = 0;
-  makemove(&g->keyHistory[g->keyHistoryCount], g->sideToMove, &pos, &g->lists, &g->map,
-           move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, &g->material,
-           &capturedEntry);
-  g->key = g->keyHistory[g->keyHistoryCount];
+  makemove(&g->history.keyHistory[g->history.keyHistoryCount], g->sideToMove, &pos, &g->lists,
+           &g->map, move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion,
+           &g->material, &capturedEntry);
+  g->key = g->history.keyHistory[g->history.keyHistoryCount];
   g->sideToMove = -g->sideToMove;
 }
 
 void rebuildgamestate(Game* g) {
   setposition(&g->key, &g->position, &g->lists, &g->map, &g->material);
-  g->keyHistoryCount = 0;
-  g->halfmoveClock = 0;
-  g->keyHistory[0] = g->key;
+  g->history.keyHistoryCount = 0;
+  g->history.halfmoveClock = 0;
+  g->history.keyHistory[0] = g->key;
 }
 
 void returntogamestart() {
@@ -146,13 +147,14 @@ void checkgameend() {
     settings.opponentSide = 0;
     return;
   }
-  if (recordrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock) >= 2 &&
+  if (recordrepetitions(game.history.keyHistory, game.history.keyHistoryCount,
+                        game.history.halfmoveClock) >= 2 &&
       declaredraw("1/2-1/2 {Draw by repetition}"))
     return;
   if (lacksmatingmaterial(&game.material, &game.lists) &&
       declaredraw("1/2-1/2 {Neither player has mating material}"))
     return;
-  if (game.halfmoveClock > fiftyMoveLimit) declaredraw("1/2-1/2 {Rule of 50 moves}");
+  if (game.history.halfmoveClock > fiftyMoveLimit) declaredraw("1/2-1/2 {Rule of 50 moves}");
 }
 
 void examineposition() {

@@ -3,12 +3,14 @@
 // the others against the best, until the best is proven no worse than any.
 #include "search/driver.h"
 
+#include <cassert>
 #include <cstdio>
 #include <ctime>
 
 #include "book/book.h"
 #include "eval/eval.h"
 #include "position/analysis.h"
+#include "position/consistency.h"
 #include "search/history.h"
 #include "search/node.h"
 #include "search/output.h"
@@ -23,8 +25,8 @@ namespace {
 constexpr i32 staticRange = 900;  // a move's first range around its static value
 constexpr i32 failMargin = 1800;  // how far a bound that failed moves its partner
 constexpr i32 clearGain = 1500;   // a clearly better move, and a clearly sound choice
-constexpr i32 onePlyOnly = 8;     // depthSetting of one-ply play
 constexpr i32 stableIterations = 2;
+constexpr i32 noIteration = -onePly;  // completedIteration before the first one finishes
 constexpr i32 ageCycle = 256;
 constexpr i32 laterIterationShare = 4;  // beyond the minimum depth, a quarter of the time
 
@@ -110,7 +112,8 @@ void startsearch(RootState* root) {
     entry->upperProven = 0;
   }
   searchRunning = 1;
-  searchState.iterationDepth = onePly;
+  searchState.iterationDepth = root->sc->request->firstIteration;
+  root->completedIteration = noIteration;
   nodeCounter.nodeCount = 0;
   searchCounters.pollCountdown = pollInterval;
   transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
@@ -120,11 +123,12 @@ void startsearch(RootState* root) {
 // Before an iteration: whether the time or the depth ends the search.
 bool timeordepthover(const RootState* root) {
   const i32 iterationDepth = searchState.iterationDepth;
+  const SearchRequest* request = root->sc->request;
   if (!root->pondering &&
-      !(settings.moveTimeBudget <= 0 && iterationDepth <= settings.depthSetting - onePly)) {
+      !(request->moveTimeBudget <= 0 && iterationDepth <= request->depthSetting - onePly)) {
     const long used = root->ponderCredit + elapsedtime(root->sc);
-    long limit = static_cast<long>(root->ponderCredit) + settings.moveTimeBudget;
-    if (iterationDepth > settings.depthSetting - onePly &&
+    long limit = static_cast<long>(root->ponderCredit) + request->moveTimeBudget;
+    if (iterationDepth > request->depthSetting - onePly &&
         root->choiceValue >= root->rootStatic - clearGain) {
       limit /= laterIterationShare;
     }
@@ -201,7 +205,7 @@ void updatechoice(RootState* root) {
   }
   if (b == root->choice) {
     ++root->stableCount;
-    if (root->stableCount >= stableIterations && settings.moveTimeBudget > 0 &&
+    if (root->stableCount >= stableIterations && root->sc->request->moveTimeBudget > 0 &&
         elapsedtime(root->sc) >= root->hardLimit) {
       searchRunning = 0;
     }
@@ -222,11 +226,16 @@ void clearproofs(RootState* root) {
 // The book move, the last step before the iterations. A book that cannot
 // be read has printed its error line; the driver then searches as if the book had no move.
 i32 bookmove(const RootState* root) {
-  if (settings.bookEnabled == 0) return bookNoMove;
+  if (root->sc->request->bookEnabled == 0) return bookNoMove;
   return probebook(&root->key, root->side, root->moves, root->lastIndex, root->order);
 }
 
 }  // namespace
+
+bool playsstaticmove(const SearchRequest& request, bool pondering) {
+  return request.depthSetting == onePly && request.moveTimeBudget <= 0 && !pondering &&
+         request.firstIteration >= onePly;
+}
 
 i32 oddmid(i32 lower, i32 upper) {
   const i32 mid = (lower + upper) / 2;
@@ -243,8 +252,9 @@ void enterrootmove(RootState* root, i32 m, RootChild* child) {
   const Move* move = &(*root->moves)[m];
   child->key = root->key;
   child->material = root->material;
-  child->entryClock = game.halfmoveClock;
-  game.halfmoveClock = clockaftermove(root->pos, root->side, move, child->entryClock);
+  GameHistory* history = &searchState.history;
+  child->entryClock = history->halfmoveClock;
+  history->halfmoveClock = clockaftermove(root->pos, root->side, move, child->entryClock);
   playmove(move, root->side, &child->key, &child->material, root->pos, &root->lists, &root->map,
            &child->undo);
   child->replies = plymoves(onePly);
@@ -253,7 +263,7 @@ void enterrootmove(RootState* root, i32 m, RootChild* child) {
 
 void leaverootmove(RootState* root, i32 m, const RootChild* child) {
   takeback(&(*root->moves)[m], root->side, root->pos, &root->lists, &root->map, &child->undo);
-  game.halfmoveClock = child->entryClock;
+  searchState.history.halfmoveClock = child->entryClock;
 }
 
 void testrootmove(RootState* root, i32 m, RootChild* child, i32 gamma) {
@@ -281,6 +291,43 @@ void searchrootmove(RootState* root, i32 m, i32 gamma) {
   leaverootmove(root, m, &child);
 }
 
+namespace {
+
+// The iterations, until the time, the depth or a stop ends them.
+i32 iterate(RootState* root, bool console) {
+  startsearch(root);
+  root->searched = 1;
+  while (searchRunning == 1 && !timeordepthover(root)) {
+    if (console) printiterationstart(searchState.iterationDepth);
+    searchiteration(root);
+    if (searchRunning == 1) root->completedIteration = searchState.iterationDepth;
+    updatechoice(root);
+    reportiteration(root);
+    if (searchRunning == 0) break;
+    searchState.iterationDepth += onePly;
+    clearproofs(root);
+  }
+  if (root->pondering != 0) {
+    transpositionTables.searchAge = (transpositionTables.searchAge + ageCycle - 1) % ageCycle;
+  }
+  return root->choice;
+}
+
+// The steps of mtdriver after the root's records are set.
+i32 choosemove(RootState* root) {
+  const SearchRequest* request = root->sc->request;
+  ordermovesstatically(root);
+  const bool console = request->output == SearchOutput::console;
+  if (root->pondering == 0 && console) printstaticlist(root);
+  const i32 book = bookmove(root);
+  if (book != bookNoMove) return book;
+  if (root->lastIndex == 0) return root->order[0];
+  if (playsstaticmove(*request, root->pondering != 0)) return root->order[0];
+  return iterate(root, console);
+}
+
+}  // namespace
+
 i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, Position* pos,
              i32 showPv, i32 ponderCredit, i32 hardLimit) {
   RootState* root = &rootState;
@@ -293,31 +340,50 @@ i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, 
   root->ponderCredit = ponderCredit;
   root->hardLimit = hardLimit;
   root->pondering = ponderCredit == ponderSearch ? 1 : 0;
+  root->searched = 0;
+  searchState.history = *sc->request->history;
+  searchState.quiescenceDepth = sc->request->quiescenceDepth;
+  const i32 choice = choosemove(root);
+  assert(positionok(root->pos, &root->lists, &root->map, &root->key, &root->material, nullptr));
+  return choice;
+}
 
-  ordermovesstatically(root);
-  if (root->pondering == 0 && settings.xboardMode == 0) printstaticlist(root);
-  const i32 book = bookmove(root);
-  if (book != bookNoMove) return book;
-  if (lastIndex == 0) return root->order[0];
-  if (settings.depthSetting == onePlyOnly && settings.moveTimeBudget <= 0 &&
-      root->pondering == 0) {
-    return root->order[0];
+void searchresult(i32 index, SearchResult* result) {
+  RootState* root = &rootState;
+  result->index = index;
+  result->searched = root->searched;
+  result->nodes = root->searched != 0 ? static_cast<u32>(nodeCounter.nodeCount) : 0;
+  const RootEntry& entry = root->entry[index];
+  if (root->searched != 0) {
+    // A search that ran out of time between iterations has already counted
+    // on to the next one.
+    const i32 iterationDepth = searchState.iterationDepth;
+    const i32 reached = searchRunning == 1 ? iterationDepth - onePly : iterationDepth;
+    result->reachedDepth = reached / onePly + 1;
+    result->completedDepth =
+        root->completedIteration == noIteration ? 0 : root->completedIteration / onePly + 1;
+    result->value = entry.lower;
+  } else {
+    result->reachedDepth = root->lastIndex > 0 ? 1 : 0;
+    result->completedDepth = 0;
+    result->value = entry.staticValue;
   }
+  pvwords(root, index, result->pv);
+}
 
-  startsearch(root);
-  while (searchRunning == 1 && !timeordepthover(root)) {
-    if (settings.xboardMode == 0) printiterationstart(searchState.iterationDepth);
-    searchiteration(root);
-    updatechoice(root);
-    reportiteration(root);
-    if (searchRunning == 0) break;
-    searchState.iterationDepth += onePly;
-    clearproofs(root);
-  }
-  if (root->pondering != 0) {
-    transpositionTables.searchAge = (transpositionTables.searchAge + ageCycle - 1) % ageCycle;
-  }
-  return root->choice;
+void exactchoicevalue(SearchControl* sc, i32 index, SearchResult* result) {
+  searchresult(index, result);
+  if (result->searched == 0) return;
+  // The last iteration may have been cut short: its predecessor finished.
+  if (searchState.iterationDepth > onePly) searchState.iterationDepth -= onePly;
+  searchRunning = 1;
+  sc->stop = 0;
+  refinerootmove(&rootState, index);
+  result->value = rootState.entry[index].lower;
+  result->reachedDepth = searchState.iterationDepth / onePly + 1;
+  result->completedDepth = result->reachedDepth;
+  result->nodes = static_cast<u32>(nodeCounter.nodeCount);
+  pvwords(&rootState, index, result->pv);
 }
 
 }  // namespace talvik

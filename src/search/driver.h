@@ -4,9 +4,9 @@
 // move's upper bound.
 #pragma once
 
-#include "search/shared.h"
 #include "position/position.h"
 #include "search/node.h"
+#include "search/request.h"
 
 namespace talvik {
 
@@ -19,11 +19,6 @@ struct RootEntry {
   i32 check;  // analysemove's result, the reply's inCheck argument
   i32 staticValue;
 };
-
-constexpr i32 pvTextSize = 512;
-
-// mtdriver's mark of a ponder search, in the places of credit and limit.
-constexpr i32 ponderSearch = -1;
 
 // Everything one call of mtdriver works with. One global instance.
 struct RootState {
@@ -46,10 +41,17 @@ struct RootState {
   i32 choice;
   i32 choiceValue;
   i32 stableCount;
+  i32 searched;            // 0: the choice came from the book or the static order
+  i32 completedIteration;  // depth of the last iteration that finished
   char pvText[pvTextSize];
 };
 
 extern RootState rootState;
+
+// Whether the driver plays its statically best move without searching: a
+// minimum depth of one ply, no clock, not pondering (and no one-ply search
+// asked for).
+bool playsstaticmove(const SearchRequest& request, bool pondering);
 
 // Chooses the move of side among the legal moves 0..lastIndex and returns
 // its index. ponderCredit -1 makes it a pondering search; hardLimit ends a
@@ -58,6 +60,15 @@ extern RootState rootState;
 // return.
 i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, Position* pos,
              i32 showPv, i32 ponderCredit, i32 hardLimit);
+
+// What the search that just returned index gave: its value, depths,
+// nodes and the principal variation of the choice.
+void searchresult(i32 index, SearchResult* result);
+
+// Narrows the choice's range to one exact value at the last finished depth,
+// without a time limit (as the console's value list does), and gives the
+// result with that value and depth.
+void exactchoicevalue(SearchControl* sc, i32 index, SearchResult* result);
 
 // The odd test value in the middle of the range [lower, upper].
 i32 oddmid(i32 lower, i32 upper);

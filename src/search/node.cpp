@@ -226,7 +226,7 @@ i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
                 const Material* child, i32 newDepth, i32 gamma, i32 ply8, i32 side, Position* pos,
                 PieceList* lists, SquareIndexMap* map) {
   const bool fullChild = ply8 < newDepth;
-  if (!fullChild && ply8 >= newDepth + settings.quiescenceDepth) {
+  if (!fullChild && ply8 >= newDepth + searchState.quiescenceDepth) {
     return 2 * childevaluation(childKey, child, pos, lists, side, gamma);
   }
   // Only now is there a child level: a node at the deepest ply has none.
@@ -299,8 +299,8 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
       false};
   HashKey childKey = *node->key;
   Material child = *node->material;
-  const i32 entryClock = game.halfmoveClock;
-  game.halfmoveClock = clockaftermove(pos, side, move, entryClock);
+  const i32 entryClock = searchState.history.halfmoveClock;
+  searchState.history.halfmoveClock = clockaftermove(pos, side, move, entryClock);
   const bool quickMove = shortcutmove(pos, side, move) != 0;
   MoveUndo undo;
   playmove(move, side, &childKey, &child, pos, node->lists, node->map, &undo);
@@ -320,7 +320,7 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
     }
   }
   takeback(move, side, pos, node->lists, node->map, &undo);
-  game.halfmoveClock = entryClock;
+  searchState.history.halfmoveClock = entryClock;
   return legal;
 }
 
@@ -329,10 +329,11 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
                Position* pos, PieceList* lists, SquareIndexMap* map) {
   // Count and poll, then the draws by rule.
   if (countandpoll(sc)) return 0;
-  if (game.halfmoveClock > fiftyMoveLimit) return drawScore;
+  if (searchState.history.halfmoveClock > fiftyMoveLimit) return drawScore;
   if (lacksmatingmaterial(material, lists)) return drawScore;
   const i32 repeated =
-      searchrepetitions(game.keyHistory, game.keyHistoryCount, game.halfmoveClock, key);
+      searchrepetitions(searchState.history.keyHistory, searchState.history.keyHistoryCount,
+                        searchState.history.halfmoveClock, key);
   if (repeated >= 2) return drawScore;
 
   // The tables, then the order of the moves.
@@ -360,7 +361,7 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
                  side, quiescence, 0,        pos,   lists, map};
   if (!quiescence)
     node.staticEval = 2 * side * evaluate(key, material, pos, lists, side, side * gamma);
-  game.keyHistory[++game.keyHistoryCount] = *key;
+  searchState.history.keyHistory[++searchState.history.keyHistoryCount] = *key;
   i32 best = -none;
   i32 bestIndex = -1;
   for (i32 i = 0; searchRunning == 1 && i <= lastIndex && best < gamma; ++i) {
@@ -372,7 +373,7 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
       bestIndex = index;
     }
   }
-  --game.keyHistoryCount;
+  --searchState.history.keyHistoryCount;
   if (searchRunning == 0) return 0;
 
   // No move, the stored bounds, history and the store.
@@ -423,21 +424,22 @@ i32 searchnode(SearchControl* sc, const HashKey* key, i32 depth, const Material*
 #ifndef NDEBUG
   assert((gamma & 1) != 0);
   assert(ply8 >= onePly && ply8 / onePly <= maxSearchPly);
-  assert(depth <= maxNodeDepth && settings.quiescenceDepth <= maxQuiescenceDepth);
+  assert(depth <= maxNodeDepth && searchState.quiescenceDepth <= maxQuiescenceDepth);
   assert(lastIndex < moveListCapacity);
-  assert(game.keyHistoryCount + 1 < keyHistoryCapacity);
+  assert(searchState.history.keyHistoryCount + 1 < keyHistoryCapacity);
   // The move that led here was legal, and a side not flagged in check is not.
   assert(safesquare(pos, -side, -1, 0) == 1);
   assert(inCheck == inCheckFlag || safesquare(pos, side, -1, 0) == 1);
-  const NodeEntryState entry{*pos, *lists, *map, game.keyHistoryCount, game.halfmoveClock};
+  const NodeEntryState entry{*pos, *lists, *map, searchState.history.keyHistoryCount,
+                             searchState.history.halfmoveClock};
 #endif
   const i32 result = searchbody(sc, key, depth, material, gamma, ply8, inCheck, side, moves,
                                 lastIndex, pos, lists, map);
 #ifndef NDEBUG
   assert((result & 1) == 0);
   assert(*pos == entry.pos && *lists == entry.lists && samemap(pos, map, &entry.map));
-  assert(game.keyHistoryCount == entry.keyHistoryCount);
-  assert(game.halfmoveClock == entry.halfmoveClock);
+  assert(searchState.history.keyHistoryCount == entry.keyHistoryCount);
+  assert(searchState.history.halfmoveClock == entry.halfmoveClock);
 #endif
   return result;
 }

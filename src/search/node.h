@@ -7,7 +7,7 @@
 
 #include "position/drawrules.h"
 #include "position/position.h"
-#include "search/shared.h"
+#include "search/request.h"
 #include "search/search.h"
 #include "search/tables.h"
 
@@ -17,8 +17,6 @@ namespace talvik {
 // distance ply8 scores ply8 - mateScore.
 constexpr i32 matedScore = -mateScore;
 
-// Depths, in eighths of a ply.
-constexpr i32 onePly = 8;
 constexpr i32 maxIterationDepth = maxDepthEighths;  // the deepest root iteration
 
 // The working storage of one recursion level, preallocated: the node's
@@ -29,9 +27,13 @@ struct SearchPly {
 };
 
 // What the node search shares with the driver besides the counters: the
-// depth of the running iteration and one working level per ply of the path.
+// depth of the running iteration, the capture search's depth, the search's
+// own copy of the game history (extended along the path) and one working
+// level per ply of the path.
 struct SearchState {
   i32 iterationDepth;
+  i32 quiescenceDepth;
+  GameHistory history;
   SearchPly ply[maxSearchPly + 1];
 };
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "eval/eval.h"
-#include "search/shared.h"
 #include "search/node.h"
 #include "search/tables.h"
 
@@ -20,9 +19,6 @@ constexpr i32 bareColumns = 8;    // bare move texts per line after them
 constexpr i32 refineTries = 20;
 constexpr i32 pvDepth = maxDepthEighths;  // eighths of a ply the walk may follow
 constexpr i32 thinkingScale = 20;         // search units per printed unit
-// UCI mode: a pawn is 100 in the info lines' scores (2000 search units).
-constexpr i32 uciScoreScale = 20;
-constexpr long long millisPerSecond = 1000;
 
 void moveof(const Move* move, char* text) {
   movetext(move->fromFile, move->fromRank, move->toFile, move->toRank, move->promotion, text);
@@ -63,8 +59,7 @@ bool islegal(const TableEntry* entry, Position* pos, i32 side, MoveList* list, M
 // Narrows the range of the listed move m with up to refineTries searches,
 // without a time limit.
 void refine(RootState* root, i32 m) {
-  const i32 savedBudget = settings.moveTimeBudget;
-  settings.moveTimeBudget = 0;
+  root->sc->refining = 1;
   RootEntry* entry = &root->entry[m];
   RootChild child;
   enterrootmove(root, m, &child);
@@ -81,7 +76,7 @@ void refine(RootState* root, i32 m) {
     if (searchRunning == 0) break;
   }
   leaverootmove(root, m, &child);
-  settings.moveTimeBudget = savedBudget;
+  root->sc->refining = 0;
 }
 
 void printpv(RootState* root, i32 m) {
@@ -140,8 +135,9 @@ void printthinking(const RootState* root) {
 
 void printendline(const RootState* root) {
   const long elapsed = elapsedtime(root->sc);
+  const i32 budget = root->sc->request->moveTimeBudget;
   if (searchRunning == 0) {
-    if (settings.moveTimeBudget > 0 && elapsed >= settings.moveTimeBudget) {
+    if (budget > 0 && elapsed >= budget) {
       std::printf("time over\n");
     }
     std::printf("iteration interrupted - ");
@@ -152,41 +148,45 @@ void printendline(const RootState* root) {
               static_cast<long>(nodeCounter.nodeCount));
 }
 
-// UCI mode's score: centipawns, or mate in moves (negative when the side
-// to move is mated), from the distance in eighths of a ply that a mate
-// score carries.
-void printuciscore(i32 value) {
-  if (value > mateScore - mateWindow) {
-    const long plies = (mateScore - value) / onePly;
-    std::printf("score mate %ld", (plies + 1) / 2);
-  } else if (value < -(mateScore - mateWindow)) {
-    const long plies = (mateScore + value) / onePly;
-    std::printf("score mate %ld", -(plies / 2));
+void printconsoleiteration(RootState* root) {
+  if (root->pondering != 0) {
+    char text[6];
+    moveof(&(*root->moves)[root->choice], text);
+    std::printf("best move: %s=[% 7ld .. ?]\n", text, static_cast<long>(root->choiceValue / 2));
   } else {
-    std::printf("score cp %ld", static_cast<long>(value / uciScoreScale));
+    printrangelist(root);
   }
+  printendline(root);
 }
 
-// UCI mode's report of an iteration: depth, the chosen move's proven bound,
-// nodes, speed and time (milliseconds since go, pondering included), and
-// the principal variation.
-void printuciiteration(RootState* root) {
-  const long long nodes = static_cast<u32>(nodeCounter.nodeCount);
-  const long long time = elapsedtime(root->sc);
-  const long long nps = nodes * millisPerSecond / (time > 0 ? time : 1);
+ValueBound boundof(const RootEntry& entry) {
+  if (entry.lowerProven != 0 && entry.upperProven != 0 && entry.lower >= entry.upper) {
+    return ValueBound::exact;
+  }
+  return ValueBound::lower;
+}
+
+// Hands the iteration to whoever started the search.
+void reporttocaller(RootState* root) {
   char pv[pvTextSize];
-  ucipvtext(root, root->choice, pv);
-  std::printf("info depth %ld ", static_cast<long>(searchState.iterationDepth / onePly + 1));
-  printuciscore(root->entry[root->choice].lower);
-  std::printf(" nodes %lld nps %lld time %lld pv %s\n", nodes, nps, time, pv);
-  std::fflush(stdout);
+  pvwords(root, root->choice, pv);
+  const RootEntry& entry = root->entry[root->choice];
+  const IterationReport report{searchState.iterationDepth / onePly + 1,
+                               entry.lower,
+                               boundof(entry),
+                               static_cast<u32>(nodeCounter.nodeCount),
+                               elapsedtime(root->sc),
+                               root->choice,
+                               searchRunning == 1 ? 1 : 0,
+                               pv};
+  root->sc->report(root->sc, &report);
 }
 
 }  // namespace
 
 void refinerootmove(RootState* root, i32 m) { refine(root, m); }
 
-void ucipvtext(RootState* root, i32 m, char* text) {
+void pvwords(RootState* root, i32 m, char* text) {
   const Move* move = &(*root->moves)[m];
   HashKey childKey = root->key;
   Material child = root->material;
@@ -221,9 +221,9 @@ void printstaticlist(const RootState* root) {
     std::printf("%s=% 7ld%s", text, static_cast<long>(root->entry[m].staticValue / 2),
                 endOfLine ? "\n" : "\t");
   }
-  if (settings.moveTimeBudget > 0) {
-    std::printf("\n- time for this move: %ld sec -\n\n",
-                static_cast<long>(settings.moveTimeBudget));
+  const i32 budget = root->sc->request->moveTimeBudget;
+  if (budget > 0) {
+    std::printf("\n- time for this move: %ld sec -\n\n", static_cast<long>(budget));
   } else {
     std::printf("\n- time for this move: ? sec -\n\n");
   }
@@ -235,23 +235,18 @@ void printiterationstart(i32 iterationDepth) {
 }
 
 void reportiteration(RootState* root) {
-  // UCI mode prints its own line in place of all others.
-  if (settings.uciMode != 0) {
-    printuciiteration(root);
-    return;
+  switch (root->sc->request->output) {
+    case SearchOutput::console:
+      printconsoleiteration(root);
+      break;
+    case SearchOutput::xboard:
+      if (root->showPv != 0) printthinking(root);
+      break;
+    case SearchOutput::uci:
+    case SearchOutput::silent:
+      break;
   }
-  if (settings.xboardMode != 0) {
-    if (root->showPv != 0) printthinking(root);
-    return;
-  }
-  if (root->pondering != 0) {
-    char text[6];
-    moveof(&(*root->moves)[root->choice], text);
-    std::printf("best move: %s=[% 7ld .. ?]\n", text, static_cast<long>(root->choiceValue / 2));
-  } else {
-    printrangelist(root);
-  }
-  printendline(root);
+  if (root->sc->report != nullptr) reporttocaller(root);
 }
 
 void pvwalk(const HashKey* key, Position* pos, PieceList* lists, SquareIndexMap* map, i32 side,

@@ -16,7 +16,7 @@ void printiterationstart(i32 iterationDepth);
 
 // After an iteration: the thinking line, the pondering line or the value-range
 // list (refined, with principal variations, when showPv is set), then the
-// end line.
+// end line, as the output mode has it; then the report call, if any.
 void reportiteration(RootState* root);
 
 // Narrows the range of root move m with up to 20 more tests at the current
@@ -24,9 +24,9 @@ void reportiteration(RootState* root);
 // the console list does for its first eight moves with pv on).
 void refinerootmove(RootState* root, i32 m);
 
-// UCI mode: the principal variation of root move m as coordinate words
-// ("e2e4 e7e5 g1f3"), the move itself first, into text (pvTextSize bytes).
-void ucipvtext(RootState* root, i32 m, char* text);
+// The principal variation of root move m as coordinate words ("e2e4 e7e5
+// g1f3"), the move itself first, into text (pvTextSize bytes).
+void pvwords(RootState* root, i32 m, char* text);
 
 // Appends the principal variation stored in the tables for side at key to
 // text: "-e7e5 -g1f3 ." (each move text carries its fifth character), ending

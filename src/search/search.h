@@ -28,10 +28,13 @@ extern volatile std::sig_atomic_t searchRunning;
 
 namespace talvik {
 
+// Depths count in eighths of a ply: one ply is this many.
+constexpr i32 onePly = 8;
+
 // The deepest depth and quiescence depth a user can set, and the deepest
 // root iteration: 31 plies, 248 eighths of a ply.
 constexpr i32 maxDepthPlies = 31;
-constexpr i32 maxDepthEighths = maxDepthPlies * 8;
+constexpr i32 maxDepthEighths = maxDepthPlies * onePly;
 
 // The deepest path of a search in plies below the root: bounds every per-ply
 // array of the search and the room the key history keeps behind the game.

@@ -41,7 +41,7 @@ struct TimeCase {
   i32 share;
   i32 budget;
   i32 hardLimit;
-  i32 depth;  // depthSetting during the search (24 on entry)
+  i32 depth;  // depthSetting of the search (the setting is 24)
 };
 
 // Move number n = (gamePlies + 2) / 2.
@@ -84,8 +84,8 @@ TEST_P(TimeShare, BudgetLimitAndDepth) {
   }
   EXPECT_EQ(s.moveTimeBudget, c.budget);
   EXPECT_EQ(plan.hardLimit, c.hardLimit);
-  EXPECT_EQ(s.depthSetting, c.depth);
-  EXPECT_EQ(plan.savedDepth, 24);
+  EXPECT_EQ(plan.depth, c.depth);
+  EXPECT_EQ(s.depthSetting, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, TimeShare, ::testing::ValuesIn(timeCases),
@@ -107,12 +107,13 @@ TEST(Clock, ChargesElapsedAndCarriesSurplus) {
   EXPECT_EQ(next.share, 95);
 }
 
-TEST(Clock, BehindTheShareChargesTheTrueShareAndRestoresDepth) {
+TEST(Clock, BehindTheShareChargesTheTrueShareAndKeepsTheDepthSetting) {
   Settings s = defaultclock();
   s.timeSurplus = -70;
   const MoveTime plan = planmovetime(&s, 10);
   ASSERT_EQ(plan.share, -10);
-  ASSERT_EQ(s.depthSetting, 16);
+  ASSERT_EQ(plan.depth, 16);
+  ASSERT_EQ(s.depthSetting, 24);
   chargemovetime(&s, plan, 2);
   EXPECT_EQ(s.timeSurplus, -12);  // from t, not from the one-second budget
   EXPECT_EQ(s.clockLeft, 3593);

@@ -102,10 +102,10 @@ TEST_F(GameEnd, FiftyMovesAtOneHundredPlies) {
   // The clock alone decides: 99 plies without a capture or pawn move are
   // not yet a draw.
   for (int clock : {0, 1, 98, 99}) {
-    game.halfmoveClock = clock;
+    game.history.halfmoveClock = clock;
     EXPECT_EQ(examine(), "") << clock;
   }
-  game.halfmoveClock = 100;
+  game.history.halfmoveClock = 100;
   EXPECT_EQ(examine(), fiftyMovesDraw);
   EXPECT_EQ(game.lastIndex, -1);
 }
@@ -113,7 +113,7 @@ TEST_F(GameEnd, FiftyMovesAtOneHundredPlies) {
 TEST_F(GameEnd, DrawsInXboardModeLeaveTheGameRunning) {
   settings.xboardMode = 1;
   setup("8/8/4k3/8/8/3KB3/8/8 w - -");
-  game.halfmoveClock = 100;
+  game.history.halfmoveClock = 100;
   EXPECT_EQ(examine(),
             "1/2-1/2 {Neither player has mating material}\n"
             "1/2-1/2 {Rule of 50 moves}\n");
@@ -142,7 +142,7 @@ TEST_F(GameEnd, RepetitionForgetsPositionsBeforeAPawnMove) {
     EXPECT_EQ(examine(), "") << move;
     play(move);
   }
-  EXPECT_EQ(game.halfmoveClock, 6);
+  EXPECT_EQ(game.history.halfmoveClock, 6);
 }
 
 TEST_F(GameEnd, TheOtherSideToMoveIsAnotherPosition) {

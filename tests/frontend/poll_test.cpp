@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/clock.h"
 #include "frontend/platform.h"
 #include "scratchfolder.h"
 
@@ -28,13 +29,14 @@ class Poll : public testing::Test {
     inputTest = InputTest{ends[0], inputUndecided, fakereader};
     readerHolds = false;
     settings.inputInterrupts = 0;
-    settings.moveTimeBudget = -1000;
     auto232Mode = 0;
     ASSERT_NE(getcwd(savedFolder, sizeof savedFolder), nullptr);
     folder = makescratchfolder("poll");
     ASSERT_FALSE(folder.empty());
     ASSERT_EQ(chdir(folder.c_str()), 0);
-    control = SearchControl{0, calendarseconds(), pollinput, nullptr};
+    request = SearchRequest{};
+    request.moveTimeBudget = noTimeBudget;
+    control = SearchControl{0, calendarseconds(), pollinput, nullptr, nullptr, &request, 0};
   }
   void TearDown() override {
     std::remove(auto232InputFile);
@@ -62,12 +64,13 @@ class Poll : public testing::Test {
   int ends[2];
   char savedFolder[4096];
   std::string folder;
+  SearchRequest request;
   SearchControl control;
 };
 
 TEST_F(Poll, NothingToReport) {
   settings.inputInterrupts = 1;
-  settings.moveTimeBudget = 10;
+  request.moveTimeBudget = 10;
   auto232Mode = 1;
   EXPECT_EQ(poll(), 0);
 }
@@ -137,11 +140,20 @@ TEST_F(Poll, TimeShare) {
       {0, 1000, 0}, {-1000, 100000, 0}, {55, 40, 0},
   };
   for (const ShareCase& c : cases) {
-    settings.moveTimeBudget = c.budget;
+    request.moveTimeBudget = c.budget;
     control.moveStartTime = calendarseconds() - c.elapsed;
     control.stop = 0;
     EXPECT_EQ(poll(), c.stop) << c.budget << " " << c.elapsed;
   }
+}
+
+TEST_F(Poll, NoTimeShareWhileTheValueListIsRefined) {
+  request.moveTimeBudget = 10;
+  control.moveStartTime = calendarseconds() - 25;
+  control.refining = 1;
+  EXPECT_EQ(poll(), 0);
+  control.refining = 0;
+  EXPECT_EQ(poll(), 1);
 }
 
 TEST_F(Poll, NeverClearsAStop) {

@@ -135,7 +135,7 @@ inline void checkposition(const Position& start, i32 side) {
 inline void checkgame(const Game& g) {
   require(g.gamePlies >= 0 && g.gamePlies < maxGamePlies, "plies");
   require(g.gameRecord[g.gamePlies].fromFile == -1, "end mark");
-  require(g.keyHistoryCount == g.gamePlies, "key history");
+  require(g.history.keyHistoryCount == g.gamePlies, "key history");
   require(g.sideToMove == white || g.sideToMove == black, "side to move");
   const char* wrong = "";
   require(positionok(&g.position, &g.lists, &g.map, &g.key, &g.material, &wrong) == 1, wrong);

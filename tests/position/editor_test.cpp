@@ -224,20 +224,20 @@ class FinishEdit : public testing::Test {
 
 TEST_F(FinishEdit, StartsTheGameFromTheEditedPosition) {
   g->gamePlies = 17;
-  g->keyHistoryCount = 17;
-  g->halfmoveClock = 9;
+  g->history.keyHistoryCount = 17;
+  g->history.halfmoveClock = 9;
   Position p = positionfromfen("4k3/8/8/8/8/8/8/R3K2R b KQ -");
   p.at(7, 0) = 0;  // the h1 rook leaves: only the queen-side right stays
   ASSERT_EQ(finishedit(&p, g.get()), 1);
   EXPECT_EQ(g->gamePlies, 0);
   EXPECT_EQ(g->gameRecord[0].fromFile, -1);
-  EXPECT_EQ(g->keyHistoryCount, 0);
-  EXPECT_EQ(g->halfmoveClock, 0);
+  EXPECT_EQ(g->history.keyHistoryCount, 0);
+  EXPECT_EQ(g->history.halfmoveClock, 0);
   EXPECT_EQ(g->sideToMove, black);
   EXPECT_EQ(g->position[slotWhiteCastle], 2);
   EXPECT_EQ(g->editedStart, g->position);
   EXPECT_EQ(g->editedStart.sidetomove(), black);
-  EXPECT_EQ(g->keyHistory[0], computekey(&g->position));
+  EXPECT_EQ(g->history.keyHistory[0], computekey(&g->position));
   const char* what = "";
   EXPECT_EQ(positionok(&g->position, &g->lists, &g->map, &g->key, &g->material, &what), 1) << what;
 }

@@ -67,7 +67,7 @@ void expectsound(const Game& g, const std::string& what) {
   ASSERT_GE(g.gamePlies, 0) << what;
   ASSERT_LE(g.gamePlies, loadPliesLimit) << what;
   EXPECT_EQ(g.gameRecord[g.gamePlies].fromFile, -1) << what;
-  EXPECT_EQ(g.keyHistoryCount, g.gamePlies) << what;
+  EXPECT_EQ(g.history.keyHistoryCount, g.gamePlies) << what;
   EXPECT_TRUE(g.sideToMove == white || g.sideToMove == black) << what;
   const char* wrong = "";
   EXPECT_EQ(positionok(&g.position, &g.lists, &g.map, &g.key, &g.material, &wrong), 1)

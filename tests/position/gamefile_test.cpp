@@ -108,10 +108,10 @@ void expectsamegame(const Game& loaded, const Game& saved) {
   }
   EXPECT_EQ(loaded.position, saved.position);
   EXPECT_EQ(loaded.sideToMove, saved.sideToMove);
-  EXPECT_EQ(loaded.halfmoveClock, saved.halfmoveClock);
-  ASSERT_EQ(loaded.keyHistoryCount, saved.keyHistoryCount);
-  for (i32 k = 0; k <= saved.keyHistoryCount; ++k) {
-    EXPECT_EQ(loaded.keyHistory[k], saved.keyHistory[k]) << k;
+  EXPECT_EQ(loaded.history.halfmoveClock, saved.history.halfmoveClock);
+  ASSERT_EQ(loaded.history.keyHistoryCount, saved.history.keyHistoryCount);
+  for (i32 k = 0; k <= saved.history.keyHistoryCount; ++k) {
+    EXPECT_EQ(loaded.history.keyHistory[k], saved.history.keyHistory[k]) << k;
   }
   EXPECT_EQ(loaded.key, saved.key);
   const char* what = "";
@@ -234,7 +234,7 @@ TEST_P(ForeignPgn, LoadsTheMovesItNames) {
   EXPECT_EQ(recordtexts(*g), c.moves);
   EXPECT_EQ(g->gameRecord[g->gamePlies].fromFile, -1);
   EXPECT_EQ(g->editedStart.sidetomove(), 0);
-  EXPECT_EQ(g->keyHistoryCount, g->gamePlies);
+  EXPECT_EQ(g->history.keyHistoryCount, g->gamePlies);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,8 +296,8 @@ TEST(LoadPgn, StopsAtThePlyLimit) {
     EXPECT_EQ(g->gamePlies, c.loaded) << c.plies;
     EXPECT_EQ(cut, c.cut) << c.plies;
     EXPECT_EQ(g->gameRecord[g->gamePlies].fromFile, -1) << c.plies;
-    EXPECT_EQ(g->keyHistoryCount, g->gamePlies) << c.plies;
-    EXPECT_EQ(g->halfmoveClock, c.loaded) << c.plies;
+    EXPECT_EQ(g->history.keyHistoryCount, g->gamePlies) << c.plies;
+    EXPECT_EQ(g->history.halfmoveClock, c.loaded) << c.plies;
   }
 }
 
@@ -325,9 +325,9 @@ TEST(LoadFen, TheStartPosition) {
   EXPECT_EQ(g->position[slotBlackCastle], 3);
   EXPECT_EQ(g->gamePlies, 0);
   EXPECT_EQ(g->gameRecord[0].fromFile, -1);
-  EXPECT_EQ(g->keyHistory[0], key);
-  EXPECT_EQ(g->keyHistoryCount, 0);
-  EXPECT_EQ(g->halfmoveClock, 0);
+  EXPECT_EQ(g->history.keyHistory[0], key);
+  EXPECT_EQ(g->history.keyHistoryCount, 0);
+  EXPECT_EQ(g->history.halfmoveClock, 0);
   // A loaded position is a start of its own, saved with the comment.
   EXPECT_EQ(g->editedStart, start);
 }

@@ -28,8 +28,15 @@ const std::string endLine = "total time: [0-9]+ sec - #nodes: [0-9]+\n\n";
 class DriverTest : public SearchFixture {
  protected:
   // Runs the driver with its output captured.
-  std::string run(i32 plies, i32 showPv = 0, i32 ponderCredit = 0, i32 hardLimit = -500) {
-    settings.depthSetting = 8 * plies;
+  // The driver tests read the X-/WinBoard thinking line unless they ask for
+  // the console's lines.
+  void SetUp() override {
+    SearchFixture::SetUp();
+    request.output = SearchOutput::xboard;
+  }
+
+  std::string run(i32 plies, i32 showPv = 0, i32 ponderCredit = 0, i32 hardLimit = noHardLimit) {
+    request.depthSetting = onePly * plies;
     ::testing::internal::CaptureStdout();
     chosen = mtdriver(&control, side, &legal, lastIndex, &pos, showPv, ponderCredit, hardLimit);
     return ::testing::internal::GetCapturedStdout();
@@ -73,7 +80,7 @@ TEST(OddMidpoint, IsOddAndRoundsTowardTheMiddle) {
 }
 
 TEST_F(DriverTest, ConsoleDepthTwoFromTheStart) {
-  settings.xboardMode = 0;
+  request.output = SearchOutput::console;
   setup(startFen);
   const std::string out = run(2);
   std::string pattern = staticlistpattern(20, "\\?") + "new iteration with depth 2\n" +
@@ -100,7 +107,7 @@ TEST_F(DriverTest, ConsoleDepthTwoFromTheStart) {
 }
 
 TEST_F(DriverTest, StaticListIsInDescendingOrder) {
-  settings.xboardMode = 0;
+  request.output = SearchOutput::console;
   setup("r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3");
   const std::string out = run(1);
   const std::regex entry(movePattern + "=(" + value + ")");
@@ -118,7 +125,7 @@ TEST_F(DriverTest, StaticListIsInDescendingOrder) {
 }
 
 TEST_F(DriverTest, OneLegalMoveIsPlayedWithoutASearch) {
-  settings.xboardMode = 0;
+  request.output = SearchOutput::console;
   setup("7k/8/8/8/8/8/r7/K1r5 w - - 0 1");  // in check: only Kxa2
   ASSERT_EQ(lastIndex, 0);
   const std::string out = run(3);
@@ -160,7 +167,7 @@ TEST_F(DriverTest, ChecksByCastlingAndEnPassantReachTheReplies) {
 }
 
 TEST_F(DriverTest, PrincipalVariationsFollowTheRefinedRanges) {
-  settings.xboardMode = 0;
+  request.output = SearchOutput::console;
   setup(startFen);
   const std::string out = run(2, 1);
   const std::regex line(movePattern + "=\\[" + value + "([ ?])\\.\\." + value +
@@ -186,8 +193,8 @@ void stopafter(SearchControl* sc) {
 }
 
 TEST_F(DriverTest, PonderingPrintsItsBestMoveAndKeepsTheAge) {
-  settings.xboardMode = 0;
-  settings.moveTimeBudget = 0;
+  request.output = SearchOutput::console;
+  request.moveTimeBudget = 0;
   setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   transpositionTables.searchAge = 0;
   control.poll = stopafter;
@@ -200,7 +207,7 @@ TEST_F(DriverTest, PonderingPrintsItsBestMoveAndKeepsTheAge) {
                                "iteration interrupted - " + endLine))
       << out;
 
-  settings.moveTimeBudget = -1000;
+  request.moveTimeBudget = noTimeBudget;
   run(2);
   EXPECT_EQ(transpositionTables.searchAge, 1);
 }
@@ -237,8 +244,8 @@ TEST_F(DriverTest, AnIterationCutShortReportsTheBoundAsItStands) {
 }
 
 TEST_F(DriverTest, TheTimeShareStopsTheSearch) {
-  settings.xboardMode = 0;
-  settings.moveTimeBudget = 1;
+  request.output = SearchOutput::console;
+  request.moveTimeBudget = 1;
   settings.inputInterrupts = 0;
   auto232Mode = 0;
   control.poll = pollinput;
@@ -261,8 +268,8 @@ i32 countof(const std::string& text, const std::string& part) {
 // 100 of budget, the quarter (50) is used up at once and the whole (200) is
 // not.
 TEST_F(DriverTest, BeyondTheMinimumDepthASoundChoiceGetsAQuarterOfTheTime) {
-  settings.xboardMode = 0;
-  settings.moveTimeBudget = 100;
+  request.output = SearchOutput::console;
+  request.moveTimeBudget = 100;
   control.poll = stopafter;
   pollsLeft = 30;
   setup(startFen);
@@ -281,8 +288,8 @@ TEST_F(DriverTest, BeyondTheMinimumDepthASoundChoiceGetsAQuarterOfTheTime) {
 }
 
 TEST_F(DriverTest, AStableChoiceEndsTheSearchAtTheHardLimit) {
-  settings.xboardMode = 0;
-  settings.moveTimeBudget = 100;
+  request.output = SearchOutput::console;
+  request.moveTimeBudget = 100;
   setup("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
   const std::string out = run(1, 0, 0, 0);
   EXPECT_EQ(text(legal[chosen]), "e4d5");
@@ -294,8 +301,8 @@ TEST_F(DriverTest, AStableChoiceEndsTheSearchAtTheHardLimit) {
 }
 
 TEST_F(DriverTest, AMissingBookIsReportedAndTheDriverSearches) {
-  settings.xboardMode = 0;
-  settings.bookEnabled = 1;
+  request.output = SearchOutput::console;
+  request.bookEnabled = 1;
   const std::filesystem::path home = std::filesystem::current_path();
   const std::filesystem::path scratch = makescratchfolder("nobook");
   ASSERT_FALSE(scratch.empty());

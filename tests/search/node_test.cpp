@@ -36,8 +36,8 @@ TEST_F(NodeSearchTest, DrawsByRuleAnswerAtOnce) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    game.halfmoveClock = c.clock;
-    game.keyHistoryCount = c.clock;  // the clock never exceeds the history
+    searchState.history.halfmoveClock = c.clock;
+    searchState.history.keyHistoryCount = c.clock;  // the clock never exceeds the history
     nodeCounter.nodeCount = 0;
     EXPECT_EQ(search(24, 1), 0) << c.why;
     EXPECT_EQ(nodeCounter.nodeCount, 1) << c.why;
@@ -55,16 +55,16 @@ TEST_F(NodeSearchTest, ThirdOccurrenceDrawsAndSecondIsSearchedWithoutStore) {
   setup(whiteQueenUp);
   // The history holds the node's position at the same side to move two and
   // four plies back.
-  game.keyHistoryCount = 4;
-  game.halfmoveClock = 4;
-  for (i32 i = 0; i <= 4; ++i) game.keyHistory[i] = HashKey{0x1234u + i, 0x5678u};
-  game.keyHistory[1] = key;
-  game.keyHistory[3] = key;
+  searchState.history.keyHistoryCount = 4;
+  searchState.history.halfmoveClock = 4;
+  for (i32 i = 0; i <= 4; ++i) searchState.history.keyHistory[i] = HashKey{0x1234u + i, 0x5678u};
+  searchState.history.keyHistory[1] = key;
+  searchState.history.keyHistory[3] = key;
   nodeCounter.nodeCount = 0;
   EXPECT_EQ(search(16, 1), 0);
   EXPECT_EQ(nodeCounter.nodeCount, 1);
 
-  game.keyHistory[1] = HashKey{1, 1};
+  searchState.history.keyHistory[1] = HashKey{1, 1};
   const std::size_t index = tableindex(&key, transpositionTables.hashBits);
   transpositionTables.lowerBoundTable[index].remainingDepth = 40;
   transpositionTables.upperBoundTable[index].remainingDepth = 40;
@@ -150,7 +150,7 @@ TEST_F(NodeSearchTest, ACheckBeyondTheHorizonIsAnsweredWithAllRepliesWithinTheQu
   for (const Case c : {Case{24, true}, Case{16, false}}) {
     flushtables();
     setup("3r2k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    settings.quiescenceDepth = c.quiescenceDepth;
+    searchState.quiescenceDepth = c.quiescenceDepth;
     searchState.iterationDepth = 8;
     MoveList* moves = plymoves(24);
     const i32 last = genmoves(side, moves, &pos, &lists, -1);
@@ -173,8 +173,8 @@ void stopafterpolls(SearchControl* sc) {
 
 TEST_F(NodeSearchTest, StopRequestUnwindsAndRestoresEverything) {
   setup("r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
-  game.keyHistoryCount = 3;
-  game.halfmoveClock = 3;
+  searchState.history.keyHistoryCount = 3;
+  searchState.history.halfmoveClock = 3;
   const Position before = pos;
   const PieceList listsBefore = lists;
   control.poll = stopafterpolls;
@@ -184,8 +184,8 @@ TEST_F(NodeSearchTest, StopRequestUnwindsAndRestoresEverything) {
   EXPECT_EQ(control.stop, 1);
   EXPECT_EQ(pos, before);
   EXPECT_EQ(lists, listsBefore);
-  EXPECT_EQ(game.keyHistoryCount, 3);
-  EXPECT_EQ(game.halfmoveClock, 3);
+  EXPECT_EQ(searchState.history.keyHistoryCount, 3);
+  EXPECT_EQ(searchState.history.halfmoveClock, 3);
 }
 
 TEST_F(NodeSearchTest, ScoresAreEvenAndBoundTheTestValue) {
@@ -247,15 +247,15 @@ TEST_F(NodeSearchTest, SearchesLeaveTheGameAsTheyFoundIt) {
   for (const EpdCase& c : readepd(std::string(TALVIK_TEST_DATA) + "/bratko-kopec.epd")) {
     flushtables();
     setup(c.fen.c_str());
-    game.keyHistoryCount = 6;
-    game.halfmoveClock = 5;
-    for (i32 i = 0; i < 6; ++i) game.keyHistory[i] = HashKey{static_cast<u32>(i), 7u};
-    game.keyHistory[6] = key;
+    game.history.keyHistoryCount = 6;
+    game.history.halfmoveClock = 5;
+    for (i32 i = 0; i < 6; ++i) game.history.keyHistory[i] = HashKey{static_cast<u32>(i), 7u};
+    game.history.keyHistory[6] = key;
     const Position before = pos;
     choose(3);
     EXPECT_EQ(pos, before) << c.id;
-    EXPECT_EQ(game.keyHistoryCount, 6) << c.id;
-    EXPECT_EQ(game.halfmoveClock, 5) << c.id;
+    EXPECT_EQ(searchState.history.keyHistoryCount, 6) << c.id;
+    EXPECT_EQ(searchState.history.halfmoveClock, 5) << c.id;
   }
 }
 

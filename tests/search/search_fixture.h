@@ -13,7 +13,9 @@
 
 #include "eval/eval.h"
 #include "fenboard.h"
+#include "frontend/clock.h"
 #include "frontend/frontend.h"
+#include "frontend/options.h"
 #include "position/position.h"
 #include "search/driver.h"
 #include "search/history.h"
@@ -34,33 +36,41 @@ class SearchFixture : public ::testing::Test, protected Board {
     fillmaterialtable();
     ASSERT_EQ(allocatetables(&transpositionTables, fixtureHashBits, physicalmemory()), 1);
     flushtables();
-    settings.xboardMode = 1;  // the driver prints nothing unless showPv
-    settings.showPv = 0;
-    settings.bookEnabled = 0;
-    settings.moveTimeBudget = -1000;
-    settings.depthSetting = 24;
-    settings.quiescenceDepth = 48;
     settings.inputInterrupts = 0;
-    control = SearchControl{0, std::time(nullptr), quietpoll, nullptr};
+    request = SearchRequest{defaultDepthSetting,
+                            defaultQuiescenceDepth,
+                            noTimeBudget,
+                            0,
+                            SearchOutput::silent,
+                            0,
+                            0,
+                            noHardLimit,
+                            onePly,
+                            &game.history};
+    control = SearchControl{0, std::time(nullptr), quietpoll, nullptr, nullptr, &request, 0};
+    searchState.quiescenceDepth = request.quiescenceDepth;
     searchRunning = 1;
   }
 
   void TearDown() override { releasetables(&transpositionTables); }
 
-  // Reads the position into the board, with the game's key history.
+  // Reads the position into the board, with the game's key history (the
+  // driver's request reads it) and the search's own copy of it (a direct
+  // call of searchnode reads that).
   void setup(const char* fen) {
     const char* whatIsWrong = nullptr;
     ASSERT_EQ(readboard(fen, this, &whatIsWrong), 1) << fen;
-    game.keyHistory[0] = key;
-    game.keyHistoryCount = 0;
-    game.halfmoveClock = 0;
+    game.history.keyHistory[0] = key;
+    game.history.keyHistoryCount = 0;
+    game.history.halfmoveClock = 0;
+    searchState.history = game.history;
     lastIndex = legalmoves(side, &legal, &pos, 0);
   }
 
   // The driver's choice at the given depth in plies, without a clock.
   Move choose(i32 plies) {
-    settings.depthSetting = 8 * plies;
-    const i32 index = mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, -500);
+    request.depthSetting = onePly * plies;
+    const i32 index = mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, noHardLimit);
     return legal[index];
   }
 
@@ -68,7 +78,7 @@ class SearchFixture : public ::testing::Test, protected Board {
   // all moves at the given depth (eighths) and distance.
   i32 search(i32 depth, i32 gamma, i32 ply8 = 8) {
     searchState.iterationDepth = depth;
-    searchCounters.pollCountdown = 1000;
+    searchCounters.pollCountdown = pollInterval;
     MoveList* moves = plymoves(ply8);
     const i32 last = genmoves(side, moves, &pos, &lists, 0);
     const i32 inCheck = safesquare(&pos, side, -1, 0) == 0 ? 2 : 0;
@@ -76,6 +86,7 @@ class SearchFixture : public ::testing::Test, protected Board {
                       &pos, &lists, &map);
   }
 
+  SearchRequest request{};
   SearchControl control{};
   MoveList legal{};
   i32 lastIndex = -1;

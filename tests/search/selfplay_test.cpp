@@ -18,10 +18,10 @@ enum class GameEnd { mate, stalemate, repetition, material, fiftyMoves, tooLong 
 class SelfPlayTest : public SearchFixture {
  protected:
   bool repeatedthrice() const {
-    const i32 k = game.keyHistoryCount;
+    const i32 k = game.history.keyHistoryCount;
     i32 count = 0;
-    for (i32 j = k - (game.halfmoveClock & ~1); j <= k - 2 && count < 2; j += 2) {
-      if (game.keyHistory[j] == game.keyHistory[k]) ++count;
+    for (i32 j = k - (game.history.halfmoveClock & ~1); j <= k - 2 && count < 2; j += 2) {
+      if (game.history.keyHistory[j] == game.history.keyHistory[k]) ++count;
     }
     return count == 2;
   }
@@ -44,12 +44,14 @@ class SelfPlayTest : public SearchFixture {
   }
 
   void play(const Move& move) {
-    game.keyHistory[game.keyHistoryCount + 1] = game.keyHistory[game.keyHistoryCount];
-    ++game.keyHistoryCount;
-    game.halfmoveClock = clockaftermove(&pos, side, &move, game.halfmoveClock);
+    game.history.keyHistory[game.history.keyHistoryCount + 1] =
+        game.history.keyHistory[game.history.keyHistoryCount];
+    ++game.history.keyHistoryCount;
+    game.history.halfmoveClock = clockaftermove(&pos, side, &move, game.history.halfmoveClock);
     i32 entry = 0;
-    makemove(&game.keyHistory[game.keyHistoryCount], side, &pos, &lists, &map, move.fromFile,
-             move.fromRank, move.toFile, move.toRank, move.promotion, &material, &entry);
+    makemove(&game.history.keyHistory[game.history.keyHistoryCount], side, &pos, &lists, &map,
+             move.fromFile, move.fromRank, move.toFile, move.toRank, move.promotion, &material,
+             &entry);
     side = -side;
   }
 
@@ -61,18 +63,19 @@ class SelfPlayTest : public SearchFixture {
         return safesquare(&pos, side, -1, 0) == 0 ? GameEnd::mate : GameEnd::stalemate;
       if (repeatedthrice()) return GameEnd::repetition;
       if (nomatingmaterial()) return GameEnd::material;
-      if (game.halfmoveClock > 99) return GameEnd::fiftyMoves;
+      if (game.history.halfmoveClock > 99) return GameEnd::fiftyMoves;
       const Position before = pos;
-      settings.depthSetting = 8 * plies;
-      const i32 index = mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, -500);
+      request.depthSetting = onePly * plies;
+      const i32 index = mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, noHardLimit);
       EXPECT_EQ(pos, before);
       EXPECT_TRUE(index >= 0 && index <= lastIndex) << index;
       if (index < 0 || index > lastIndex) return GameEnd::tooLong;
       play(legal[index]);
       const char* whatIsWrong = "";
-      EXPECT_EQ(positionok(&pos, &lists, &map, &game.keyHistory[game.keyHistoryCount], &material,
-                           &whatIsWrong),
-                1)
+      EXPECT_EQ(
+          positionok(&pos, &lists, &map, &game.history.keyHistory[game.history.keyHistoryCount],
+                     &material, &whatIsWrong),
+          1)
           << whatIsWrong << " after ply " << ply << " of " << fen;
     }
     return GameEnd::tooLong;

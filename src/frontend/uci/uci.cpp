@@ -29,17 +29,17 @@ void printidentity() {
   std::printf("uciok\n");
 }
 
-// The settings and the control record as UCI mode uses them: the driver
-// quiet apart from its info lines, no pondering of the program's own, the
+// The settings and the control record as UCI mode uses them: the search
+// reports each iteration for its info line, no pondering of the program's own, the
 // millisecond clock and the line-reading poll routine.
 void startucimode() {
   settings.uciMode = 1;
-  settings.xboardMode = 1;
   settings.showPv = 0;
   settings.ponderMode = 0;
   settings.inputInterrupts = 0;
   searchControl.poll = ucipoll;
   searchControl.clock = monotonicmillis;
+  searchControl.report = ucireport;
   uciState = UciState{};
   uciState.pollGap = uciFirstPollGapMs;
   startucilines(inputReader.descriptor);

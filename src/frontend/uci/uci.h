@@ -33,6 +33,7 @@ struct UciState {
   // What ponderhit turns the ponder search into.
   i32 plannedBudget;
   i32 plannedDepth;
+  i32 plannedStatic;  // the clock left no time for a search
   // The longest time between two polls (or from go to the first poll) of
   // the last search that polled, and of the running search so far.
   std::int64_t pollGap;
@@ -63,6 +64,8 @@ void newucigame();
 void ucicommandposition(UciWords* words);
 void ucicommandgo(UciWords* words);
 void ucipoll(SearchControl* control);
+// The info line of an iteration (ucireport.cpp).
+void ucireport(SearchControl* control, const IterationReport* report);
 void printucioptions();
 void ucicommandsetoption(UciWords* words);
 

@@ -53,7 +53,7 @@ void record(Game* g, const Move& move) {
 // A full record starts again from the position after the last capture or
 // pawn move, or keptPlies before the end when that is further back.
 void rebase(Game* g) {
-  const i32 keep = g->halfmoveClock < keptPlies ? g->halfmoveClock : keptPlies;
+  const i32 keep = g->history.halfmoveClock < keptPlies ? g->history.halfmoveClock : keptPlies;
   const i32 cut = g->gamePlies - keep;
   const bool edited = g->editedStart.sidetomove() != 0;
   Position start;

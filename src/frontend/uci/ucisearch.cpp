@@ -10,21 +10,20 @@
 #include "frontend/uci/uci.h"
 #include "frontend/uci/ucilines.h"
 #include "frontend/uci/ucitime.h"
+#include "frontend/searchrun.h"
 #include "search/driver.h"
-#include "search/output.h"
-#include "search/search.h"
+#include "search/node.h"
 
 namespace talvik {
 
 namespace {
 
-// The hard limit the console's clock gives a search without time control.
-constexpr i32 noHardLimit = noTimeBudget / 2;
 // A search without a clock or a depth runs to the deepest iteration.
 constexpr i32 deepestSetting = maxDepthEighths;
 constexpr i32 unlimitedBudget = 0;
-// The depth setting with which the driver plays its statically best move.
-constexpr i32 staticMoveSetting = 8;
+// The depth setting with which the driver plays its statically best move
+// (without a clock): one ply.
+constexpr i32 staticMoveSetting = onePly;
 constexpr std::int64_t maxNodeLimit = 2147483647;
 constexpr i32 quotedWordLimit = 40;
 
@@ -166,25 +165,30 @@ struct SearchPlan {
   i32 budget;
   i32 hardLimit;
   i32 depthSetting;
+  i32 firstIteration;  // 0 for go depth 1, which searches one ply
+  i32 staticMove;      // 1: the clock is too short for a search
 };
 
 SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
-  if (go.depth > 0) return {noTimeBudget, noHardLimit, static_cast<i32>(go.depth) * onePly};
+  if (go.depth > 0) {
+    const i32 depth = static_cast<i32>(go.depth) * onePly;
+    return {noTimeBudget, noHardLimit, depth, depth == onePly ? 0 : onePly, 0};
+  }
   const i32 side = sideindex(game.sideToMove);
   UciMoveTime time = {unlimitedBudget, unlimitedBudget, 0};
   if (go.moveTime > 0) {
     time = fixedmovetime(go.moveTime);
   } else if (go.time[side] >= 0) {
     time = clockmovetime(go.time[side], go.increment[side], go.movesToGo, uciState.pollGap);
-    if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting};
+    if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting, onePly, 1};
   } else {
     if (go.time[1 - side] >= 0) {
       ucinote("go: no %s for the side to move; searching without a clock",
               side == 1 ? "wtime" : "btime");
     }
-    return {unlimitedBudget, unlimitedBudget, deepestSetting};
+    return {unlimitedBudget, unlimitedBudget, deepestSetting, onePly, 0};
   }
-  return {time.share, time.hardLimit, normalDepth};
+  return {time.share, time.hardLimit, normalDepth, onePly, 0};
 }
 
 // The book is read from the working folder (or the installed copy); without
@@ -219,10 +223,11 @@ bool urgentline(const char* line) {
     const i32 budget = uciState.plannedBudget;
     const long long spent = monotonicmillis() - searchControl.moveStartTime;
     const long long total = budget > 0 ? budget + spent : budget;
-    settings.moveTimeBudget = static_cast<i32>(total < INT32_MAX ? total : INT32_MAX);
-    settings.depthSetting = uciState.plannedDepth;
+    SearchRequest* request = searchControl.request;
+    request->moveTimeBudget = static_cast<i32>(total < INT32_MAX ? total : INT32_MAX);
+    request->depthSetting = uciState.plannedDepth;
     // A clock too short for a search: the best move so far, at once.
-    if (uciState.plannedDepth == staticMoveSetting) uciState.stopRequested = 1;
+    if (uciState.plannedStatic != 0) uciState.stopRequested = 1;
   } else {
     return false;
   }
@@ -260,9 +265,9 @@ void waitforstop() {
   }
 }
 
-void printbestmove(i32 rootIndex) {
+void printbestmove(const SearchResult& result) {
   char pv[pvTextSize];
-  ucipvtext(&rootState, rootIndex, pv);
+  std::snprintf(pv, sizeof pv, "%s", result.pv);
   char* ponder = pv;
   while (*ponder != '\0' && *ponder != ' ') ponder++;
   if (*ponder == ' ') {
@@ -293,7 +298,8 @@ void ucipoll(SearchControl* control) {
   // since the next one may come a whole poll gap later.
   const std::int64_t gap =
       uciState.pollGap > uciState.searchPollGap ? uciState.pollGap : uciState.searchPollGap;
-  if (settings.moveTimeBudget > 0 && elapsedtime(control) + gap >= settings.moveTimeBudget) {
+  const i32 budget = searchbudget(control);
+  if (budget > 0 && elapsedtime(control) + gap >= budget) {
     control->stop = 1;
   }
   const std::int64_t nodes = static_cast<u32>(nodeCounter.nodeCount);
@@ -307,9 +313,7 @@ void ucicommandgo(UciWords* words) {
     std::fflush(stdout);
     return;
   }
-  const i32 normalDepth = settings.depthSetting;
-  const i32 ownBook = settings.bookEnabled;
-  const SearchPlan plan = plansearch(go, normalDepth);
+  const SearchPlan plan = plansearch(go, settings.depthSetting);
   uciState.stopRequested = 0;
   // The lines that came behind this go were kept for it: look at them anew.
   uciState.goKept = 0;
@@ -319,25 +323,26 @@ void ucicommandgo(UciWords* words) {
   uciState.nodeLimit = go.nodes > 0 ? go.nodes : 0;
   uciState.plannedBudget = plan.budget;
   uciState.plannedDepth = plan.depthSetting;
-  settings.moveTimeBudget = go.ponder ? unlimitedBudget : plan.budget;
-  settings.depthSetting = go.ponder ? deepestSetting : plan.depthSetting;
-  if (settings.bookEnabled != 0 && !bookreadable()) {
+  uciState.plannedStatic = plan.staticMove;
+  SearchRequest request = settingsrequest(settings, game, plan.hardLimit);
+  request.moveTimeBudget = go.ponder ? unlimitedBudget : plan.budget;
+  request.depthSetting = go.ponder ? deepestSetting : plan.depthSetting;
+  request.firstIteration = plan.firstIteration;
+  request.showPv = 0;
+  request.ponderCredit = 0;
+  if (request.bookEnabled != 0 && !bookreadable()) {
     if (uciState.bookNoted == 0) ucinote("no opening book openings.dat in the working folder");
     uciState.bookNoted = 1;
-    settings.bookEnabled = 0;
+    request.bookEnabled = 0;
   }
-  std::fflush(stdout);
-  searchControl.moveStartTime = monotonicmillis();
-  searchControl.stop = 0;
-  uciState.lastPoll = searchControl.moveStartTime;
+  uciState.lastPoll = monotonicmillis();
   uciState.searchPollGap = 0;
-  const i32 chosen = mtdriver(&searchControl, game.sideToMove, &rootMoves.moves,
-                              rootMoves.lastIndex, &game.position, 0, 0, plan.hardLimit);
+  const SearchResult result = runsearch(
+      &searchControl, &request,
+      SearchRoot{&game.position, game.sideToMove, &rootMoves.moves, rootMoves.lastIndex});
   if (uciState.searchPollGap > 0) uciState.pollGap = uciState.searchPollGap;
   waitforstop();
-  printbestmove(chosen);
-  settings.depthSetting = normalDepth;
-  settings.bookEnabled = ownBook;
+  printbestmove(result);
   uciState.pondering = 0;
   uciState.infinite = 0;
 }

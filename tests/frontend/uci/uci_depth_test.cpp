@@ -121,5 +121,27 @@ TEST(UciDepth, GoDepthSearchesAsTheConsoleWithoutTimeControl) {
   }
 }
 
+// go depth 1 searches one ply and reports it, where the console's se(t) 1
+// plays the statically best move; go depth 2 is the first iteration of a
+// deeper search.
+TEST(UciDepth, GoDepthOneSearchesOnePlyAndReportsIt) {
+  UciSession s;
+  s.handshake();
+  for (size_t i : {0u, 5u, 17u}) {
+    s.line("ucinewgame");
+    s.line(std::string("position fen ") + benchPositions[i]);
+    s.line("go depth 1");
+    const std::vector<std::string> lines = s.untilbestmove();
+    const std::vector<std::string> info = infolines(lines);
+    ASSERT_EQ(info.size(), 1u) << s.transcript();
+    EXPECT_EQ(infofield(info[0], "depth"), 1) << info[0];
+    EXPECT_GT(infofield(info[0], "nodes"), 0) << info[0];
+    const std::string pv = info[0].substr(info[0].find(" pv ") + 4);
+    EXPECT_EQ(pv.substr(0, pv.find(' ')), bestmoveof(lines)) << s.transcript();
+    const Search two = ucisearch(s, benchPositions[i], 2);
+    ASSERT_EQ(two.nodes.size(), 1u) << s.transcript();
+  }
+}
+
 }  // namespace
 }  // namespace talvik::test

@@ -1,0 +1,12 @@
+// The front end's records: the settings, the game, the control record and
+// the Auto232 flag (written by the interrupt handler as well).
+#include "frontend/frontend.h"
+
+namespace talvik {
+
+Settings settings;
+Game game;
+SearchControl searchControl;
+volatile std::sig_atomic_t auto232Mode = 0;
+
+}  // namespace talvik
