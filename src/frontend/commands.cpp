@@ -170,7 +170,7 @@ void printhelpscreen() {
               static_cast<long>(s.ponderMode));
   std::printf(
       " |se(t):    =%2ld,%2ld modify search depth    |pv:        =%ld Principal Variation  \n",
-      static_cast<long>(s.depthSetting / 8), static_cast<long>(s.quiescenceDepth / 8),
+      static_cast<long>(s.depthSetting / onePly), static_cast<long>(s.quiescenceDepth / onePly),
       static_cast<long>(s.showPv));
   std::printf(
       " |le(vel):  =%2ld,%2ld,%2ld modify time control |au(to232): =%ld Auto232 Mode         \n",

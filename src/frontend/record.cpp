@@ -18,22 +18,12 @@ constexpr long defaultTakeBack = 2;
 // target beyond it lands at the start, as the true number would.
 constexpr long targetBound = 1000000000L;
 
-void markrecordend() { game.gameRecord[game.gamePlies].fromFile = -1; }
-
-// Index of the move of the current legal list equal to move, or -1.
-i32 findlegal(const Move& move, i32 lastIndex) {
-  for (i32 i = 0; i <= lastIndex; i++) {
-    if (game.legal[i] == move) return i;
-  }
-  return -1;
-}
-
 void replayrecord() {
   const i32 target = game.gamePlies;
   for (i32 ply = 0; ply < target; ply++) {
     const Move move = game.gameRecord[ply];
     const i32 lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
-    if (move.fromFile == -1 || findlegal(move, lastIndex) < 0) {
+    if (move.fromFile == recordEndMark || findmove(&game.legal, lastIndex, move) < 0) {
       game.gamePlies = ply;
       return;
     }
@@ -117,7 +107,7 @@ void newgame() {
   settings.opponentSide = white;
   game.sideToMove = white;
   game.gamePlies = 0;
-  markrecordend();
+  markrecordend(&game);
   rebuildgamestate(&game);
   auto232Mode = 0;
   settings.timeSurplus = 0;
@@ -126,11 +116,17 @@ void newgame() {
   settings.clockLeft = settings.clockStart;
 }
 
+void markrecordend(Game* g) { g->gameRecord[g->gamePlies].fromFile = recordEndMark; }
+
+void appendtorecord(Game* g, const Move& move) {
+  g->gameRecord[g->gamePlies] = move;
+  playonboard(g, move);
+  g->gamePlies++;
+  markrecordend(g);
+}
+
 void recordmove() {
-  game.gameRecord[game.gamePlies] = game.currentMove;
-  playonboard(&game, game.currentMove);
-  game.gamePlies++;
-  markrecordend();
+  appendtorecord(&game, game.currentMove);
   if (game.gamePlies == gamePliesLimit) {
     std::printf("%ld plies played, memory overflow!\n", static_cast<long>(gamePliesLimit));
     settings.loopAction = loopNewGame;

@@ -9,6 +9,16 @@ namespace talvik {
 // The game is abandoned when it reaches this many plies.
 constexpr i32 gamePliesLimit = maxGamePlies;
 
+// The record's entry after its last move has this fromFile.
+constexpr i32 recordEndMark = -1;
+
+// Marks the end of a game's record after its gamePlies moves.
+void markrecordend(Game* g);
+
+// Records a move of a game and plays it on the game's position (as
+// playonboard), the record's end marked behind it.
+void appendtorecord(Game* g, const Move& move);
+
 // Starts a new game: banner, empty tables, start position, empty record.
 void newgame();
 

@@ -12,8 +12,6 @@ namespace talvik {
 
 namespace {
 
-constexpr i32 endMark = -1;
-
 // What a load has read of its file, and the game it builds: the game in
 // progress is replaced only by a whole loaded game.
 struct LoadBuffer {
@@ -22,21 +20,11 @@ struct LoadBuffer {
 };
 LoadBuffer loadBuffer;
 
-void markend(Game* g) { g->gameRecord[g->gamePlies].fromFile = endMark; }
-
 // Empties the record: the game begins at the position now on the board.
 void beginrecordhere(Game* g) {
   g->gamePlies = 0;
-  markend(g);
+  markrecordend(g);
   rebuildgamestate(g);
-}
-
-// Records and plays one move as the front end records a move of the game.
-void appendply(Game* g, const Move& move) {
-  g->gameRecord[g->gamePlies] = move;
-  playonboard(g, move);
-  g->gamePlies++;
-  markend(g);
 }
 
 // The start-position comment, read into the game: it becomes the edited
@@ -89,7 +77,7 @@ PgnPass readpgnmoves(std::FILE* in, Game* g, i32* cut) {
       *cut = 1;
       continue;
     }
-    appendply(g, g->legal[index]);
+    appendtorecord(g, g->legal[index]);
   }
   return pgnEnded;
 }

@@ -73,12 +73,6 @@ Window windowof(const char* text) {
   return w;
 }
 
-i32 findmove(const MoveList* list, i32 lastIndex, const Move& wanted) {
-  for (i32 i = 0; i <= lastIndex; ++i)
-    if ((*list)[i] == wanted) return i;
-  return -1;
-}
-
 // The five values the short reading fills in; -1 where it found none.
 Move shortreading(const Window& w, i32 side, const Position* pos, const MoveList* list,
                   i32 lastIndex) {
@@ -160,6 +154,12 @@ i32 parsemove(const char* text, i32 side, const Position* pos, const MoveList* l
   const i32 found = findmove(list, lastIndex, shortreading(w, side, pos, list, lastIndex));
   if (found != -1) return found;
   return findmove(list, lastIndex, coordinatereading(w));
+}
+
+i32 findmove(const MoveList* list, i32 lastIndex, const Move& wanted) {
+  for (i32 i = 0; i <= lastIndex; ++i)
+    if ((*list)[i] == wanted) return i;
+  return -1;
 }
 
 }  // namespace talvik

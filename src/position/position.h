@@ -205,5 +205,7 @@ i32 legalmoves(i32 side, MoveList* list, Position* pos, i32 mode);
 void movetext(i32 fromFile, i32 fromRank, i32 toFile, i32 toRank, i32 promotion, char* text);
 i32 parsemove(const char* text, i32 side, const Position* pos, const MoveList* list,
               i32 lastIndex);
+// The index of the first move of list 0..lastIndex equal to wanted, or -1.
+i32 findmove(const MoveList* list, i32 lastIndex, const Move& wanted);
 
 }  // namespace talvik

@@ -50,9 +50,8 @@ const TableEntry* pventry(const HashKey* key) {
 bool islegal(const TableEntry* entry, Position* pos, i32 side, MoveList* list, Move* move) {
   *move = entrymove(entry);
   const i32 last = legalmoves(side, list, pos, 0);
-  bool found = false;
-  for (i32 i = 0; i <= last && !found; ++i) found = (*list)[i] == *move;
-  return found && pos->at(move->fromFile, move->fromRank) == entry->pieceFrom &&
+  return findmove(list, last, *move) >= 0 &&
+         pos->at(move->fromFile, move->fromRank) == entry->pieceFrom &&
          pos->at(move->toFile, move->toRank) == entry->pieceTo;
 }
 

@@ -31,23 +31,14 @@ constexpr char promotionLetters[] = "nbrq";
 Game built;
 Game replayed;
 
-void markend(Game* g) { g->gameRecord[g->gamePlies].fromFile = -1; }
-
 void startgame(Game* g, const Position& start, bool edited) {
   g->position = start;
   g->sideToMove = edited ? start.sidetomove() : white;
   g->editedStart = start;
   if (!edited) g->editedStart.sidetomove() = 0;
   g->gamePlies = 0;
-  markend(g);
+  markrecordend(g);
   rebuildgamestate(g);
-}
-
-void record(Game* g, const Move& move) {
-  g->gameRecord[g->gamePlies] = move;
-  playonboard(g, move);
-  g->gamePlies++;
-  markend(g);
 }
 
 // A full record starts again from the position after the last capture or
@@ -69,7 +60,7 @@ void rebase(Game* g) {
   Position now = replayed.position;
   now.sidetomove() = replayed.sideToMove;
   startgame(g, now, true);
-  for (i32 i = 0; i < keep; i++) record(g, later[i]);
+  for (i32 i = 0; i < keep; i++) appendtorecord(g, later[i]);
 }
 
 // The FEN fields up to the word moves, joined by blanks; false (with a
@@ -129,7 +120,7 @@ void playmoves(UciWords* words) {
       return;
     }
     if (built.gamePlies == maxGamePlies - 1) rebase(&built);
-    record(&built, built.legal[index]);
+    appendtorecord(&built, built.legal[index]);
   }
 }
 
@@ -146,10 +137,7 @@ i32 findcoordinatemove(const UciWord& word, const MoveList* moves, i32 lastIndex
     promotion = knight + static_cast<i32>(found - promotionLetters);
   }
   const Move wanted = {t[0] - 'a', t[1] - '1', t[2] - 'a', t[3] - '1', promotion};
-  for (i32 i = 0; i <= lastIndex; i++) {
-    if ((*moves)[i] == wanted) return i;
-  }
-  return -1;
+  return findmove(moves, lastIndex, wanted);
 }
 
 void newucigame() {
