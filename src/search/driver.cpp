@@ -18,8 +18,6 @@
 
 namespace talvik {
 
-RootState rootState;
-
 namespace {
 
 constexpr i32 staticRange = 900;  // a move's first range around its static value

@@ -14,8 +14,6 @@
 
 namespace talvik {
 
-SearchState searchState;
-
 namespace {
 
 constexpr i32 drawScore = 0;
