@@ -51,52 +51,38 @@ void eachpiece(const EvalFrame* f, Visit visit) {
   }
 }
 
-// The attack test's ray table number of each of the evaluation's directions.
-struct RayNumbers {
-  i32 ray[8];
-};
-constexpr RayNumbers rayNumbers = [] {
-  RayNumbers n{};
-  for (i32 dir = 0; dir < 8; ++dir)
-    for (i32 ray = 0; ray < rayCount; ++ray)
-      if (rayTables.rayDelta[ray] == rays.delta[dir]) n.ray[dir] = ray;
-  return n;
-}();
-static_assert(rayTables.rayDelta[rayNumbers.ray[0]] == rays.delta[0]);
-static_assert(rayTables.rayDelta[rayNumbers.ray[7]] == rays.delta[7]);
-
-// What a first piece met along dir means for lineattacker.
-i32 attackerat(const Position* pos, i32 t, i32 dir, i32 side) {
+// What a first piece met along the ray means for lineattacker.
+i32 attackerat(const Position* pos, i32 t, i32 ray, i32 side) {
   const i32 code = (*pos)[t];
   if (code * side > 0) return none;
   const i32 type = piecetype(code);
-  const bool moves = type == queen || type == (diagonalray(dir) ? bishop : rook);
+  const bool moves = type == queen || type == (diagonalray(ray) ? bishop : rook);
   return moves ? pieceValue[type] : none;
 }
 
 }  // namespace
 
-i32 framenextpiece(const EvalFrame* f, i32 sq, i32 dir) {
+i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray) {
   assert(f->occupied == occupancy(f->pos));
-  return nearestonray(f->occupied, sq, rayNumbers.ray[dir]);
+  return nearestonray(f->occupied, sq, ray);
 }
 
-i32 framelineattacker(const EvalFrame* f, i32 sq, i32 dir, i32 side) {
+i32 framelineattacker(const EvalFrame* f, i32 sq, i32 ray, i32 side) {
   assert(f->occupied == occupancy(f->pos));
-  const i32 t = nearestonray(f->occupied, sq, rayNumbers.ray[dir]);
-  const i32 value = t < 0 ? none : attackerat(f->pos, t, dir, side);
-  assert(value == lineattacker(f->pos, sq, dir, side));
+  const i32 t = nearestonray(f->occupied, sq, ray);
+  const i32 value = t < 0 ? none : attackerat(f->pos, t, ray, side);
+  assert(value == lineattacker(f->pos, sq, ray, side));
   return value;
 }
 
-i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side) {
-  const i32 delta = rays.delta[dir];
-  for (i32 k = rays.length[sq][dir], t = sq + delta; k > 0; --k, t += delta) {
+i32 lineattacker(const Position* pos, i32 sq, i32 ray, i32 side) {
+  const i32 delta = rayTables.rayDelta[ray];
+  for (i32 k = rayTables.raySquares[sq][ray], t = sq + delta; k > 0; --k, t += delta) {
     const i32 code = (*pos)[t];
     if (code == 0) continue;
     if (code * side > 0) return none;
     const i32 type = piecetype(code);
-    const bool moves = type == queen || type == (diagonalray(dir) ? bishop : rook);
+    const bool moves = type == queen || type == (diagonalray(ray) ? bishop : rook);
     return moves ? pieceValue[type] : none;
   }
   return none;

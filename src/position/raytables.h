@@ -16,15 +16,35 @@ constexpr i32 noRay = -1;
 
 // The diagonals up-right, up-left, down-right, down-left, then the rank and
 // file rays right, left, up, down: the attack test's order and the
-// exchange's.
+// exchange's. Whoever walks the rays in another order names them.
 inline constexpr Step raySteps[rayCount] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1},
                                             {1, 0}, {-1, 0}, {0, 1},  {0, -1}};
+constexpr i32 upRightRay = 0;
+constexpr i32 upLeftRay = 1;
+constexpr i32 downRightRay = 2;
+constexpr i32 downLeftRay = 3;
+constexpr i32 rightRay = 4;
+constexpr i32 leftRay = 5;
+constexpr i32 upRay = 6;
+constexpr i32 downRay = 7;
+
+constexpr bool raystepsby(i32 ray, i32 file, i32 rank) {
+  return raySteps[ray].file == file && raySteps[ray].rank == rank;
+}
+static_assert(raystepsby(upRightRay, 1, 1) && raystepsby(upLeftRay, -1, 1) &&
+              raystepsby(downRightRay, 1, -1) && raystepsby(downLeftRay, -1, -1) &&
+              raystepsby(rightRay, 1, 0) && raystepsby(leftRay, -1, 0) &&
+              raystepsby(upRay, 0, 1) && raystepsby(downRay, 0, -1));
+
+constexpr bool diagonalray(i32 ray) { return ray < firstRankFileRay; }
 
 struct RayTables {
   // raySquares[square][ray]: the squares the ray crosses before the edge.
   std::array<std::array<std::int8_t, rayCount>, 64> raySquares{};
   // rayDelta[ray]: the board-index step of the ray.
   std::array<i32, rayCount> rayDelta{};
+  // oppositeRay[ray]: the ray in the opposite direction.
+  std::array<std::int8_t, rayCount> oppositeRay{};
   // rayTowards[from][to]: the ray from `from` that crosses `to`, or noRay.
   std::array<std::array<std::int8_t, 64>, 64> rayTowards{};
   // knightSquares[square]: the knight squares on the board, in
@@ -39,8 +59,12 @@ struct RayTables {
 constexpr RayTables buildraytables() {
   RayTables t{};
   for (auto& row : t.rayTowards) row.fill(noRay);
-  for (i32 ray = 0; ray < rayCount; ++ray)
+  for (i32 ray = 0; ray < rayCount; ++ray) {
     t.rayDelta[ray] = square(raySteps[ray].file, raySteps[ray].rank);
+    for (i32 other = 0; other < rayCount; ++other)
+      if (raystepsby(other, -raySteps[ray].file, -raySteps[ray].rank))
+        t.oppositeRay[ray] = static_cast<std::int8_t>(other);
+  }
   for (i32 file = 0; file < 8; ++file)
     for (i32 rank = 0; rank < 8; ++rank) {
       const i32 from = square(file, rank);
@@ -66,6 +90,10 @@ constexpr RayTables buildraytables() {
 }
 
 inline constexpr RayTables rayTables = buildraytables();
+
+constexpr i32 oppositeray(i32 ray) { return rayTables.oppositeRay[ray]; }
+static_assert(oppositeray(upRightRay) == downLeftRay && oppositeray(upLeftRay) == downRightRay &&
+              oppositeray(rightRay) == leftRay && oppositeray(upRay) == downRay);
 
 // Whether the ray runs towards higher board indices: its nearest square is
 // then the lowest set bit of a set of its squares, otherwise the highest.
