@@ -51,41 +51,33 @@ void eachpiece(const EvalFrame* f, Visit visit) {
   }
 }
 
-// What a first piece met along the ray means for lineattacker.
-i32 attackerat(const Position* pos, i32 t, i32 ray, i32 side) {
-  const i32 code = (*pos)[t];
-  if (code * side > 0) return none;
-  const i32 type = piecetype(code);
-  const bool moves = type == queen || type == (diagonalray(ray) ? bishop : rook);
-  return moves ? pieceValue[type] : none;
+#ifndef NDEBUG
+// The slow way of framenextpiece: the board walked square by square.
+i32 boardnextpiece(const Position* pos, i32 sq, i32 ray) {
+  const i32 delta = rayTables.rayDelta[ray];
+  for (i32 k = rayTables.raySquares[sq][ray], t = sq + delta; k > 0; --k, t += delta)
+    if ((*pos)[t] != 0) return t;
+  return -1;
 }
+#endif
 
 }  // namespace
 
 i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray) {
   assert(f->occupied == occupancy(f->pos));
-  return nearestonray(f->occupied, sq, ray);
+  const i32 t = nearestonray(f->occupied, sq, ray);
+  assert(t == boardnextpiece(f->pos, sq, ray));
+  return t;
 }
 
 i32 framelineattacker(const EvalFrame* f, i32 sq, i32 ray, i32 side) {
-  assert(f->occupied == occupancy(f->pos));
-  const i32 t = nearestonray(f->occupied, sq, ray);
-  const i32 value = t < 0 ? none : attackerat(f->pos, t, ray, side);
-  assert(value == lineattacker(f->pos, sq, ray, side));
-  return value;
-}
-
-i32 lineattacker(const Position* pos, i32 sq, i32 ray, i32 side) {
-  const i32 delta = rayTables.rayDelta[ray];
-  for (i32 k = rayTables.raySquares[sq][ray], t = sq + delta; k > 0; --k, t += delta) {
-    const i32 code = (*pos)[t];
-    if (code == 0) continue;
-    if (code * side > 0) return none;
-    const i32 type = piecetype(code);
-    const bool moves = type == queen || type == (diagonalray(ray) ? bishop : rook);
-    return moves ? pieceValue[type] : none;
-  }
-  return none;
+  const i32 t = framenextpiece(f, sq, ray);
+  if (t < 0) return none;
+  const i32 code = (*f->pos)[t];
+  if (code * side > 0) return none;
+  const i32 type = piecetype(code);
+  const bool moves = type == queen || type == (diagonalray(ray) ? bishop : rook);
+  return moves ? pieceValue[type] : none;
 }
 
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove) {

@@ -87,14 +87,12 @@ inline void addtotal(EvalFrame* f, i32 si, EvalTerm term, i32 amount) {
   f->termScore[term][si] += amount;
 }
 
-// The rays are the position's (raytables.h). Value of the first piece met
-// from sq along the ray when it is an enemy of `side` that moves along that
-// line, else `none`.
-i32 lineattacker(const Position* pos, i32 sq, i32 ray, i32 side);
-// The same, the first piece found from the frame's occupied squares.
-i32 framelineattacker(const EvalFrame* f, i32 sq, i32 ray, i32 side);
-// The nearest occupied square along the ray from sq, or -1.
+// The nearest occupied square along the ray (raytables.h) from sq, or -1,
+// found from the frame's occupied squares.
 i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray);
+// Value of the first piece met from sq along the ray when it is an enemy of
+// `side` that moves along that line, else `none`.
+i32 framelineattacker(const EvalFrame* f, i32 sq, i32 ray, i32 side);
 
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove);
 

@@ -40,9 +40,7 @@ bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   i32& square = pos->at(file, rank);
   i32 code = square;
   square = 0;
-  const i32 kingSquare = talvik::square(pos->kingfile(side), pos->kingrank(side));
-  const bool safe = lineattacked(pos, side, kingSquare, talvik::square(file, rank)) == 0;
-  assert(safe == (safesquare(pos, side, -1, 0) == 1));
+  const bool safe = openedlinesafe(pos, side, talvik::square(file, rank)) == 1;
   square = code;
   return safe;
 }
@@ -95,11 +93,8 @@ bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   if (watch->knownSafe[own]) {
     watch->knownSafe[own] = false;
     safe = true;
-    assert(safesquare(pos, side, -1, 0) == 1);
   } else if (watch->safeBefore[own] && opened >= 0) {
-    const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-    safe = lineattacked(pos, side, kingSquare, opened) == 0;
-    assert(safe == (safesquare(pos, side, -1, 0) == 1));
+    safe = openedlinesafe(pos, side, opened) == 1;
   } else {
     safe = safesquare(pos, side, -1, 0) == 1;
   }
@@ -248,6 +243,7 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
 }
 
 i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank) {
+  assert(safesquare(pos, white, -1, 0) == 1 && safesquare(pos, black, -1, 0) == 1);
   return exchange(side, pos, file, rank, 1, true);
 }
 

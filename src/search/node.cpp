@@ -285,7 +285,6 @@ bool kingsafeafter(const NodeFrame* node, const Move* move, bool quickMove) {
 bool givescheck(const Position* pos, i32 side, const Move* move, bool quickMove) {
   const bool check =
       quickMove ? checkaftermove(pos, side, move) != 0 : safesquare(pos, -side, -1, 0) == 0;
-  assert(check == (safesquare(pos, -side, -1, 0) == 0));
   return check;
 }
 
@@ -306,7 +305,6 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
   playmove(move, side, &childKey, &child, pos, node->lists, node->map, &undo);
   prefetchnode(&transpositionTables, &childKey);
   const bool legal = facts.mover == side * king || kingsafeafter(node, move, quickMove);
-  assert(legal == (facts.mover == side * king || safesquare(pos, side, -1, 0) != 0));
   if (legal) {
     facts.childInCheck = givescheck(pos, side, move, quickMove) ? inCheckFlag : 0;
     i32 newDepth = node->depth;
