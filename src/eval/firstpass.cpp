@@ -230,12 +230,12 @@ void pinorskewer(const Toucher& p, i32 front, i32 w) {
 // every piece met, battery partners included.
 void walkray(const Toucher& p, i32 ray, TwoLargest* enemy) {
   const bool diagonal = diagonalray(ray);
-  const i32 delta = rayTables.rayDelta[ray];
+  const i32 delta = squareReach.rayDelta[ray];
   i32 divisor = 1;
   i32 shift = 0;  // divisor == 1 << shift
   i32 counted = 0;
   i32 front = -1;
-  for (i32 left = rayTables.raySquares[p.sq][ray], t = p.sq + delta; left > 0 && counted < 2;
+  for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0 && counted < 2;
        --left, t += delta) {
     if (counted == 0) {
       p.f->attackBalance[t] += p.side;
@@ -262,7 +262,7 @@ void walkray(const Toucher& p, i32 ray, TwoLargest* enemy) {
                     diagonal ? diagonalBatteryBonus : lineBatteryBonus);
     } else {
       // The slider backs up the capture of an own pawn it stands behind.
-      const bool towardCaptures = diagonal && raySteps[ray].rank == p.side;
+      const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
       if (counted == 0 && x == pawn && towardCaptures && left > 1) {
         p.f->attackBalance[t + delta] += p.side;
       }

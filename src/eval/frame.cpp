@@ -54,8 +54,8 @@ void eachpiece(const EvalFrame* f, Visit visit) {
 #ifndef NDEBUG
 // The slow way of framenextpiece: the board walked square by square.
 i32 boardnextpiece(const Position* pos, i32 sq, i32 ray) {
-  const i32 delta = rayTables.rayDelta[ray];
-  for (i32 k = rayTables.raySquares[sq][ray], t = sq + delta; k > 0; --k, t += delta)
+  const i32 delta = squareReach.rayDelta[ray];
+  for (i32 k = squareReach.rayLength[sq][ray], t = sq + delta; k > 0; --k, t += delta)
     if ((*pos)[t] != 0) return t;
   return -1;
 }

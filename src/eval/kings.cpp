@@ -62,8 +62,8 @@ i32 flightsquares(const KingContext& k) {
   for (const i32 line : kingLine) {
     i32 found = 0;
     for (const i32 ray : {line, oppositeray(line)}) {
-      if (rayTables.raySquares[k.sq][ray] == 0) continue;
-      const i32 t = k.sq + rayTables.rayDelta[ray];
+      if (squareReach.rayLength[k.sq][ray] == 0) continue;
+      const i32 t = k.sq + squareReach.rayDelta[ray];
       const bool free = k.side * (*k.f->pos)[t] <= 0 && k.f->cheapestAttacker[t][1 - k.si] == none;
       // A king stepping along the line of an enemy slider behind it stays attacked.
       if (free && framelineattacker(k.f, k.sq, oppositeray(ray), k.side) == none) {

@@ -61,8 +61,8 @@ i32 knightmobility(const Mover& p) {
 // Safe moves along the ray, scored from mobility[*moves] on.
 void slidermoves(const Mover& p, i32 ray, const i32* mobility, i32* moves) {
   const i32 xrayValue = framelineattacker(p.f, p.sq, oppositeray(ray), p.side);
-  const i32 delta = rayTables.rayDelta[ray];
-  for (i32 left = rayTables.raySquares[p.sq][ray], t = p.sq + delta; left > 0;
+  const i32 delta = squareReach.rayDelta[ray];
+  for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0;
        --left, t += delta) {
     const i32 code = (*p.f->pos)[t];
     if (p.side * code < 1 && safemove(p, t, xrayValue)) {

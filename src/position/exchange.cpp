@@ -21,7 +21,7 @@ constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
 // pieces can take part.
 constexpr i32 maxCaptures = 32;
 
-// The rays from the target are searched in rayTables order (diagonals up-right,
+// The rays from the target are searched in rayDirection order (diagonals up-right,
 // up-left, down-right, down-left, then right, left, up, down), the knight
 // squares in knightSteps order.
 
@@ -121,8 +121,8 @@ void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
   s->target = square(tf, tr);
   s->occupied = occupancy(pos);
   s->knightCount = 0;
-  for (i32 k = 0; k < rayTables.knightCount[s->target]; ++k) {
-    const i32 sq = rayTables.knightSquares[s->target][k];
+  for (i32 k = 0; k < squareReach.knightCount[s->target]; ++k) {
+    const i32 sq = squareReach.knightSquares[s->target][k];
     if ((*pos)[sq] == knight || (*pos)[sq] == -knight) s->knights[s->knightCount++] = sq;
   }
 }
@@ -164,8 +164,8 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
     const i32 type = side * (*pos)[sq];
     bool reaches;
     if (ray < firstRankFileRay) {
-      const bool adjacentPawn = type == pawn && raySteps[ray].rank == pawnRankStep &&
-                                sq == s->target + rayTables.rayDelta[ray];
+      const bool adjacentPawn = type == pawn && rayDirection[ray].rank == pawnRankStep &&
+                                sq == s->target + squareReach.rayDelta[ray];
       reaches = type == queen || type == bishop || adjacentPawn;
     } else {
       reaches = type == queen || type == rook;

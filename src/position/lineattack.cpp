@@ -24,7 +24,7 @@ i32 kingsquare(const Position* pos, i32 side) {
 }  // namespace
 
 i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through) {
-  const i32 ray = rayTables.rayTowards[from][through];
+  const i32 ray = squareReach.rayTowards[from][through];
   if (ray == noRay) return 0;
   return rayattacks(pos, side, from, ray) ? 1 : 0;
 }

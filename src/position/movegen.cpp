@@ -216,7 +216,7 @@ bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
   const bool untouched =
       safeBefore &&
-      rayTables.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] == noRay;
+      squareReach.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] == noRay;
   const bool safe = untouched || trysquares(pos, side, move, safeBefore);
   assert(safe == trysquares(pos, side, move, false));
   return safe;

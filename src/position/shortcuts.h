@@ -44,7 +44,7 @@ i32 openedlinesafe(const Position* pos, i32 side, i32 emptied);
 inline i32 safeaftermove(const Position* pos, i32 side, const Move* move) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
   const i32 from = square(move->fromFile, move->fromRank);
-  if (rayTables.rayTowards[kingSquare][from] == noRay) {
+  if (squareReach.rayTowards[kingSquare][from] == noRay) {
     assert(safesquare(pos, side, -1, 0) == 1);
     return 1;
   }

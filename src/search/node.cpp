@@ -347,9 +347,9 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
     ordercaptures(pos, moves, lastIndex, order);
   } else {
     i32 cutPosition;
-    const i32 cut =
-        orderingpass(&transpositionTables, &historyTable, key, material, side, gamma, remaining,
-                     ply8, moves, lastIndex, order, pos, lists, map, &cutPosition);
+    const OrderingPass pass{&transpositionTables, &historyTable, key, material, side, gamma,
+                            remaining, ply8, moves, lastIndex, order, pos, lists, map};
+    const i32 cut = orderingpass(&pass, &cutPosition);
     if (cut > gamma) return cut;
   }
 
