@@ -123,6 +123,13 @@ constexpr i32 lineBatteryBonus = 60;
 constexpr i32 pinThreshold = 3000;
 constexpr i32 loneKingFactor = 16;
 
+// The order a slider walks its rays in: the diagonals up-right, down-right,
+// down-left, up-left, then up, right, down, left; a bishop walks the first
+// four, a rook the last four, a queen all eight.
+constexpr i32 sliderWalkOrder[rayCount] = {upRightRay, downRightRay, downLeftRay, upLeftRay,
+                                           upRay,      rightRay,     downRay,     leftRay};
+constexpr i32 firstStraightWalk = 4;
+
 // The piece whose first-pass rule is running.
 struct Toucher {
   EvalFrame* f;
@@ -221,14 +228,14 @@ void pinorskewer(const Toucher& p, i32 front, i32 w) {
 
 // Walks one ray until its second counted piece; the divisor doubles after
 // every piece met, battery partners included.
-void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
-  const bool diagonal = diagonalray(dir);
-  const i32 delta = rays.delta[dir];
+void walkray(const Toucher& p, i32 ray, TwoLargest* enemy) {
+  const bool diagonal = diagonalray(ray);
+  const i32 delta = squareReach.rayDelta[ray];
   i32 divisor = 1;
   i32 shift = 0;  // divisor == 1 << shift
   i32 counted = 0;
   i32 front = -1;
-  for (i32 left = rays.length[p.sq][dir], t = p.sq + delta; left > 0 && counted < 2;
+  for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0 && counted < 2;
        --left, t += delta) {
     if (counted == 0) {
       p.f->attackBalance[t] += p.side;
@@ -255,7 +262,7 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
                     diagonal ? diagonalBatteryBonus : lineBatteryBonus);
     } else {
       // The slider backs up the capture of an own pawn it stands behind.
-      const bool towardCaptures = diagonal && rayStep[dir][1] == p.side;
+      const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
       if (counted == 0 && x == pawn && towardCaptures && left > 1) {
         p.f->attackBalance[t + delta] += p.side;
       }
@@ -266,7 +273,7 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
     // With one piece counted, only the next piece matters: the empty
     // squares up to it are passed over at once.
     if (counted == 1) {
-      const i32 next = framenextpiece(p.f, t, dir);
+      const i32 next = framenextpiece(p.f, t, ray);
       if (next < 0) break;
       const i32 steps = (next - t) / delta;
       left -= steps - 1;
@@ -277,9 +284,9 @@ void walkray(const Toucher& p, i32 dir, TwoLargest* enemy) {
 
 void sliderfirstpass(const Toucher& p) {
   TwoLargest enemy{p.value, p.value};
-  const i32 firstRay = p.type == rook ? firstStraightRay : firstDiagonalRay;
-  const i32 lastRay = p.type == bishop ? firstStraightRay : 8;
-  for (i32 dir = firstRay; dir < lastRay; ++dir) walkray(p, dir, &enemy);
+  const i32 first = p.type == rook ? firstStraightWalk : 0;
+  const i32 end = p.type == bishop ? firstStraightWalk : rayCount;
+  for (i32 walk = first; walk < end; ++walk) walkray(p, sliderWalkOrder[walk], &enemy);
   if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
 }
 

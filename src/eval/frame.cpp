@@ -51,55 +51,33 @@ void eachpiece(const EvalFrame* f, Visit visit) {
   }
 }
 
-// The attack test's ray table number of each of the evaluation's directions.
-struct RayNumbers {
-  i32 ray[8];
-};
-constexpr RayNumbers rayNumbers = [] {
-  RayNumbers n{};
-  for (i32 dir = 0; dir < 8; ++dir)
-    for (i32 ray = 0; ray < rayCount; ++ray)
-      if (rayTables.rayDelta[ray] == rays.delta[dir]) n.ray[dir] = ray;
-  return n;
-}();
-static_assert(rayTables.rayDelta[rayNumbers.ray[0]] == rays.delta[0]);
-static_assert(rayTables.rayDelta[rayNumbers.ray[7]] == rays.delta[7]);
-
-// What a first piece met along dir means for lineattacker.
-i32 attackerat(const Position* pos, i32 t, i32 dir, i32 side) {
-  const i32 code = (*pos)[t];
-  if (code * side > 0) return none;
-  const i32 type = piecetype(code);
-  const bool moves = type == queen || type == (diagonalray(dir) ? bishop : rook);
-  return moves ? pieceValue[type] : none;
+#ifndef NDEBUG
+// The slow way of framenextpiece: the board walked square by square.
+i32 boardnextpiece(const Position* pos, i32 sq, i32 ray) {
+  const i32 delta = squareReach.rayDelta[ray];
+  for (i32 k = squareReach.rayLength[sq][ray], t = sq + delta; k > 0; --k, t += delta)
+    if ((*pos)[t] != 0) return t;
+  return -1;
 }
+#endif
 
 }  // namespace
 
-i32 framenextpiece(const EvalFrame* f, i32 sq, i32 dir) {
+i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray) {
   assert(f->occupied == occupancy(f->pos));
-  return nearestonray(f->occupied, sq, rayNumbers.ray[dir]);
+  const i32 t = nearestonray(f->occupied, sq, ray);
+  assert(t == boardnextpiece(f->pos, sq, ray));
+  return t;
 }
 
-i32 framelineattacker(const EvalFrame* f, i32 sq, i32 dir, i32 side) {
-  assert(f->occupied == occupancy(f->pos));
-  const i32 t = nearestonray(f->occupied, sq, rayNumbers.ray[dir]);
-  const i32 value = t < 0 ? none : attackerat(f->pos, t, dir, side);
-  assert(value == lineattacker(f->pos, sq, dir, side));
-  return value;
-}
-
-i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side) {
-  const i32 delta = rays.delta[dir];
-  for (i32 k = rays.length[sq][dir], t = sq + delta; k > 0; --k, t += delta) {
-    const i32 code = (*pos)[t];
-    if (code == 0) continue;
-    if (code * side > 0) return none;
-    const i32 type = piecetype(code);
-    const bool moves = type == queen || type == (diagonalray(dir) ? bishop : rook);
-    return moves ? pieceValue[type] : none;
-  }
-  return none;
+i32 framelineattacker(const EvalFrame* f, i32 sq, i32 ray, i32 side) {
+  const i32 t = framenextpiece(f, sq, ray);
+  if (t < 0) return none;
+  const i32 code = (*f->pos)[t];
+  if (code * side > 0) return none;
+  const i32 type = piecetype(code);
+  const bool moves = type == queen || type == (diagonalray(ray) ? bishop : rook);
+  return moves ? pieceValue[type] : none;
 }
 
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove) {

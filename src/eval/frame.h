@@ -8,6 +8,7 @@
 
 #include "eval/eval.h"
 #include "position/geometry.h"
+#include "position/raytables.h"
 
 namespace talvik {
 
@@ -77,38 +78,6 @@ constexpr i32 pawnEndingPhase = 6;
 // ---- helpers shared by the passes (frame.cpp) ----
 constexpr i32 piecetype(i32 code) { return code < 0 ? -code : code; }
 
-// Ray directions as (file step, rank step): 0..3 the diagonals, 4..7 the
-// file and rank; direction d ^ 2 is the opposite of d.
-inline constexpr i32 rayStep[8][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
-                                      {0, 1}, {1, 0},  {0, -1},  {-1, 0}};
-constexpr i32 firstDiagonalRay = 0;
-constexpr i32 firstStraightRay = 4;
-constexpr i32 oppositeray(i32 dir) { return dir ^ 2; }
-constexpr bool diagonalray(i32 dir) { return dir < firstStraightRay; }
-
-struct RayTable {
-  i32 length[64][8];  // [square][direction]: squares before the edge
-  i32 delta[8];       // [direction]: board-index step
-};
-
-constexpr RayTable buildrays() {
-  RayTable rays{};
-  for (i32 dir = 0; dir < 8; ++dir) {
-    rays.delta[dir] = rayStep[dir][0] * 8 + rayStep[dir][1];
-    for (i32 sq = 0; sq < 64; ++sq) {
-      i32 n = 0;
-      for (i32 f = sq / 8 + rayStep[dir][0], r = sq % 8 + rayStep[dir][1]; onboard(f, r);
-           f += rayStep[dir][0], r += rayStep[dir][1]) {
-        ++n;
-      }
-      rays.length[sq][dir] = n;
-    }
-  }
-  return rays;
-}
-
-inline constexpr RayTable rays = buildrays();
-
 inline void addpiecescore(EvalFrame* f, i32 sq, i32 si, EvalTerm term, i32 amount) {
   f->pieceScore[sq] += amount;
   f->termScore[term][si] += amount;
@@ -118,13 +87,12 @@ inline void addtotal(EvalFrame* f, i32 si, EvalTerm term, i32 amount) {
   f->termScore[term][si] += amount;
 }
 
-// Value of the first piece met from sq in direction dir when it is an enemy
-// of `side` that moves along that line, else `none`.
-i32 lineattacker(const Position* pos, i32 sq, i32 dir, i32 side);
-// The same, the first piece found from the frame's occupied squares.
-i32 framelineattacker(const EvalFrame* f, i32 sq, i32 dir, i32 side);
-// The nearest occupied square along dir from sq, or -1.
-i32 framenextpiece(const EvalFrame* f, i32 sq, i32 dir);
+// The nearest occupied square along the ray (raytables.h) from sq, or -1,
+// found from the frame's occupied squares.
+i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray);
+// Value of the first piece met from sq along the ray when it is an enemy of
+// `side` that moves along that line, else `none`.
+i32 framelineattacker(const EvalFrame* f, i32 sq, i32 ray, i32 side);
 
 void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 sideToMove);
 

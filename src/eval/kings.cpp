@@ -29,8 +29,9 @@ constexpr i32 checkLossDivisor = 32;
 constexpr i32 trappedCheckDivisor = 4;
 constexpr i32 checkThreatDivisor = 4;
 
-// The four lines through the king, each named by one of its ray directions.
-constexpr i32 kingLine[4] = {0, 1, 4, 5};
+// The four lines through the king, each named by one of its rays: the
+// squares along it are looked at from that ray, then from its opposite.
+constexpr i32 kingLine[4] = {upRightRay, downRightRay, upRay, rightRay};
 
 struct KingContext {
   EvalFrame* f;
@@ -60,12 +61,12 @@ i32 flightsquares(const KingContext& k) {
   i32 flights = 0;
   for (const i32 line : kingLine) {
     i32 found = 0;
-    for (const i32 dir : {line, oppositeray(line)}) {
-      if (rays.length[k.sq][dir] == 0) continue;
-      const i32 t = k.sq + rays.delta[dir];
+    for (const i32 ray : {line, oppositeray(line)}) {
+      if (squareReach.rayLength[k.sq][ray] == 0) continue;
+      const i32 t = k.sq + squareReach.rayDelta[ray];
       const bool free = k.side * (*k.f->pos)[t] <= 0 && k.f->cheapestAttacker[t][1 - k.si] == none;
       // A king stepping along the line of an enemy slider behind it stays attacked.
-      if (free && framelineattacker(k.f, k.sq, oppositeray(dir), k.side) == none) {
+      if (free && framelineattacker(k.f, k.sq, oppositeray(ray), k.side) == none) {
         addpiecescore(k.f, k.sq, k.si, termKingFlight, kingFlightBonus[found]);
         ++found;
       }

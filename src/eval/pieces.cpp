@@ -18,9 +18,10 @@ constexpr i32 queenMobility[7] = {90, 25, 10, 5, 1, 1, 1};  // restarts for each
 constexpr i32 defenceBonusTable[5] = {50, 80, 80, 50, 25};
 constexpr i32 defenceScale = 1000;
 
-// Lines through a slider, each named by one of its two ray directions.
-constexpr i32 diagonalLine[2] = {0, 1};
-constexpr i32 straightLine[2] = {4, 5};
+// Lines through a slider, each named by one of its two rays: its moves are
+// counted along that ray, then along its opposite.
+constexpr i32 diagonalLine[2] = {upRightRay, downRightRay};
+constexpr i32 straightLine[2] = {upRay, rightRay};
 
 struct Mover {
   EvalFrame* f;
@@ -57,11 +58,12 @@ i32 knightmobility(const Mover& p) {
   return moves;
 }
 
-// Safe moves along direction dir, scored from mobility[*moves] on.
-void slidermoves(const Mover& p, i32 dir, const i32* mobility, i32* moves) {
-  const i32 xrayValue = framelineattacker(p.f, p.sq, oppositeray(dir), p.side);
-  const i32 delta = rays.delta[dir];
-  for (i32 left = rays.length[p.sq][dir], t = p.sq + delta; left > 0; --left, t += delta) {
+// Safe moves along the ray, scored from mobility[*moves] on.
+void slidermoves(const Mover& p, i32 ray, const i32* mobility, i32* moves) {
+  const i32 xrayValue = framelineattacker(p.f, p.sq, oppositeray(ray), p.side);
+  const i32 delta = squareReach.rayDelta[ray];
+  for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0;
+       --left, t += delta) {
     const i32 code = (*p.f->pos)[t];
     if (p.side * code < 1 && safemove(p, t, xrayValue)) {
       addpiecescore(p.f, p.sq, p.si, termMobility, mobility[*moves]);

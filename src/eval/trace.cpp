@@ -1,5 +1,6 @@
 // A per-term account of the last full evaluation, for debugging totals.
 #include <cstdio>
+#include <iterator>
 
 #include "eval/frame.h"
 
@@ -7,34 +8,64 @@ namespace talvik {
 
 namespace {
 
-// termName[term], in the order of EvalTerm.
-constexpr const char* termName[termCount] = {
-    "placement",    "touch",        "fork",          "pin",           "skewer",
-    "battery",      "pawn front",   "pawn advance",  "pawn capture",  "pawn link",
-    "advancement",  "pawn path",    "pawn race",     "pawn attacked", "defence",
-    "mobility",     "threat",       "king flight",   "king guard",    "king danger",
-    "king quarter", "king shelter", "king castling", "king check",    "resolution",
+// One row of the term table: the term, what it is about, and its name.
+struct TermRow {
+  EvalTerm term;
+  const char* group;
+  const char* name;
 };
 
-// termGroup[term]: what the term is about, in the order of EvalTerm.
-constexpr const char* termGroup[termCount] = {
-    "placement",    "piece play",     "piece play",     "piece play",     "piece play",
-    "piece play",   "pawn structure", "pawn structure", "pawn structure", "pawn structure",
-    "passed pawns", "passed pawns",   "passed pawns",   "pawn structure", "piece play",
-    "mobility",     "threats",        "king safety",    "king safety",    "king safety",
-    "king safety",  "king safety",    "king safety",    "king safety",    "threats",
+// The term table's rows in the order it shows them: by group.
+constexpr TermRow termTable[] = {
+    {termPlacement, "placement", "placement"},
+    {termTouch, "piece play", "touch"},
+    {termFork, "piece play", "fork"},
+    {termPin, "piece play", "pin"},
+    {termSkewer, "piece play", "skewer"},
+    {termBattery, "piece play", "battery"},
+    {termDefence, "piece play", "defence"},
+    {termPawnFront, "pawn structure", "pawn front"},
+    {termPawnAdvance, "pawn structure", "pawn advance"},
+    {termPawnCapture, "pawn structure", "pawn capture"},
+    {termPawnLink, "pawn structure", "pawn link"},
+    {termPawnAttacked, "pawn structure", "pawn attacked"},
+    {termPawnAdvancement, "passed pawns", "advancement"},
+    {termPawnPath, "passed pawns", "pawn path"},
+    {termPawnRace, "passed pawns", "pawn race"},
+    {termMobility, "mobility", "mobility"},
+    {termThreat, "threats", "threat"},
+    {termResolution, "threats", "resolution"},
+    {termKingFlight, "king safety", "king flight"},
+    {termKingGuard, "king safety", "king guard"},
+    {termKingDanger, "king safety", "king danger"},
+    {termKingQuarter, "king safety", "king quarter"},
+    {termKingShelter, "king safety", "king shelter"},
+    {termKingCastling, "king safety", "king castling"},
+    {termKingCheck, "king safety", "king check"},
 };
 
-// The order the table shows the terms in: by group.
-constexpr EvalTerm tableOrder[termCount] = {
-    termPlacement,       termTouch,       termFork,        termPin,
-    termSkewer,          termBattery,     termDefence,     termPawnFront,
-    termPawnAdvance,     termPawnCapture, termPawnLink,    termPawnAttacked,
-    termPawnAdvancement, termPawnPath,    termPawnRace,    termMobility,
-    termThreat,          termResolution,  termKingFlight,  termKingGuard,
-    termKingDanger,      termKingQuarter, termKingShelter, termKingCastling,
-    termKingCheck,
+// Whether the table has one row for every term and names each term once.
+constexpr bool eachtermonce() {
+  if (std::size(termTable) != termCount) return false;
+  for (i32 term = 0; term < termCount; ++term) {
+    i32 rows = 0;
+    for (const TermRow& row : termTable) rows += row.term == term ? 1 : 0;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(eachtermonce(), "termTable must name every EvalTerm exactly once");
+
+// termRowOf.row[term]: the table row of each term, for the trace, which
+// lists the terms in the order of EvalTerm.
+struct TermRowIndex {
+  i32 row[termCount];
 };
+constexpr TermRowIndex termRowOf = [] {
+  TermRowIndex index{};
+  for (i32 row = 0; row < std::ssize(termTable); ++row) index.row[termTable[row].term] = row;
+  return index;
+}();
 
 constexpr char pieceLetter[7] = {'.', 'p', 'n', 'b', 'r', 'q', 'k'};
 
@@ -48,8 +79,8 @@ void traceevaluation(const EvalFrame* f, std::FILE* out) {
   std::fprintf(out, "%-14s %8s %8s\n", "term", "white", "black");
   for (i32 term = 0; term < termCount; ++term) {
     if (f->termScore[term][0] == 0 && f->termScore[term][1] == 0) continue;
-    std::fprintf(out, "%-14s %8d %8d\n", termName[term], f->termScore[term][1],
-                 f->termScore[term][0]);
+    std::fprintf(out, "%-14s %8d %8d\n", termTable[termRowOf.row[term]].name,
+                 f->termScore[term][1], f->termScore[term][0]);
   }
   std::fprintf(out, "%-14s %8d %8d\n", "total", evalState.positionalScore[1],
                evalState.positionalScore[0]);
@@ -72,10 +103,10 @@ i32 tracetermtable(const EvalFrame* f, const Material* material, i32 score, std:
   const i32 blackCurve = materialcurve((*material)[0]);
   printrow(out, "material", "curve", whiteCurve, blackCurve);
   i32 sum = whiteCurve - blackCurve;
-  for (const EvalTerm term : tableOrder) {
-    const i32 white = f->termScore[term][1];
-    const i32 black = f->termScore[term][0];
-    printrow(out, termGroup[term], termName[term], white, black);
+  for (const TermRow& row : termTable) {
+    const i32 white = f->termScore[row.term][1];
+    const i32 black = f->termScore[row.term][0];
+    printrow(out, row.group, row.name, white, black);
     sum += white - black;
   }
   std::fprintf(out, "%-15s %-14s %8s %8s %11s\n", "", "", "", "", "-----------");

@@ -19,13 +19,14 @@ i32 safesquare(const Position* pos, i32 side, i32 file, i32 rank) {
     const i32 seen = side * pos->slot[at];
     const i32 slider = ray < firstRankFileRay ? -bishop : -rook;
     if (seen == slider || seen == -queen) return 0;
-    if (at != from + rayTables.rayDelta[ray]) continue;
+    if (at != from + squareReach.rayDelta[ray]) continue;
     // Opponent pawns capture towards the mover's side of the board.
-    if (seen == -king || (ray < firstRankFileRay && seen == -pawn && raySteps[ray].rank == side))
+    if (seen == -king ||
+        (ray < firstRankFileRay && seen == -pawn && rayDirection[ray].rank == side))
       return 0;
   }
-  for (i32 k = 0; k < rayTables.knightCount[from]; ++k)
-    if (side * pos->slot[rayTables.knightSquares[from][k]] == -knight) return 0;
+  for (i32 k = 0; k < squareReach.knightCount[from]; ++k)
+    if (side * pos->slot[squareReach.knightSquares[from][k]] == -knight) return 0;
   return 1;
 }
 

@@ -21,7 +21,7 @@ constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
 // pieces can take part.
 constexpr i32 maxCaptures = 32;
 
-// The rays from the target are searched in rayTables order (diagonals up-right,
+// The rays from the target are searched in rayDirection order (diagonals up-right,
 // up-left, down-right, down-left, then right, left, up, down), the knight
 // squares in knightSteps order.
 
@@ -40,9 +40,7 @@ bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   i32& square = pos->at(file, rank);
   i32 code = square;
   square = 0;
-  const i32 kingSquare = talvik::square(pos->kingfile(side), pos->kingrank(side));
-  const bool safe = lineattacked(pos, side, kingSquare, talvik::square(file, rank)) == 0;
-  assert(safe == (safesquare(pos, side, -1, 0) == 1));
+  const bool safe = openedlinesafe(pos, side, talvik::square(file, rank)) == 1;
   square = code;
   return safe;
 }
@@ -95,11 +93,8 @@ bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   if (watch->knownSafe[own]) {
     watch->knownSafe[own] = false;
     safe = true;
-    assert(safesquare(pos, side, -1, 0) == 1);
   } else if (watch->safeBefore[own] && opened >= 0) {
-    const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-    safe = lineattacked(pos, side, kingSquare, opened) == 0;
-    assert(safe == (safesquare(pos, side, -1, 0) == 1));
+    safe = openedlinesafe(pos, side, opened) == 1;
   } else {
     safe = safesquare(pos, side, -1, 0) == 1;
   }
@@ -126,8 +121,8 @@ void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
   s->target = square(tf, tr);
   s->occupied = occupancy(pos);
   s->knightCount = 0;
-  for (i32 k = 0; k < rayTables.knightCount[s->target]; ++k) {
-    const i32 sq = rayTables.knightSquares[s->target][k];
+  for (i32 k = 0; k < squareReach.knightCount[s->target]; ++k) {
+    const i32 sq = squareReach.knightSquares[s->target][k];
     if ((*pos)[sq] == knight || (*pos)[sq] == -knight) s->knights[s->knightCount++] = sq;
   }
 }
@@ -169,8 +164,8 @@ Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingW
     const i32 type = side * (*pos)[sq];
     bool reaches;
     if (ray < firstRankFileRay) {
-      const bool adjacentPawn = type == pawn && raySteps[ray].rank == pawnRankStep &&
-                                sq == s->target + rayTables.rayDelta[ray];
+      const bool adjacentPawn = type == pawn && rayDirection[ray].rank == pawnRankStep &&
+                                sq == s->target + squareReach.rayDelta[ray];
       reaches = type == queen || type == bishop || adjacentPawn;
     } else {
       reaches = type == queen || type == rook;
@@ -248,6 +243,7 @@ i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
 }
 
 i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank) {
+  assert(safesquare(pos, white, -1, 0) == 1 && safesquare(pos, black, -1, 0) == 1);
   return exchange(side, pos, file, rank, 1, true);
 }
 

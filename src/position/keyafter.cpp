@@ -1,5 +1,7 @@
 // The key after a move, worked out from the move and the board before it, so
 // that a table entry can be looked up without making the move.
+#include <cassert>
+
 #include "position/geometry.h"
 #include "position/keys.h"
 #include "position/shortcuts.h"
@@ -90,6 +92,12 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
   const i32 oldEnPassant = pos->enpassant();
   rekey(&k, zobristEnPassant, oldEnPassant != 0 ? enpassantindex(oldEnPassant) : -1,
         newEnPassant != 0 ? enpassantindex(newEnPassant) : -1);
+#ifndef NDEBUG
+  Position after;
+  HashKey made = *key;
+  positionafter(pos, side, move, &after, &made);
+  assert(k == made);
+#endif
   return k;
 }
 

@@ -1,5 +1,7 @@
 // One line of the attack test, and the legality and check tests of a move
 // built on it.
+#include <cassert>
+
 #include "position/raytables.h"
 #include "position/shortcuts.h"
 
@@ -22,22 +24,26 @@ i32 kingsquare(const Position* pos, i32 side) {
 }  // namespace
 
 i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through) {
-  const i32 ray = rayTables.rayTowards[from][through];
+  const i32 ray = squareReach.rayTowards[from][through];
   if (ray == noRay) return 0;
   return rayattacks(pos, side, from, ray) ? 1 : 0;
 }
 
-i32 safeaftermovescan(const Position* pos, i32 side, const Move* move) {
-  return 1 -
-         lineattacked(pos, side, kingsquare(pos, side), square(move->fromFile, move->fromRank));
+i32 openedlinesafe(const Position* pos, i32 side, i32 emptied) {
+  const i32 safe = 1 - lineattacked(pos, side, kingsquare(pos, side), emptied);
+  assert(safe == safesquare(pos, side, -1, 0));
+  return safe;
 }
 
 i32 checkaftermove(const Position* pos, i32 side, const Move* move) {
   const i32 target = kingsquare(pos, -side);
   const i32 to = square(move->toFile, move->toRank);
-  if (side * pos->slot[to] == knight && knightgap(target, to)) return 1;
-  if (lineattacked(pos, -side, target, to)) return 1;
-  return lineattacked(pos, -side, target, square(move->fromFile, move->fromRank));
+  const i32 from = square(move->fromFile, move->fromRank);
+  const bool check = (side * pos->slot[to] == knight && knightgap(target, to)) ||
+                     lineattacked(pos, -side, target, to) != 0 ||
+                     lineattacked(pos, -side, target, from) != 0;
+  assert(check == (safesquare(pos, -side, -1, 0) == 0));
+  return check ? 1 : 0;
 }
 
 }  // namespace talvik

@@ -7,6 +7,7 @@
 // square goes with the matching change of the key and of the lists.
 #include <cassert>
 
+#include "position/consistency.h"
 #include "position/geometry.h"
 #include "position/keys.h"
 #include "position/position.h"
@@ -178,6 +179,10 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
 
   pos->at(toFile, toRank) = capturedPiece;
   if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
+  // Slots 68..70, the key and the material are still the caller's to
+  // restore; the rights left in the slots are at most those before the move,
+  // so they fit the rooks already.
+  assert(positionok(pos, lists, map, nullptr, nullptr, nullptr));
 }
 
 void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
@@ -187,12 +192,8 @@ void playmove(const Move* move, i32 side, HashKey* key, Material* material, Posi
   undo->castling[0] = (*pos)[slotWhiteCastle];
   undo->castling[1] = (*pos)[slotBlackCastle];
   undo->enPassant = (*pos)[slotEnPassant];
-#ifndef NDEBUG
-  const HashKey expected = keyaftermove(key, side, pos, move);
-#endif
   makemove(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
            move->promotion, material, &undo->capturedEntry);
-  assert(*key == expected);
 }
 
 void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
@@ -202,6 +203,18 @@ void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, Squar
   (*pos)[slotWhiteCastle] = undo->castling[0];
   (*pos)[slotBlackCastle] = undo->castling[1];
   (*pos)[slotEnPassant] = undo->enPassant;
+}
+
+void positionafter(const Position* pos, i32 side, const Move* move, Position* after,
+                   HashKey* key) {
+  *after = *pos;
+  PieceList lists;
+  SquareIndexMap map;
+  buildlists(after, &lists, &map);
+  Material material{{0, 0}};
+  i32 capturedEntry = 0;
+  makemove(key, side, after, &lists, &map, move->fromFile, move->fromRank, move->toFile,
+           move->toRank, move->promotion, &material, &capturedEntry);
 }
 
 }  // namespace talvik

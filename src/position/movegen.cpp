@@ -120,9 +120,23 @@ void castling(Output* out, i32 side, const Position* pos, i32 rank, i32 passedFi
   }
 }
 
+#ifndef NDEBUG
+// The slow way for the debug check of the king moves: whether side's king is
+// safe after the move made on a copy of the board.
+bool safeaftercopy(const Position* pos, i32 side, const Move& move) {
+  Position after;
+  HashKey scratchKey{0, 0};
+  positionafter(pos, side, &move, &after, &scratchKey);
+  return safesquare(&after, side, -1, 0) == 1;
+}
+#endif
+
 // Only legal king moves: the king is lifted off the board while its steps
 // are tested so that it does not shield squares on its own lines.
 void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
+#ifndef NDEBUG
+  const i32 first = out->last + 1;
+#endif
   const i32 homeRank = side == white ? 0 : 7;
   pos->at(file, rank) = 0;
   const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
@@ -136,6 +150,9 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
         castling(out, side, pos, homeRank, f);
     }
   pos->at(file, rank) = side * king;
+#ifndef NDEBUG
+  for (i32 i = first; i <= out->last; ++i) assert(safeaftercopy(pos, side, (*out->list)[i]));
+#endif
 }
 
 }  // namespace
@@ -175,15 +192,11 @@ i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i3
 
 namespace {
 
-// Whether side's move leaves its king safe, the move neither a king move nor
-// en passant: it is tried on its two squares alone (lists, key and rights
-// play no part in the attack test). With the king safe before the move only
-// the line through the from-square is looked at, and a from-square off the
-// king's lines needs no look at all.
-bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
-  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  if (safeBefore && rayTables.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] < 0)
-    return true;
+// Whether side's move, neither a king move nor en passant, leaves its king
+// safe, the move tried on its two squares alone (lists, key and rights play
+// no part in the attack test): by the one-line test when the king was safe
+// before, else by the full one.
+bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
   i32& from = pos->at(move.fromFile, move.fromRank);
   i32& to = pos->at(move.toFile, move.toRank);
   const i32 mover = from;
@@ -192,14 +205,26 @@ bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
   from = 0;
   const bool safe =
       safeBefore ? safeaftermove(pos, side, &move) == 1 : safesquare(pos, side, -1, 0) == 1;
-  assert(safe == (safesquare(pos, side, -1, 0) == 1));
   from = mover;
   to = victim;
   return safe;
 }
 
+// The same, where a from-square off the lines of a king safe before the
+// move needs no try at all.
+bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  const bool untouched =
+      safeBefore &&
+      squareReach.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] == noRay;
+  const bool safe = untouched || trysquares(pos, side, move, safeBefore);
+  assert(safe == trysquares(pos, side, move, false));
+  return safe;
+}
+
 // The generator tests a king's steps with the king lifted off the board,
-// which is the attack test of the square after the step: they are legal.
+// which is the attack test of the square after the step: they are legal
+// (and debug builds check each king move it writes).
 bool kingstep(const Position* pos, i32 side, const Move& move) {
   const i32 step = move.toFile - move.fromFile;
   return side * pos->at(move.fromFile, move.fromRank) == king && step >= -1 && step <= 1;
@@ -239,7 +264,6 @@ i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* li
       legal = keepskingsafe(pos, side, move, safeBefore);
     } else if (kingstep(pos, side, move)) {
       legal = true;
-      assert(kingsafeaftermake(pos, lists, map, side, move));
     } else {
       legal = kingsafeaftermake(pos, lists, map, side, move);
     }

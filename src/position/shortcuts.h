@@ -1,7 +1,10 @@
 // Answers the search asks often, got without making the move or without a
 // full attack scan. Each one holds only under the condition it names and
-// gives exactly what the slow way gives; debug builds compare the two.
+// gives exactly what the slow way gives; in debug builds each one compares
+// its every answer with the slow way before it returns.
 #pragma once
+
+#include <cassert>
 
 #include "position/position.h"
 #include "position/raytables.h"
@@ -29,14 +32,23 @@ inline i32 shortcutmove(const Position* pos, i32 side, const Move* move) {
   return enPassant ? 0 : 1;
 }
 
+// After a piece of side has left the square `emptied` (a board index),
+// with side's king safe before and nothing else changed that could attack
+// it: safesquare(pos, side, -1, 0). Only the line from the king through
+// `emptied` can have opened, and that one line is tested.
+i32 openedlinesafe(const Position* pos, i32 side, i32 emptied);
+
 // After side's shortcut move has been made on pos, with side's king safe
-// before it: safesquare(pos, side, -1, 0). Only the line from the king
-// through the emptied from-square can have opened.
-i32 safeaftermovescan(const Position* pos, i32 side, const Move* move);
+// before it: safesquare(pos, side, -1, 0). A from-square off the king's
+// lines opens none.
 inline i32 safeaftermove(const Position* pos, i32 side, const Move* move) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  if (rayTables.rayTowards[kingSquare][square(move->fromFile, move->fromRank)] < 0) return 1;
-  return safeaftermovescan(pos, side, move);
+  const i32 from = square(move->fromFile, move->fromRank);
+  if (squareReach.rayTowards[kingSquare][from] == noRay) {
+    assert(safesquare(pos, side, -1, 0) == 1);
+    return 1;
+  }
+  return openedlinesafe(pos, side, from);
 }
 
 // After side's shortcut move has been made on pos, with -side's king safe
@@ -49,6 +61,12 @@ i32 checkaftermove(const Position* pos, i32 side, const Move* move);
 // attacked: the attack tests of each side's first turn are spared. True
 // after a legal move that gives no check.
 i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank);
+
+// The slow way of the debug comparisons: the position after side's move,
+// made by makemove on a copy of pos with lists of its own, the key updated
+// in place (the rights and en-passant slots as makemove leaves them). Far
+// too slow for anything but a debug check.
+void positionafter(const Position* pos, i32 side, const Move* move, Position* after, HashKey* key);
 
 // Takes the moves that leave side's king attacked out of list[0..last],
 // keeping the order of the rest; returns the new last index. lists and map

@@ -16,28 +16,15 @@ namespace {
 
 constexpr TargetRecord noTarget = {0, -1, -1};
 
-// Rays of the moved piece in the order they are walked: the bishop's four
-// (file, rank steps (1, 1), (1, -1), (-1, -1), (-1, 1)), then the rook's
-// four ((1, 0), (0, -1), (-1, 0), (0, 1)); a queen walks all eight. As
-// numbers of the ray tables.
-constexpr i32 pieceRays[8] = {0, 2, 3, 1, 4, 7, 5, 6};
+// Rays of the moved piece in the order they are walked: the bishop's four,
+// then the rook's four; a queen walks all eight.
+constexpr i32 pieceRays[8] = {upRightRay, downRightRay, downLeftRay, upLeftRay,
+                              rightRay,   downRay,      leftRay,     upRay};
 
-// Lines through the from-square, each as its first direction A ((1, 1),
-// (1, -1), (1, 0), (0, 1)) and the opposite direction B, as numbers of the
-// ray tables.
-constexpr i32 lineRays[4][2] = {{0, 3}, {2, 1}, {4, 5}, {6, 7}};
-
-constexpr bool stepis(i32 ray, i32 file, i32 rank) {
-  return raySteps[ray].file == file && raySteps[ray].rank == rank;
-}
-static_assert(stepis(pieceRays[0], 1, 1) && stepis(pieceRays[1], 1, -1) &&
-              stepis(pieceRays[2], -1, -1) && stepis(pieceRays[3], -1, 1) &&
-              stepis(pieceRays[4], 1, 0) && stepis(pieceRays[5], 0, -1) &&
-              stepis(pieceRays[6], -1, 0) && stepis(pieceRays[7], 0, 1));
-static_assert(stepis(lineRays[0][0], 1, 1) && stepis(lineRays[0][1], -1, -1) &&
-              stepis(lineRays[1][0], 1, -1) && stepis(lineRays[1][1], -1, 1) &&
-              stepis(lineRays[2][0], 1, 0) && stepis(lineRays[2][1], -1, 0) &&
-              stepis(lineRays[3][0], 0, 1) && stepis(lineRays[3][1], 0, -1));
+// Lines through the from-square, each as its first direction A and the
+// opposite direction B.
+constexpr i32 lineRays[4][2] = {
+    {upRightRay, downLeftRay}, {downRightRay, upLeftRay}, {rightRay, leftRay}, {upRay, downRay}};
 
 // The best candidate of one step and its runner-up. Strict comparisons keep
 // the first of equal candidates.

@@ -283,7 +283,6 @@ bool kingsafeafter(const NodeFrame* node, const Move* move, bool quickMove) {
 bool givescheck(const Position* pos, i32 side, const Move* move, bool quickMove) {
   const bool check =
       quickMove ? checkaftermove(pos, side, move) != 0 : safesquare(pos, -side, -1, 0) == 0;
-  assert(check == (safesquare(pos, -side, -1, 0) == 0));
   return check;
 }
 
@@ -304,7 +303,6 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
   playmove(move, side, &childKey, &child, pos, node->lists, node->map, &undo);
   prefetchnode(&transpositionTables, &childKey);
   const bool legal = facts.mover == side * king || kingsafeafter(node, move, quickMove);
-  assert(legal == (facts.mover == side * king || safesquare(pos, side, -1, 0) != 0));
   if (legal) {
     facts.childInCheck = givescheck(pos, side, move, quickMove) ? inCheckFlag : 0;
     i32 newDepth = node->depth;
@@ -348,9 +346,9 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
     ordercaptures(pos, moves, lastIndex, order);
   } else {
     i32 cutPosition;
-    const i32 cut =
-        orderingpass(&transpositionTables, &historyTable, key, material, side, gamma, remaining,
-                     ply8, moves, lastIndex, order, pos, lists, map, &cutPosition);
+    const OrderingPass pass{&transpositionTables, &historyTable, key, material, side, gamma,
+                            remaining, ply8, moves, lastIndex, order, pos, lists, map};
+    const i32 cut = orderingpass(&pass, &cutPosition);
     if (cut > gamma) return cut;
   }
 

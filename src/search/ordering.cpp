@@ -59,38 +59,40 @@ std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 
   return score - moverWeight * value(type);
 }
 
-i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const HashKey* key,
-                 const Material* material, i32 side, i32 gamma, i32 remaining, i32 ply8,
-                 const MoveList* moves, i32 lastIndex, NodeOrder* node, Position* pos,
-                 PieceList* lists, SquareIndexMap* map, i32* bestPosition) {
+i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
+  TranspositionTables* tables = pass->tables;
+  const i32 side = pass->side;
+  const i32 gamma = pass->gamma;
+  NodeOrder* node = pass->order;
+  Position* pos = pass->pos;
   // The children's keys come from the moves alone, so that every reply entry
   // is on its way from memory before the first is read.
   HashKey childKeys[moveListCapacity];
-  for (i32 i = 0; i <= lastIndex; ++i) {
-    childKeys[i] = keyaftermove(key, side, pos, &(*moves)[node->order[i]]);
+  for (i32 i = 0; i <= pass->lastIndex; ++i) {
+    childKeys[i] = keyaftermove(pass->key, side, pos, &(*pass->moves)[node->order[i]]);
     prefetchchild(tables, &childKeys[i]);
   }
   i32 best = -none;
-  for (i32 i = 0; i <= lastIndex && best < gamma; ++i) {
-    const Move& m = (*moves)[node->order[i]];
+  for (i32 i = 0; i <= pass->lastIndex && best < gamma; ++i) {
+    const Move& m = (*pass->moves)[node->order[i]];
     const i32 mover = pos->at(m.fromFile, m.fromRank);
     const i32 captured = pos->at(m.toFile, m.toRank);
     // A quiet move without a stored reply is scored on the board as it is:
     // only the reply check and a capture's exchange need the move made.
     if (captured == 0 && !childstored(tables, &childKeys[i])) {
       if (i >= node->hashCount)
-        node->score[i] = orderingscore(history, pos, side, &m, mover, 0, 0);
+        node->score[i] = orderingscore(pass->history, pos, side, &m, mover, 0, 0);
       continue;
     }
-    HashKey childKey = *key;
-    Material childMaterial = *material;
+    HashKey childKey = *pass->key;
+    Material childMaterial = *pass->material;
     MoveUndo undo;
-    playmove(&m, side, &childKey, &childMaterial, pos, lists, map, &undo);
+    playmove(&m, side, &childKey, &childMaterial, pos, pass->lists, pass->map, &undo);
 
     std::int64_t bonus = 0;
     i32 u = 0;
-    if (TableEntry* reply = probechild(tables, &childKey, pos, side, ply8, &u)) {
-      if (u <= gamma || reply->remainingDepth < replydepthneeded(remaining)) {
+    if (TableEntry* reply = probechild(tables, &childKey, pos, side, pass->ply8, &u)) {
+      if (u <= gamma || reply->remainingDepth < replydepthneeded(pass->remaining)) {
         bonus = replybonus(u, gamma);
       } else {
         best = u < node->upperHash ? u : node->upperHash;
@@ -99,10 +101,10 @@ i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const
       }
     }
     if (best < gamma && i >= node->hashCount) {
-      node->score[i] = orderingscore(history, pos, side, &m, mover, undo.captured, bonus);
+      node->score[i] = orderingscore(pass->history, pos, side, &m, mover, undo.captured, bonus);
     }
 
-    takeback(&m, side, pos, lists, map, &undo);
+    takeback(&m, side, pos, pass->lists, pass->map, &undo);
   }
   return best;
 }

@@ -43,18 +43,37 @@ constexpr std::int64_t replybonus(i32 u, i32 gamma) {
 std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 side,
                            const Move* move, i32 mover, i32 captured, std::int64_t bonus);
 
+// What the ordering pass of a full node works on: the tables it probes and
+// the history it scores by, the node (its key, material, side, gamma,
+// remaining depth and ply), the node's moves 0..lastIndex and their order,
+// and the position with its lists and map, on which moves are made and
+// taken back.
+struct OrderingPass {
+  TranspositionTables* tables;
+  const HistoryTable* history;
+  const HashKey* key;
+  const Material* material;
+  i32 side;
+  i32 gamma;
+  i32 remaining;
+  i32 ply8;
+  const MoveList* moves;
+  i32 lastIndex;
+  NodeOrder* order;
+  Position* pos;
+  PieceList* lists;
+  SquareIndexMap* map;
+};
+
 // The ordering pass of a full node: probes the reply of every move at
 // positions 0..lastIndex in the upper-bound table (by the key the move leads
 // to, the move made only when that entry holds the key or the move captures;
 // on copies of key and material, slots 68..70 restored) and scores positions
-// from hashCount on.
-// When a reply's bound settles the node, returns min(u, node->upperHash),
+// from order->hashCount on.
+// When a reply's bound settles the node, returns min(u, order->upperHash),
 // which is above gamma, with the move's position in *bestPosition, and
 // refreshes that entry's age. Otherwise returns -none.
-i32 orderingpass(TranspositionTables* tables, const HistoryTable* history, const HashKey* key,
-                 const Material* material, i32 side, i32 gamma, i32 remaining, i32 ply8,
-                 const MoveList* moves, i32 lastIndex, NodeOrder* node, Position* pos,
-                 PieceList* lists, SquareIndexMap* map, i32* bestPosition);
+i32 orderingpass(const OrderingPass* pass, i32* bestPosition);
 
 // Lazy selection at position i >= hashCount: swaps the best-scored move of
 // positions i..lastIndex (the first on equal scores), with its score, into i.

@@ -163,8 +163,9 @@ class OrderingPassTest : public ::testing::Test, protected Board {
   }
 
   i32 pass(i32 gamma, i32 remaining, i32 ply8, i32* bestPosition) {
-    return orderingpass(&tables, &history, &key, &material, side, gamma, remaining, ply8, &moves,
-                        lastIndex, &node, &pos, &lists, &map, bestPosition);
+    const OrderingPass record{&tables, &history, &key,      &material, side, gamma,  remaining,
+                              ply8,    &moves,   lastIndex, &node,     &pos, &lists, &map};
+    return orderingpass(&record, bestPosition);
   }
 
   TranspositionTables tables{};
