@@ -14,7 +14,7 @@ struct EvalState {
   i32 positionalScore[2];  // index 0 Black, 1 White
 };
 
-extern EvalState evalState;
+extern constinit thread_local EvalState evalState;
 
 // One counter of nodes and evaluations: evaluate counts every call, the
 // search every node it enters.
@@ -22,7 +22,7 @@ struct NodeCounter {
   i32 nodeCount;
 };
 
-extern NodeCounter nodeCounter;
+extern constinit thread_local NodeCounter nodeCounter;
 
 // One more node or evaluation. The count wraps like the 32-bit counter it is
 // instead of overflowing during a long ponder.

@@ -6,7 +6,7 @@
 
 namespace talvik {
 
-EvalCache evalCache;
+constinit thread_local EvalCache evalCache;
 
 namespace {
 

@@ -40,7 +40,7 @@ struct EvalCache {
   EvalCacheEntry entry[evalCacheEntries];
 };
 
-extern EvalCache evalCache;
+extern constinit thread_local EvalCache evalCache;
 
 // fullevaluate, or its stored result when the inputs are the same; either
 // way evalState.positionalScore holds the result. The frame of the

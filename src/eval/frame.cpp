@@ -11,7 +11,7 @@
 
 namespace talvik {
 
-EvalFrame evalFrame;
+constinit thread_local EvalFrame evalFrame;
 
 namespace {
 

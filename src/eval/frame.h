@@ -70,7 +70,7 @@ struct EvalFrame {
 };
 
 // The frame of the last full evaluation; tests and the trace read it.
-extern EvalFrame evalFrame;
+extern constinit thread_local EvalFrame evalFrame;
 
 // The pawnPhase of a pawn ending (no pieces but kings and pawns).
 constexpr i32 pawnEndingPhase = 6;

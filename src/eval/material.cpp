@@ -4,8 +4,8 @@
 
 namespace talvik {
 
-EvalState evalState;
-NodeCounter nodeCounter;
+constinit thread_local EvalState evalState;
+constinit thread_local NodeCounter nodeCounter;
 i32 materialScoreTable[materialTableSize];
 
 namespace {

@@ -25,7 +25,7 @@ struct MoveTargets {
   TargetRecord thirdTarget;   // best runner-up of either kind; negated when discovered
 };
 
-extern MoveTargets moveTargets;
+extern constinit thread_local MoveTargets moveTargets;
 
 // A target worth at least this is the king (12000 less the dearest attacker's
 // 9000 / 128 share); no other victim comes near it.

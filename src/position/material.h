@@ -15,7 +15,7 @@ struct MaterialState {
   i32 lazyMargin;       // gamePhase * 400 + 1200
 };
 
-extern MaterialState materialState;
+extern constinit thread_local MaterialState materialState;
 
 void countmaterial(const Position* pos, const PieceList* lists, Material* material);
 // Sets materialBalance, strongerSide, gamePhase and lazyMargin.

@@ -10,7 +10,7 @@
 
 namespace talvik {
 
-MoveTargets moveTargets;
+constinit thread_local MoveTargets moveTargets;
 
 namespace {
 

@@ -46,7 +46,7 @@ struct RootState {
   char pvText[pvTextSize];
 };
 
-extern RootState rootState;
+extern constinit thread_local RootState rootState;
 
 // Whether the driver plays its statically best move without searching: a
 // minimum depth of one ply, no clock, not pondering (and no one-ply search

@@ -23,7 +23,7 @@ struct HistoryTable {
   i32 counter[historySize];
 };
 
-extern HistoryTable historyTable;
+extern constinit thread_local HistoryTable historyTable;
 
 constexpr i32 historyindex(i32 side, i32 type, i32 fromFile, i32 fromRank, i32 toFile,
                            i32 toRank) {

@@ -37,7 +37,7 @@ struct SearchState {
   SearchPly ply[maxSearchPly + 1];
 };
 
-extern SearchState searchState;
+extern constinit thread_local SearchState searchState;
 
 // The moves of the node at distance ply8, filled by its parent.
 inline MoveList* plymoves(i32 ply8) {

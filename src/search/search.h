@@ -19,7 +19,7 @@ struct SearchCounters {
 // The search calls the poll routine once every this many nodes.
 constexpr i32 pollInterval = 1000;
 
-extern SearchCounters searchCounters;
+extern constinit thread_local SearchCounters searchCounters;
 
 // Cleared by the interrupt handler to stop a running search.
 extern volatile std::sig_atomic_t searchRunning;
