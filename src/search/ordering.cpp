@@ -91,13 +91,14 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
 
     std::int64_t bonus = 0;
     i32 u = 0;
-    if (TableEntry* reply = probechild(tables, &childKey, pos, side, pass->ply8, &u)) {
-      if (u <= gamma || reply->remainingDepth < replydepthneeded(pass->remaining)) {
+    TableEntry reply;
+    if (TableSlot* slot = probechild(tables, &childKey, pos, side, pass->ply8, &u, &reply)) {
+      if (u <= gamma || reply.remainingDepth < replydepthneeded(pass->remaining)) {
         bonus = replybonus(u, gamma);
       } else {
         best = u < node->upperHash ? u : node->upperHash;
         *bestPosition = i;
-        reply->age = static_cast<std::uint8_t>(tables->searchAge);
+        refreshage(slot, reply, tables->searchAge);
       }
     }
     if (best < gamma && i >= node->hashCount) {

@@ -30,21 +30,25 @@ void appendtext(char* text, const char* more) {
   std::snprintf(text + used, room, "%s", more);
 }
 
-// The table entry whose move the principal-variation walk follows, or none.
-const TableEntry* pventry(const HashKey* key) {
+// The table entry whose move the principal-variation walk follows, into
+// *found; false when there is none.
+bool pventry(const HashKey* key, TableEntry* found) {
   const std::size_t index = tableindex(key, transpositionTables.hashBits);
-  const TableEntry* lower = &transpositionTables.lowerBoundTable[index];
-  const TableEntry* upper = &transpositionTables.upperBoundTable[index];
-  const bool lowerMatches = entrymatches(lower, key) != 0;
-  const bool upperMatches = entrymatches(upper, key) != 0;
+  const TableEntry lower = readslot(&transpositionTables.lowerBoundTable[index]);
+  const TableEntry upper = readslot(&transpositionTables.upperBoundTable[index]);
+  const bool lowerMatches = entrymatches(&lower, key) != 0;
+  const bool upperMatches = entrymatches(&upper, key) != 0;
   if (lowerMatches && upperMatches) {
-    if (lower->remainingDepth > upper->remainingDepth) return lower;
-    if (upper->remainingDepth > lower->remainingDepth) return upper;
-    return lower->ply > upper->ply ? upper : lower;
+    if (lower.remainingDepth != upper.remainingDepth) {
+      *found = lower.remainingDepth > upper.remainingDepth ? lower : upper;
+    } else {
+      *found = lower.ply > upper.ply ? upper : lower;
+    }
+    return true;
   }
-  if (lowerMatches) return lower;
-  if (upperMatches) return upper;
-  return nullptr;
+  if (lowerMatches) *found = lower;
+  if (upperMatches) *found = upper;
+  return lowerMatches || upperMatches;
 }
 
 bool islegal(const TableEntry* entry, Position* pos, i32 side, MoveList* list, Move* move) {
@@ -254,10 +258,10 @@ void pvwalk(const HashKey* key, Position* pos, PieceList* lists, SquareIndexMap*
     appendtext(text, ".");
     return;
   }
-  const TableEntry* entry = pventry(key);
+  TableEntry entry;
   Move move;
-  if (entry == nullptr || entry->remainingDepth < 0 ||
-      !islegal(entry, pos, side, plymoves(ply8), &move)) {
+  if (!pventry(key, &entry) || entry.remainingDepth < 0 ||
+      !islegal(&entry, pos, side, plymoves(ply8), &move)) {
     appendtext(text, ".");
     return;
   }

@@ -1,6 +1,7 @@
 // The two transposition tables: allocation, probe, child probe, store and invalidation.
 #include "search/tables.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -64,6 +65,32 @@ void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best
 
 }  // namespace
 
+TableEntry readslot(const TableSlot* slot) {
+  std::uint64_t w[3];
+  for (int i = 0; i < 3; ++i) {
+    w[i] = std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
+               .load(std::memory_order_relaxed);
+  }
+  w[0] ^= w[1] ^ w[2];
+  TableEntry entry;
+  std::memcpy(&entry, w, sizeof entry);
+  return entry;
+}
+
+void writeslot(TableSlot* slot, const TableEntry& entry) {
+  std::uint64_t w[3];
+  std::memcpy(w, &entry, sizeof w);
+  w[0] ^= w[1] ^ w[2];
+  for (int i = 0; i < 3; ++i) {
+    std::atomic_ref<std::uint64_t>(slot->word[i]).store(w[i], std::memory_order_relaxed);
+  }
+}
+
+void refreshage(TableSlot* slot, TableEntry entry, i32 searchAge) {
+  entry.age = static_cast<std::uint8_t>(searchAge);
+  writeslot(slot, entry);
+}
+
 i32 allocatetables(TranspositionTables* tables, i32 hashBits, std::uint64_t installed) {
   tables->lowerBoundTable = nullptr;
   tables->upperBoundTable = nullptr;
@@ -73,13 +100,13 @@ i32 allocatetables(TranspositionTables* tables, i32 hashBits, std::uint64_t inst
   // an overcommitting system would hand out more and fail on first touch.
   const std::uint64_t count = std::uint64_t{1} << hashBits;
   const std::uint64_t maxBlock = std::numeric_limits<std::size_t>::max() / 2;
-  if (count > maxBlock / sizeof(TableEntry)) return 0;
-  const std::uint64_t block = count * sizeof(TableEntry);
+  if (count > maxBlock / sizeof(TableSlot)) return 0;
+  const std::uint64_t block = count * sizeof(TableSlot);
   if (installed != 0 && 2 * block > installed) return 0;
 
-  auto* lower = static_cast<TableEntry*>(std::malloc(static_cast<std::size_t>(block)));
+  auto* lower = static_cast<TableSlot*>(std::malloc(static_cast<std::size_t>(block)));
   if (lower == nullptr) return 0;
-  auto* upper = static_cast<TableEntry*>(std::malloc(static_cast<std::size_t>(block)));
+  auto* upper = static_cast<TableSlot*>(std::malloc(static_cast<std::size_t>(block)));
   if (upper == nullptr) {
     std::free(lower);
     return 0;
@@ -103,12 +130,14 @@ void releasetables(TranspositionTables* tables) {
 void cleartables(TranspositionTables* tables) {
   tables->searchAge = 0;
   if (tables->hashBits == 0) return;
-  const TableEntry empty = emptyentry(tables->searchAge);
+  TableSlot empty;
+  writeslot(&empty, emptyentry(tables->searchAge));
   const std::size_t count = entrycount(tables->hashBits);
   // Two entries at a time, one table after the other, so that the stores
   // are as wide as the machine has (a table holds at least two entries).
-  TableEntry pair[2] = {empty, empty};
-  for (TableEntry* table : {tables->lowerBoundTable, tables->upperBoundTable}) {
+  // No search runs while the tables are cleared.
+  TableSlot pair[2] = {empty, empty};
+  for (TableSlot* table : {tables->lowerBoundTable, tables->upperBoundTable}) {
     for (std::size_t i = 0; i < count; i += 2) std::memcpy(table + i, pair, sizeof pair);
   }
 }
@@ -186,12 +215,14 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
                 i32 lastIndex, i32* result) {
   const std::size_t index = tableindex(key, tables->hashBits);
 
-  TableEntry* lower = &tables->lowerBoundTable[index];
+  TableSlot* lowerSlot = &tables->lowerBoundTable[index];
+  const TableEntry lowerEntry = readslot(lowerSlot);
+  const TableEntry* lower = &lowerEntry;
   const bool lowerUsable = entrymatches(lower, key) && moveusable(lower, pos, side);
   if (lowerUsable) {
     if (lower->remainingDepth >= remaining) {
       const i32 v = scorefromtable(lower->score, ply8);
-      lower->age = static_cast<std::uint8_t>(tables->searchAge);
+      refreshage(lowerSlot, lowerEntry, tables->searchAge);
       node->lowerHash = v;
       if (v > gamma) {
         *result = v;
@@ -205,11 +236,13 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
     }
   }
 
-  TableEntry* upper = &tables->upperBoundTable[index];
+  TableSlot* upperSlot = &tables->upperBoundTable[index];
+  const TableEntry upperEntry = readslot(upperSlot);
+  const TableEntry* upper = &upperEntry;
   if (entrymatches(upper, key) && moveusable(upper, pos, side)) {
     if (upper->remainingDepth >= remaining) {
       const i32 v = scorefromtable(upper->score, ply8);
-      upper->age = static_cast<std::uint8_t>(tables->searchAge);
+      refreshage(upperSlot, upperEntry, tables->searchAge);
       node->upperHash = v;
       if (v < gamma) {
         *result = v;
@@ -225,13 +258,14 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
   return 0;
 }
 
-TableEntry* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
-                       i32 side, i32 ply8, i32* u) {
-  TableEntry* e = &tables->upperBoundTable[tableindex(childKey, tables->hashBits)];
-  if (!entrymatches(e, childKey) || !moveusable(e, pos, -side)) return nullptr;
+TableSlot* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
+                      i32 side, i32 ply8, i32* u, TableEntry* found) {
+  TableSlot* slot = &tables->upperBoundTable[tableindex(childKey, tables->hashBits)];
+  *found = readslot(slot);
+  if (!entrymatches(found, childKey) || !moveusable(found, pos, -side)) return nullptr;
   // The child's bound on its own value is a lower bound of the move's.
-  *u = -scorefromtable(e->score, ply8 + 8);
-  return e;
+  *u = -scorefromtable(found->score, ply8 + 8);
+  return slot;
 }
 
 void storenode(TranspositionTables* tables, const HashKey* key, const Position* pos, i32 best,
@@ -239,28 +273,36 @@ void storenode(TranspositionTables* tables, const HashKey* key, const Position* 
   if (best == gamma) return;
   const bool lowerTable = best > gamma;
   const std::size_t index = tableindex(key, tables->hashBits);
-  TableEntry* e = lowerTable ? &tables->lowerBoundTable[index] : &tables->upperBoundTable[index];
+  TableSlot* slot = lowerTable ? &tables->lowerBoundTable[index] : &tables->upperBoundTable[index];
+  TableEntry stored = readslot(slot);
+  const TableEntry* e = &stored;
 
   const bool isProtected =
       e->age == tables->searchAge || (remaining <= quiescenceRemaining && e->remainingDepth >= 0);
   if (isProtected && protectedentrykept(e, key, best, remaining, ply8, lowerTable)) return;
 
-  writeentry(e, key, pos, best, bestMove, remaining, ply8, tables->searchAge);
+  writeentry(&stored, key, pos, best, bestMove, remaining, ply8, tables->searchAge);
+  writeslot(slot, stored);
 
   // A bound of the same position in the other table that contradicts the new
   // one is stale.
-  TableEntry* other =
+  TableSlot* otherSlot =
       lowerTable ? &tables->upperBoundTable[index] : &tables->lowerBoundTable[index];
-  if (!entrymatches(other, key)) return;
-  if (lowerTable ? other->score < e->score : other->score > e->score) {
-    invalidateentry(other, tables->searchAge);
+  TableEntry other = readslot(otherSlot);
+  if (!entrymatches(&other, key)) return;
+  if (lowerTable ? other.score < stored.score : other.score > stored.score) {
+    invalidateentry(&other, tables->searchAge);
+    writeslot(otherSlot, other);
   }
 }
 
 void invalidatenode(TranspositionTables* tables, const HashKey* key) {
   const std::size_t index = tableindex(key, tables->hashBits);
-  invalidateentry(&tables->lowerBoundTable[index], tables->searchAge);
-  invalidateentry(&tables->upperBoundTable[index], tables->searchAge);
+  for (TableSlot* slot : {&tables->lowerBoundTable[index], &tables->upperBoundTable[index]}) {
+    TableEntry entry = readslot(slot);
+    invalidateentry(&entry, tables->searchAge);
+    writeslot(slot, entry);
+  }
 }
 
 }  // namespace talvik

@@ -31,6 +31,19 @@ struct TableEntry {
 
 static_assert(sizeof(TableEntry) == 24, "a table entry must stay 24 bytes");
 
+// A table's slot: one entry as three 64-bit words, the first of them (the
+// key) stored combined with the other two, so that a slot read while another
+// search thread writes it reads as a key no position has: a miss, never a
+// half-written entry. Every word is read and written whole, without a lock.
+struct TableSlot {
+  std::uint64_t word[3];
+};
+
+static_assert(sizeof(TableSlot) == sizeof(TableEntry), "a slot holds one entry");
+
+TableEntry readslot(const TableSlot* slot);
+void writeslot(TableSlot* slot, const TableEntry& entry);
+
 // An empty or invalidated entry: pieces no square holds, so its move never
 // matches a board, and a depth no probe accepts.
 constexpr i32 emptyEntryPiece = 100;
@@ -50,8 +63,8 @@ constexpr i32 quiescenceRemaining = -8;
 
 // The search's two tables. Each array holds 2^hashBits entries.
 struct TranspositionTables {
-  TableEntry* lowerBoundTable;
-  TableEntry* upperBoundTable;
+  TableSlot* lowerBoundTable;
+  TableSlot* upperBoundTable;
   i32 hashBits;   // the bits of the index, 1..32; 0 while not allocated
   i32 searchAge;  // 0..255
 };
@@ -89,6 +102,9 @@ void cleartables(TranspositionTables* tables);
 TableEntry emptyentry(i32 searchAge);
 // Marks an entry as holding nothing usable; key, score and move stay.
 void invalidateentry(TableEntry* entry, i32 searchAge);
+// Writes the entry read from a slot back with the given age: the slot has
+// been used by the search of that age.
+void refreshage(TableSlot* slot, TableEntry entry, i32 searchAge);
 // The top hashBits bits of the 64-bit key.
 std::size_t tableindex(const HashKey* key, i32 hashBits);
 i32 entrymatches(const TableEntry* entry, const HashKey* key);
@@ -117,12 +133,13 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
                 i32 lastIndex, i32* result);
 
 // After a move of side has been made at a node of distance ply8: looks the
-// child's key up in the upper-bound table. Returns the entry when it matches
-// and its move is usable for -side on the board after the move, with *u the
-// stored bound as a lower bound of the move's value for side (mate scores
-// converted for the child's distance ply8 + 8); nullptr otherwise.
-TableEntry* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
-                       i32 side, i32 ply8, i32* u);
+// child's key up in the upper-bound table. Returns its slot when the entry
+// matches and its move is usable for -side on the board after the move, with
+// the entry in *found and *u the stored bound as a lower bound of the move's
+// value for side (mate scores converted for the child's distance ply8 + 8);
+// nullptr otherwise.
+TableSlot* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
+                      i32 side, i32 ply8, i32* u, TableEntry* found);
 
 // Starts loading the upper-bound entry of a child's key into the cache.
 inline void prefetchchild(const TranspositionTables* tables, const HashKey* childKey) {
@@ -137,7 +154,8 @@ inline void prefetchnode(const TranspositionTables* tables, const HashKey* key) 
 // Whether the upper-bound entry at a child's key holds that key: the first
 // test of probechild, without the board after the move.
 inline i32 childstored(const TranspositionTables* tables, const HashKey* childKey) {
-  return entrymatches(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)], childKey);
+  const TableEntry e = readslot(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
+  return entrymatches(&e, childKey);
 }
 
 // Stores a node's result best (never equal to gamma) with its best move into

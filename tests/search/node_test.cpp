@@ -66,12 +66,17 @@ TEST_F(NodeSearchTest, ThirdOccurrenceDrawsAndSecondIsSearchedWithoutStore) {
 
   searchState.history.keyHistory[1] = HashKey{1, 1};
   const std::size_t index = tableindex(&key, transpositionTables.hashBits);
-  transpositionTables.lowerBoundTable[index].remainingDepth = 40;
-  transpositionTables.upperBoundTable[index].remainingDepth = 40;
+  for (TableSlot* slot : {&transpositionTables.lowerBoundTable[index],
+                          &transpositionTables.upperBoundTable[index]}) {
+    TableEntry deep = readslot(slot);
+    deep.remainingDepth = 40;
+    writeslot(slot, deep);
+  }
   EXPECT_GT(search(16, 1), 1);
-  EXPECT_EQ(transpositionTables.lowerBoundTable[index].remainingDepth, emptyEntryDepth);
-  EXPECT_EQ(transpositionTables.upperBoundTable[index].remainingDepth, emptyEntryDepth);
-  EXPECT_EQ(transpositionTables.lowerBoundTable[index].ply, emptyEntryPly);
+  const TableEntry lower = readslot(&transpositionTables.lowerBoundTable[index]);
+  EXPECT_EQ(lower.remainingDepth, emptyEntryDepth);
+  EXPECT_EQ(readslot(&transpositionTables.upperBoundTable[index]).remainingDepth, emptyEntryDepth);
+  EXPECT_EQ(lower.ply, emptyEntryPly);
 }
 
 TEST_F(NodeSearchTest, NoLegalMoveScoresMateStalemateOrNothingToCapture) {

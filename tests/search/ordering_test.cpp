@@ -140,13 +140,14 @@ class OrderingPassTest : public ::testing::Test, protected Board {
     return k;
   }
 
-  // An upper-bound entry of the child after `move`, holding the reply.
-  TableEntry& replyentry(const char* move, const char* reply, i32 pieceFrom, i32 score,
-                         i32 remaining) {
+  // Writes an upper-bound entry of the child after `move`, holding the
+  // reply; returns its slot.
+  TableSlot* replyentry(const char* move, const char* reply, i32 pieceFrom, i32 score,
+                        i32 remaining) {
     const HashKey k = keyafter(move);
-    TableEntry& e = tables.upperBoundTable[tableindex(&k, tables.hashBits)];
+    TableSlot* slot = &tables.upperBoundTable[tableindex(&k, tables.hashBits)];
     const Move r = movefrom(reply);
-    e = TableEntry{};
+    TableEntry e{};
     e.keyLow = k.low;
     e.keyHigh = k.high;
     e.score = score;
@@ -159,8 +160,11 @@ class OrderingPassTest : public ::testing::Test, protected Board {
     e.pieceTo = 0;
     e.remainingDepth = static_cast<std::int16_t>(remaining);
     e.ply = 16;
-    return e;
+    writeslot(slot, e);
+    return slot;
   }
+
+  static i32 ageof(const TableSlot* slot) { return readslot(slot).age; }
 
   i32 pass(i32 gamma, i32 remaining, i32 ply8, i32* bestPosition) {
     const OrderingPass record{&tables, &history, &key,      &material, side, gamma,  remaining,
@@ -214,18 +218,18 @@ TEST_F(OrderingPassTest, MovesPlacedInFrontAreProbedButNotScored) {
 
 TEST_F(OrderingPassTest, AReplyBoundAboveGammaFromDeepEnoughSettlesTheNode) {
   load(pawnTakesFen, white);
-  TableEntry& e = replyentry("e4d5", "e8d7", -king, -300, 8);
+  TableSlot* e = replyentry("e4d5", "e8d7", -king, -300, 8);
   i32 bestPosition = -1;
   EXPECT_EQ(pass(1, 16, 8, &bestPosition), 300);
   EXPECT_EQ(bestPosition, at("e4d5"));
-  EXPECT_EQ(e.age, 3);
+  EXPECT_EQ(ageof(e), 3);
 
   // The node's own upper bound caps the result.
-  e.age = 1;
+  refreshage(e, readslot(e), 1);
   initorder(&node, lastIndex);
   node.upperHash = 200;
   EXPECT_EQ(pass(1, 16, 8, &bestPosition), 200);
-  EXPECT_EQ(e.age, 3);
+  EXPECT_EQ(ageof(e), 3);
 
   // At the horizon a reply of depth 0 is deep enough.
   initorder(&node, lastIndex);
@@ -249,11 +253,11 @@ TEST_F(OrderingPassTest, AShallowOrLowReplyBoundOnlyMovesItsMoveForward) {
   };
   for (const Case& c : cases) {
     initorder(&node, lastIndex);
-    TableEntry& e = replyentry("e4d5", "e8d7", -king, c.score, c.remaining);
+    const TableSlot* e = replyentry("e4d5", "e8d7", -king, c.score, c.remaining);
     i32 bestPosition = -1;
     EXPECT_EQ(pass(gamma, 16, 8, &bestPosition), -none) << c.what;
     EXPECT_EQ(node.score[at("e4d5")], exd5 + c.bonus) << c.what;
-    EXPECT_EQ(e.age, 1) << c.what;
+    EXPECT_EQ(ageof(e), 1) << c.what;
   }
   // A reply that is not Black's, or not playable, gives no bonus.
   initorder(&node, lastIndex);

@@ -103,8 +103,8 @@ TEST(TableAllocation, GivesTwoBlocksAndReleasesThem) {
   EXPECT_NE(t.upperBoundTable, nullptr);
   EXPECT_EQ(t.hashBits, 10);
   EXPECT_EQ(t.searchAge, 0);
-  EXPECT_EQ(t.lowerBoundTable[0].pieceFrom, emptyEntryPiece);
-  EXPECT_EQ(t.upperBoundTable[1023].ply, emptyEntryPly);
+  EXPECT_EQ(readslot(&t.lowerBoundTable[0]).pieceFrom, emptyEntryPiece);
+  EXPECT_EQ(readslot(&t.upperBoundTable[1023]).ply, emptyEntryPly);
   releasetables(&t);
   EXPECT_EQ(t.lowerBoundTable, nullptr);
   EXPECT_EQ(t.upperBoundTable, nullptr);
@@ -129,8 +129,22 @@ class TablesTest : public ::testing::Test {
   static constexpr HashKey key{0x11111111u, 0x30000001u};
   static constexpr HashKey otherKey{0x22222222u, 0x30000002u};
 
-  TableEntry& lowerAt(const HashKey& k) { return tables.lowerBoundTable[tableindex(&k, bits)]; }
-  TableEntry& upperAt(const HashKey& k) { return tables.upperBoundTable[tableindex(&k, bits)]; }
+  TableSlot* lowerSlot(const HashKey& k) { return &tables.lowerBoundTable[tableindex(&k, bits)]; }
+  TableSlot* upperSlot(const HashKey& k) { return &tables.upperBoundTable[tableindex(&k, bits)]; }
+  TableEntry lowerAt(const HashKey& k) { return readslot(lowerSlot(k)); }
+  TableEntry upperAt(const HashKey& k) { return readslot(upperSlot(k)); }
+  void setlower(const HashKey& k, const TableEntry& e) { writeslot(lowerSlot(k), e); }
+  void setupper(const HashKey& k, const TableEntry& e) { writeslot(upperSlot(k), e); }
+  void setlowerage(const HashKey& k, i32 entryAge) {
+    TableEntry e = lowerAt(k);
+    e.age = static_cast<std::uint8_t>(entryAge);
+    setlower(k, e);
+  }
+  void setupperscore(const HashKey& k, i32 score) {
+    TableEntry e = upperAt(k);
+    e.score = score;
+    setupper(k, e);
+  }
 
   // An entry as a node of this search would have stored it.
   static TableEntry entry(const HashKey& k, i32 score, const Move& m, i32 pieceFrom, i32 pieceTo,
@@ -180,7 +194,9 @@ TEST_F(TablesTest, FlushLeavesEveryEntryEmpty) {
   cleartables(&tables);
   EXPECT_EQ(tables.searchAge, 0);
   for (i32 i = 0; i < 16; ++i) {
-    for (const TableEntry* e : {&tables.lowerBoundTable[i], &tables.upperBoundTable[i]}) {
+    for (const TableEntry& slot :
+         {readslot(&tables.lowerBoundTable[i]), readslot(&tables.upperBoundTable[i])}) {
+      const TableEntry* e = &slot;
       EXPECT_EQ(e->keyLow, 0u);
       EXPECT_EQ(e->keyHigh, 0u);
       EXPECT_EQ(e->score, 0);
@@ -313,12 +329,13 @@ TEST_F(TablesTest, StoreProtectsAndOverwritesByAgeDepthAndDistance) {
   for (const Case& c : cases) {
     cleartables(&tables);
     tables.searchAge = age;
-    TableEntry& slot = c.lowerTable ? lowerAt(key) : upperAt(key);
-    slot = entry(c.sameKey ? key : otherKey, c.entryScore, rookMove, rook, 0, c.entryRemaining,
-                 c.entryPly, c.sameAge ? age : age - 3);
-    const TableEntry before = slot;
+    TableSlot* target = c.lowerTable ? lowerSlot(key) : upperSlot(key);
+    writeslot(target, entry(c.sameKey ? key : otherKey, c.entryScore, rookMove, rook, 0,
+                            c.entryRemaining, c.entryPly, c.sameAge ? age : age - 3));
+    const TableEntry before = readslot(target);
     const i32 gamma = c.lowerTable ? c.best - 1 : c.best + 1;
     storenode(&tables, &key, &pos, c.best, gamma, &knightMove, c.remaining, c.ply8);
+    const TableEntry slot = readslot(target);
     if (c.overwritten) {
       EXPECT_EQ(slot.keyHigh, key.high) << c.what;
       EXPECT_EQ(slot.score, c.best) << c.what;
@@ -356,15 +373,17 @@ TEST_F(TablesTest, AStoreInvalidatesAContradictingBoundOfTheSamePosition) {
   for (const Case& c : cases) {
     cleartables(&tables);
     tables.searchAge = age;
-    TableEntry& other = c.storeLower ? upperAt(key) : lowerAt(key);
-    other = entry(c.otherSameKey ? key : otherKey, c.otherScore, rookMove, rook, 0, 8, 24, age);
-    const TableEntry before = other;
+    TableSlot* otherSlot = c.storeLower ? upperSlot(key) : lowerSlot(key);
+    writeslot(otherSlot,
+              entry(c.otherSameKey ? key : otherKey, c.otherScore, rookMove, rook, 0, 8, 24, age));
+    const TableEntry before = readslot(otherSlot);
     if (c.otherProtectsStore) {
-      TableEntry& target = c.storeLower ? lowerAt(key) : upperAt(key);
-      target = entry(key, c.best, rookMove, rook, 0, 40, 8, age);
+      writeslot(c.storeLower ? lowerSlot(key) : upperSlot(key),
+                entry(key, c.best, rookMove, rook, 0, 40, 8, age));
     }
     const i32 gamma = c.storeLower ? c.best - 1 : c.best + 1;
     storenode(&tables, &key, &pos, c.best, gamma, &knightMove, 8, 24);
+    const TableEntry other = readslot(otherSlot);
     if (c.invalidated) {
       EXPECT_EQ(other.remainingDepth, -4000) << c.what;
       EXPECT_EQ(other.ply, 4000) << c.what;
@@ -381,13 +400,13 @@ TEST_F(TablesTest, AStoreInvalidatesAContradictingBoundOfTheSamePosition) {
 }
 
 TEST_F(TablesTest, ARepetitionInvalidatesBothEntriesWhateverKeyTheyHold) {
-  lowerAt(key) = entry(otherKey, 100, rookMove, rook, 0, 8, 24, age);
-  upperAt(key) = entry(key, -100, knightMove, knight, 0, 16, 8, age);
+  setlower(key, entry(otherKey, 100, rookMove, rook, 0, 8, 24, age));
+  setupper(key, entry(key, -100, knightMove, knight, 0, 16, 8, age));
   invalidatenode(&tables, &key);
-  for (const TableEntry* e : {&lowerAt(key), &upperAt(key)}) {
-    EXPECT_EQ(e->remainingDepth, -4000);
-    EXPECT_EQ(e->ply, 4000);
-    EXPECT_EQ(e->age, age - 1);
+  for (const TableEntry& e : {lowerAt(key), upperAt(key)}) {
+    EXPECT_EQ(e.remainingDepth, -4000);
+    EXPECT_EQ(e.ply, 4000);
+    EXPECT_EQ(e.age, age - 1);
   }
   EXPECT_EQ(lowerAt(key).keyHigh, otherKey.high);
   EXPECT_EQ(upperAt(key).score, -100);
@@ -429,7 +448,7 @@ TEST_F(TablesTest, AStoredMoveIsUsableOnlyWithItsPiecesAndAValidMove) {
 
     cleartables(&tables);
     tables.searchAge = age;
-    lowerAt(key) = e;
+    setlower(key, e);
     i32 result = 0;
     EXPECT_EQ(probe(1, 8, 8, &result), c.usable ? 1 : 0) << c.what;
     if (c.usable) {
@@ -448,7 +467,7 @@ TEST_F(TablesTest, AStoredMoveIsUsableOnlyWithItsPiecesAndAValidMove) {
 }
 
 TEST_F(TablesTest, LowerBoundProbeCutsOrPlacesItsMoveFirst) {
-  lowerAt(key) = entry(key, 200, knightMove, knight, 0, 16, 8, age - 1);
+  setlower(key, entry(key, 200, knightMove, knight, 0, 16, 8, age - 1));
   i32 result = 0;
   // Deep enough and above gamma: the node ends, the entry is refreshed.
   EXPECT_EQ(probe(199 - 2, 16, 8, &result), 1);
@@ -456,7 +475,7 @@ TEST_F(TablesTest, LowerBoundProbeCutsOrPlacesItsMoveFirst) {
   EXPECT_EQ(lowerAt(key).age, age);
 
   // Deep enough, not above gamma: a bound and the move in front.
-  lowerAt(key).age = age - 1;
+  setlowerage(key, age - 1);
   EXPECT_EQ(probe(201, 8, 8, &result), 0);
   EXPECT_EQ(node.lowerHash, 200);
   EXPECT_EQ(node.upperHash, none);
@@ -466,7 +485,7 @@ TEST_F(TablesTest, LowerBoundProbeCutsOrPlacesItsMoveFirst) {
   EXPECT_EQ(lowerAt(key).age, age);
 
   // Too shallow: only the move, the age stays.
-  lowerAt(key).age = age - 1;
+  setlowerage(key, age - 1);
   EXPECT_EQ(probe(1, 24, 8, &result), 0);
   EXPECT_EQ(node.lowerHash, -none);
   EXPECT_EQ(node.hashCount, 1);
@@ -476,7 +495,7 @@ TEST_F(TablesTest, LowerBoundProbeCutsOrPlacesItsMoveFirst) {
 
 TEST_F(TablesTest, UpperBoundProbeCutsOrPlacesItsMoveFirstOrSecond) {
   i32 result = 0;
-  upperAt(key) = entry(key, -200, rookMove, rook, 0, 16, 8, age - 1);
+  setupper(key, entry(key, -200, rookMove, rook, 0, 16, 8, age - 1));
   EXPECT_EQ(probe(-199, 16, 8, &result), 1);
   EXPECT_EQ(result, -200);
   EXPECT_EQ(upperAt(key).age, age);
@@ -488,7 +507,7 @@ TEST_F(TablesTest, UpperBoundProbeCutsOrPlacesItsMoveFirstOrSecond) {
   EXPECT_EQ(node.order[0], rookAt);
 
   // Behind a usable lower-bound move it goes second.
-  lowerAt(key) = entry(key, -300, knightMove, knight, 0, 16, 8, age);
+  setlower(key, entry(key, -300, knightMove, knight, 0, 16, 8, age));
   EXPECT_EQ(probe(-201, 16, 8, &result), 0);
   EXPECT_EQ(node.lowerHash, -300);
   EXPECT_EQ(node.upperHash, -200);
@@ -497,7 +516,7 @@ TEST_F(TablesTest, UpperBoundProbeCutsOrPlacesItsMoveFirstOrSecond) {
   EXPECT_EQ(node.order[1], rookAt);
 
   // Both tables hold the same move: it stays first and counts twice.
-  upperAt(key) = entry(key, -200, knightMove, knight, 0, 16, 8, age);
+  setupper(key, entry(key, -200, knightMove, knight, 0, 16, 8, age));
   EXPECT_EQ(probe(-201, 16, 8, &result), 0);
   EXPECT_EQ(node.hashCount, 2);
   EXPECT_EQ(node.order[0], knightAt);
@@ -508,8 +527,8 @@ TEST_F(TablesTest, UpperMoveGoesSecondBehindAUsableLowerMoveMissingFromTheList) 
   // A quiescence list without the lower-bound table's quiet move.
   moves[knightAt] = movefrom("g1e2");
   i32 result = 0;
-  lowerAt(key) = entry(key, -300, knightMove, knight, 0, 16, 8, age);
-  upperAt(key) = entry(key, -200, rookMove, rook, 0, 16, 8, age);
+  setlower(key, entry(key, -300, knightMove, knight, 0, 16, 8, age));
+  setupper(key, entry(key, -200, rookMove, rook, 0, 16, 8, age));
   EXPECT_EQ(probe(-201, 16, 8, &result), 0);
   EXPECT_EQ(node.hashCount, 1);
   EXPECT_EQ(node.order[0], 0);
@@ -523,27 +542,49 @@ TEST_F(TablesTest, ChildProbeReadsTheReplysUpperBoundAsTheMovesLowerBound) {
   pos.at(5, 2) = knight;
   const Move reply = movefrom("d5f4");
   i32 u = 0;
-  upperAt(key) = entry(key, -150, reply, -knight, 0, 8, 16, age - 1);
-  TableEntry* e = probechild(&tables, &key, &pos, white, 8, &u);
-  ASSERT_EQ(e, &upperAt(key));
+  setupper(key, entry(key, -150, reply, -knight, 0, 8, 16, age - 1));
+  TableEntry found{};
+  ASSERT_EQ(probechild(&tables, &key, &pos, white, 8, &u, &found), upperSlot(key));
   EXPECT_EQ(u, 150);
-  EXPECT_EQ(e->age, age - 1);  // the caller refreshes it when it cuts
+  EXPECT_EQ(found.score, -150);
+  EXPECT_EQ(upperAt(key).age, age - 1);  // the caller refreshes it when it cuts
 
   // A mate the child gives 24 eighths after itself, seen from the parent at
   // distance 16: the mover is mated at distance 16 + 8 + 24.
-  upperAt(key).score = 1000000 - 24;
-  ASSERT_NE(probechild(&tables, &key, &pos, white, 16, &u), nullptr);
+  setupperscore(key, 1000000 - 24);
+  ASSERT_NE(probechild(&tables, &key, &pos, white, 16, &u, &found), nullptr);
   EXPECT_EQ(u, 48 - 1000000);
-  upperAt(key).score = 24 - 1000000;
-  ASSERT_NE(probechild(&tables, &key, &pos, white, 16, &u), nullptr);
+  setupperscore(key, 24 - 1000000);
+  ASSERT_NE(probechild(&tables, &key, &pos, white, 16, &u, &found), nullptr);
   EXPECT_EQ(u, 1000000 - 48);
 
   // The reply must be Black's; the lower-bound table is not looked at.
-  upperAt(key) = entry(key, -150, movefrom("f3g5"), knight, 0, 8, 16, age);
-  EXPECT_EQ(probechild(&tables, &key, &pos, white, 8, &u), nullptr);
-  lowerAt(key) = entry(key, -150, reply, -knight, 0, 8, 16, age);
-  EXPECT_EQ(probechild(&tables, &key, &pos, white, 8, &u), nullptr);
-  EXPECT_EQ(probechild(&tables, &otherKey, &pos, white, 8, &u), nullptr);
+  setupper(key, entry(key, -150, movefrom("f3g5"), knight, 0, 8, 16, age));
+  EXPECT_EQ(probechild(&tables, &key, &pos, white, 8, &u, &found), nullptr);
+  setlower(key, entry(key, -150, reply, -knight, 0, 8, 16, age));
+  EXPECT_EQ(probechild(&tables, &key, &pos, white, 8, &u, &found), nullptr);
+  EXPECT_EQ(probechild(&tables, &otherKey, &pos, white, 8, &u, &found), nullptr);
+}
+
+// A slot caught half way through a write of another thread (any one of its
+// words already new, the others old) reads as an entry of no position's key:
+// a miss, never a mixed entry.
+TEST_F(TablesTest, AHalfWrittenSlotReadsAsAMiss) {
+  const TableEntry before = entry(key, 200, knightMove, knight, 0, 16, 8, age);
+  const TableEntry after = entry(key, -500, rookMove, rook, 0, 40, 24, age);
+  TableSlot oldSlot;
+  TableSlot newSlot;
+  writeslot(&oldSlot, before);
+  writeslot(&newSlot, after);
+  for (int word = 0; word < 3; ++word) {
+    TableSlot torn = oldSlot;
+    torn.word[word] = newSlot.word[word];
+    const TableEntry read = readslot(&torn);
+    EXPECT_EQ(entrymatches(&read, &key), 0) << word;
+  }
+  const TableEntry whole = readslot(&newSlot);
+  EXPECT_EQ(entrymatches(&whole, &key), 1);
+  EXPECT_EQ(std::memcmp(&whole, &after, sizeof whole), 0);
 }
 
 }  // namespace
