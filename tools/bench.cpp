@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "eval/eval.h"
 #include "frontend/frontend.h"
@@ -14,7 +13,7 @@
 #include "search/tables.h"
 #include "bench_positions.h"
 #include "tools.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 namespace talvik::tools {
 
@@ -62,7 +61,7 @@ long long benchposition(const char* fen) {
     return -1;
   }
   flushtables();
-  SearchControl control{0, std::time(nullptr), nopoll, nullptr};
+  SearchControl control{0, calendarseconds(), nopoll, nullptr};
   nodeCounter.nodeCount = 0;
   mtdriver(&control, side, &legal, lastIndex, &pos, 0, 0, noHardLimit);
   return nodeCounter.nodeCount;

@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "eval/eval.h"
-#include "frontend/platform.h"
 #include "frontend/poll.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 #include "search/node.h"
 #include "search/output.h"

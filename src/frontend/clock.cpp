@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "frontend/input.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 
 namespace talvik {

@@ -6,10 +6,10 @@
 #include "frontend/input.h"
 #include "frontend/loop.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
 #include "frontend/poll.h"
 #include "frontend/record.h"
 #include "frontend/uci.h"
+#include "platform/platform.h"
 
 namespace talvik {
 
@@ -39,7 +39,7 @@ i32 run(int argc, const char* const* argv) {
   fillmaterialtable();
   searchControl.poll = pollinput;
   startsettings(&settings);
-  installinterrupthandler();
+  installinterrupthandler(onsigint);
   resetinput(0);
   inputTest.readerBuffered = inputbuffered;
   scanoptions(&settings, argc, argv);

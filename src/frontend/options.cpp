@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "platform/platform.h"
 #include "search/tables.h"
-#include "frontend/platform.h"
 
 namespace talvik {
 

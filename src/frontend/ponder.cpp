@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 
 namespace talvik {

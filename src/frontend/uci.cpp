@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "frontend/input.h"
-#include "frontend/platform.h"
 #include "frontend/ucilines.h"
 #include "frontend/ucitime.h"
+#include "platform/platform.h"
 
 namespace talvik {
 

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/platform.h"
+#include "frontend/input.h"
+#include "platform/platform.h"
 #include "scratchfolder.h"
 
 namespace talvik::test {
