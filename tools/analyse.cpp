@@ -4,8 +4,6 @@
 // the score after each move and the program's best move as a comment, '?'
 // and '??' after moves that lose more than mistakeLoss and blunderLoss
 // pawns, and optionally an evaluation graph of each game as SVG.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include "frontend/record.h"
 #include "graph.h"
 #include "pgnreader.h"
+#include "platform/platform.h"
 #include "position/fen.h"
 #include "frontend/savedgame.h"
 #include "position/gamefile.h"
@@ -171,7 +170,7 @@ std::vector<PositionResult> analysegame(const CheckedGame& g, int number, int ga
   const size_t plies = g.moves.size();
   // On a terminal the line is rewritten for every move; into a file or a
   // pipe it is written once a game.
-  const bool terminal = isatty(fileno(stderr)) != 0;
+  const bool terminal = isterminal(stderr);
   if (!terminal) std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
   for (size_t i = 0; i <= plies; ++i) {
     if (terminal && i < plies) {

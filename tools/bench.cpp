@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "eval/eval.h"
 #include "frontend/clock.h"
@@ -15,7 +14,7 @@
 #include "search/tables.h"
 #include "bench_positions.h"
 #include "tools.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 namespace talvik::tools {
 

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds the developer, sanitizer and Release configurations; runs every test
-# but the slow ones (label "slow") in the first two, and checks in all three
-# that `talvik-tools bench` prints the signature the README names. Run the
-# slow tests with: ctest --test-dir build/dev -L slow
+# but the slow ones (label "slow") in the first two and every test, the slow
+# ones too, in the Release build, and checks in all three that
+# `talvik-tools bench` prints the signature the README names. The Release
+# build with its tests has a folder of its own, build/release-tests, so that
+# the README's build/release (without tests) is left as it is.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -35,6 +37,7 @@ export ASAN_OPTIONS UBSAN_OPTIONS
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE slow
 checkbench build/sanitize
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVIK_TESTS=OFF
-cmake --build build/release -j "$jobs"
-checkbench build/release
+cmake -S . -B build/release-tests -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release-tests -j "$jobs"
+ctest --test-dir build/release-tests --output-on-failure -j "$jobs"
+checkbench build/release-tests

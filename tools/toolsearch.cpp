@@ -9,8 +9,8 @@
 #include "eval/eval.h"
 #include "frontend/clock.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
 #include "frontend/searchrun.h"
+#include "platform/platform.h"
 #include "search/tables.h"
 
 namespace talvik::tools {

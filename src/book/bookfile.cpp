@@ -1,16 +1,11 @@
 // Reading and writing the two book files: words of "openings.txt", records of "openings.dat".
 #include "book/bookfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
+#include "platform/platform.h"
 
 // The build defines the installed book's path from the install prefix.
 #ifndef TALVIK_INSTALLED_BOOK
@@ -32,11 +27,9 @@ std::FILE* openbookforreading() {
 namespace {
 
 constexpr const char* bookName = "openings.dat";
-// mkstemp fills in the six X; the name stays in the book's folder.
+// The six X are filled in to a new name; the name stays in the book's folder.
 constexpr char temporaryPattern[] = "openings.dat.XXXXXX";
 static_assert(sizeof(NewBook::temporaryName) >= sizeof temporaryPattern);
-// The permissions fopen gives a new file, before the umask.
-constexpr mode_t newFileMode = 0666;
 
 // Larger than any key word; a number that grows past it is kept here, which
 // is out of every field's range.
@@ -100,22 +93,6 @@ bool readsigned(std::FILE* file, long long* result) {
   return true;
 }
 
-// An old book may be replaced only where it could be overwritten in place:
-// a regular file the program may write. No book at all is fine.
-bool replaceable(const char* name) {
-  struct stat status;
-  if (stat(name, &status) != 0) return errno == ENOENT;
-  return S_ISREG(status.st_mode) && access(name, W_OK) == 0;
-}
-
-// mkstemp makes the file for its owner only; the book gets the permissions
-// a file written by fopen would have.
-void givenewfilemode(int descriptor) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, newFileMode & ~mask);
-}
-
 }  // namespace
 
 bool readbookword(std::FILE* file, BookWord* word) {
@@ -171,35 +148,29 @@ void writebookrecord(std::FILE* file, const HashKey* key, i32 value, const Move*
 
 bool beginnewbook(NewBook* book) {
   book->file = nullptr;
-  if (!replaceable(bookName)) return false;
+  // An old book may be replaced only where it could be overwritten in
+  // place: a regular file the program may write. No book at all is fine.
+  if (!mayreplacefile(bookName)) return false;
   std::strcpy(book->temporaryName, temporaryPattern);
-  const int descriptor = mkstemp(book->temporaryName);
-  if (descriptor < 0) return false;
-  givenewfilemode(descriptor);
-  book->file = fdopen(descriptor, "w");
-  if (book->file == nullptr) {
-    close(descriptor);
-    std::remove(book->temporaryName);
-    return false;
-  }
-  return true;
+  book->file = createtemporaryfile(book->temporaryName);
+  return book->file != nullptr;
 }
 
 bool commitnewbook(NewBook* book) {
   // A full disk shows at the flush, the sync or the close.
-  bool whole = std::fflush(book->file) == 0 && std::ferror(book->file) == 0 &&
-               fsync(fileno(book->file)) == 0;
+  bool whole =
+      std::fflush(book->file) == 0 && std::ferror(book->file) == 0 && syncfile(book->file);
   whole = std::fclose(book->file) == 0 && whole;
   book->file = nullptr;
-  if (whole && std::rename(book->temporaryName, bookName) == 0) return true;
-  std::remove(book->temporaryName);
+  if (whole && replacefile(book->temporaryName, bookName)) return true;
+  removefile(book->temporaryName);
   return false;
 }
 
 void abandonnewbook(NewBook* book) {
   std::fclose(book->file);
   book->file = nullptr;
-  std::remove(book->temporaryName);
+  removefile(book->temporaryName);
 }
 
 }  // namespace talvik

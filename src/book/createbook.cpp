@@ -1,13 +1,11 @@
 // The book compiler: replays the lines of "openings.txt" with the program's
 // own move parser and writes one record of "openings.dat" per move.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "book/book.h"
 #include "book/bookfile.h"
-#include "position/textfile.h"
+#include "platform/platform.h"
 
 namespace talvik {
 
@@ -68,8 +66,8 @@ bool playbookmove(BookLine* line, const BookWord* word, std::FILE* out) {
 }
 
 bool sourcefits(std::FILE* in) {
-  struct stat status;
-  return fstat(fileno(in), &status) == 0 && status.st_size <= bookSourceLimit;
+  const long long size = filesize(in);
+  return size >= 0 && size <= bookSourceLimit;
 }
 
 // False when the source grew past its limit while it was read.

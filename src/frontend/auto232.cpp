@@ -7,11 +7,10 @@
 
 #include "frontend/commands.h"
 #include "frontend/input.h"
-#include "frontend/platform.h"
 #include "frontend/poll.h"
 #include "frontend/savedgame.h"
+#include "platform/platform.h"
 #include "position/gamefile.h"
-#include "position/textfile.h"
 
 namespace talvik {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "frontend/input.h"
-#include "frontend/platform.h"
 #include "frontend/searchrun.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 
 namespace talvik {

@@ -83,4 +83,9 @@ constexpr i32 loopUci = 5;   // uci was the first word: the UCI loop takes over
 // Written by the interrupt handler as well as by the front end.
 extern volatile std::sig_atomic_t auto232Mode;
 
+// The interrupt handler, which main installs: Ctrl-C stops a running search
+// and the Auto232 wait, never the program. It writes searchRunning and
+// auto232Mode, nothing else.
+void onsigint(int signalNumber);
+
 }  // namespace talvik

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "position/chars.h"
 
 namespace talvik {
 
 InputReader inputReader = {{}, 0, 0, 0, 0};
+
+InputTest inputTest = {0, inputUndecided, inputbuffered};
 
 namespace {
 

@@ -3,6 +3,7 @@
 // input that the reader holds but has not handed out yet.
 #pragma once
 
+#include "platform/platform.h"
 #include "position/position.h"
 
 namespace talvik {
@@ -49,5 +50,9 @@ bool inputbuffered();
 
 // True once the input has ended and nothing is left in the buffer.
 bool inputended();
+
+// The input test of standard input, which counts what this reader holds as
+// waiting (readerBuffered is inputbuffered). A test may swap in its own.
+extern InputTest inputTest;
 
 }  // namespace talvik

@@ -5,9 +5,9 @@
 #include "frontend/input.h"
 #include "frontend/loop.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
 #include "frontend/record.h"
 #include "frontend/uci/uci.h"
+#include "platform/platform.h"
 
 namespace talvik {
 
@@ -34,7 +34,7 @@ i32 run(int argc, const char* const* argv) {
     return 0;
   }
   startprogram(&settings);
-  installinterrupthandler();
+  installinterrupthandler(onsigint);
   resetinput(0);
   inputTest.readerBuffered = inputbuffered;
   scanoptions(&settings, argc, argv);

@@ -9,8 +9,8 @@
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/poll.h"
+#include "platform/platform.h"
 #include "search/tables.h"
-#include "frontend/platform.h"
 
 namespace talvik {
 

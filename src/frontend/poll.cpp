@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-#include "frontend/platform.h"
+#include "frontend/input.h"
+#include "platform/platform.h"
 
 namespace talvik {
 

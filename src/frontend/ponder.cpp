@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
-#include "frontend/platform.h"
 #include "frontend/searchrun.h"
+#include "platform/platform.h"
+#include "search/driver.h"
 #include "search/node.h"
 
 namespace talvik {

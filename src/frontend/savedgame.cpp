@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "frontend/record.h"
+#include "platform/platform.h"
 #include "position/gamefile.h"
-#include "position/textfile.h"
 
 namespace talvik {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "eval/eval.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 
 namespace talvik {

@@ -9,6 +9,7 @@
 
 #include "book/book.h"
 #include "eval/eval.h"
+#include "platform/platform.h"
 #include "position/analysis.h"
 #include "position/consistency.h"
 #include "search/history.h"
@@ -242,7 +243,7 @@ i32 oddmid(i32 lower, i32 upper) {
 }
 
 long elapsedtime(const SearchControl* sc) {
-  const std::time_t now = sc->clock != nullptr ? sc->clock() : std::time(nullptr);
+  const std::time_t now = sc->clock != nullptr ? sc->clock() : calendarseconds();
   return static_cast<long>(now - sc->moveStartTime);
 }
 

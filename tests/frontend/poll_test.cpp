@@ -9,7 +9,8 @@
 #include <string>
 
 #include "frontend/clock.h"
-#include "frontend/platform.h"
+#include "frontend/input.h"
+#include "platform/platform.h"
 #include "scratchfolder.h"
 
 namespace talvik::test {

@@ -13,10 +13,10 @@
 #include "eval/eval.h"
 #include "frontend/loop.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
 #include "frontend/poll.h"
 #include "frontend/record.h"
 #include "fuzz_support.h"
+#include "platform/platform.h"
 
 using namespace talvik;
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "platform/platform.h"
 #include "search/tables.h"
 #include "search/tables_board.h"
-#include "frontend/platform.h"
 
 namespace talvik::test {
 namespace {

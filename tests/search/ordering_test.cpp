@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "fenboard.h"
+#include "platform/platform.h"
 #include "position/keys.h"
 #include "search/tables_board.h"
-#include "frontend/platform.h"
 
 namespace talvik::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "search/history.h"
 #include "search/node.h"
 #include "search/tables.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 namespace talvik::test {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "search/tables_board.h"
-#include "frontend/platform.h"
 
 namespace talvik::test {
 namespace {

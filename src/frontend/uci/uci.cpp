@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "frontend/input.h"
-#include "frontend/platform.h"
 #include "frontend/uci/ucilines.h"
 #include "frontend/uci/ucitime.h"
+#include "platform/platform.h"
 
 namespace talvik {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/platform.h"
 #include "frontend/uci/uci.h"
+#include "platform/platform.h"
 #include "search/tables.h"
 
 namespace talvik {

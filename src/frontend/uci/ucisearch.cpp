@@ -6,11 +6,11 @@
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/clock.h"
-#include "frontend/platform.h"
+#include "frontend/searchrun.h"
 #include "frontend/uci/uci.h"
 #include "frontend/uci/ucilines.h"
 #include "frontend/uci/ucitime.h"
-#include "frontend/searchrun.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 #include "search/node.h"
 

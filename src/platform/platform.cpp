@@ -1,5 +1,5 @@
-// The operating-system calls: input waiting, reading, sleeping, memory size, clock, Ctrl-C.
-#include "frontend/platform.h"
+// The operating-system calls of input, sleeping, memory size, the clocks and Ctrl-C.
+#include "platform/platform.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -10,15 +10,9 @@
 #include <csignal>
 #include <ctime>
 
-#include "frontend/frontend.h"
-#include "frontend/input.h"
-#include "search/search.h"
-
 namespace talvik {
 
-InputTest inputTest = {0, inputUndecided, inputbuffered};
-
-i32 classifyinput(i32 descriptor) {
+std::int32_t classifyinput(std::int32_t descriptor) {
   if (isatty(descriptor)) return inputTerminal;
   struct stat info;
   if (fstat(descriptor, &info) != 0) return inputFile;
@@ -31,7 +25,7 @@ i32 classifyinput(i32 descriptor) {
 // A terminal in its usual line mode reports itself readable only once a
 // whole line has been typed; a pipe as soon as one byte is there, or when
 // its writer has gone (the end of input is waiting to be read too).
-static bool descriptorreadable(i32 descriptor) {
+static bool descriptorreadable(std::int32_t descriptor) {
   pollfd request = {descriptor, POLLIN, 0};
   const int ready = poll(&request, 1, 0);
   if (ready < 0) return true;
@@ -45,8 +39,16 @@ bool inputwaiting(InputTest* test) {
   return descriptorreadable(test->descriptor);
 }
 
-long readbytes(i32 descriptor, void* buffer, long size) {
+long readbytes(std::int32_t descriptor, void* buffer, long size) {
   return static_cast<long>(read(descriptor, buffer, static_cast<size_t>(size)));
+}
+
+long readavailable(std::int32_t descriptor, char* buffer, long size) {
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, static_cast<size_t>(size));
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
 }
 
 bool sleepinterrupted(long* left) {
@@ -74,23 +76,9 @@ std::time_t monotonicmillis() {
   return static_cast<std::time_t>(now.tv_sec) * millisPerSecond + now.tv_nsec / nanosPerMilli;
 }
 
-long readavailable(i32 descriptor, char* buffer, long size) {
-  for (;;) {
-    const ssize_t got = read(descriptor, buffer, static_cast<size_t>(size));
-    if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) return -1;
-  }
-}
-
-void onsigint(int signalNumber) {
-  (void)signalNumber;
-  searchRunning = 0;
-  auto232Mode = 0;
-}
-
-bool installinterrupthandler() {
+bool installinterrupthandler(void (*handler)(int)) {
   struct sigaction action = {};
-  action.sa_handler = onsigint;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   // The handler stays installed (no one-shot reset), and a read it
   // interrupts goes on instead of failing.

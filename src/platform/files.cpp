@@ -1,0 +1,73 @@
+// The file-system calls: opening a regular file without blocking, sizes,
+// terminals, and the steps of replacing a file whole.
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace talvik {
+
+namespace {
+
+// The permissions fopen gives a new file, before the umask.
+constexpr mode_t newFileMode = 0666;
+
+}  // namespace
+
+std::FILE* openregularfile(const char* name) {
+  // Without O_NONBLOCK the open of a named pipe waits for its writer.
+  const int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, "r");
+  if (file == nullptr) close(descriptor);
+  return file;
+}
+
+long long filesize(std::FILE* file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0) return -1;
+  return static_cast<long long>(status.st_size);
+}
+
+bool isterminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+bool mayreplacefile(const char* name) {
+  struct stat status;
+  if (stat(name, &status) != 0) return errno == ENOENT;
+  return S_ISREG(status.st_mode) && access(name, W_OK) == 0;
+}
+
+std::FILE* createtemporaryfile(char* pattern) {
+  const int descriptor = mkstemp(pattern);
+  if (descriptor < 0) return nullptr;
+  // mkstemp makes the file for its owner only.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, newFileMode & ~mask);
+  std::FILE* file = fdopen(descriptor, "w");
+  if (file == nullptr) {
+    close(descriptor);
+    std::remove(pattern);
+  }
+  return file;
+}
+
+bool syncfile(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+bool replacefile(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool removefile(const char* name) { return std::remove(name) == 0; }
+
+}  // namespace talvik
