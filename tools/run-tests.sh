@@ -4,7 +4,8 @@
 # ones too, in the Release build, and checks in all three that
 # `talvik-tools bench` prints the signature the README names. The Release
 # build with its tests has a folder of its own, build/release-tests, so that
-# the README's build/release (without tests) is left as it is.
+# the README's build/release (without tests) is left as it is. A
+# ThreadSanitizer build runs the search tests on several threads.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -36,6 +37,11 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 export ASAN_OPTIONS UBSAN_OPTIONS
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE slow
 checkbench build/sanitize
+
+# The ThreadSanitizer build runs the searches on several threads.
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIK_TSAN=ON
+cmake --build build/tsan -j "$jobs" --target search_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/search_tests --gtest_filter='Threads*'
 
 cmake -S . -B build/release-tests -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release-tests -j "$jobs"

@@ -9,7 +9,7 @@ namespace {
 
 void usage() {
   std::printf("usage: talvik-tools perft DEPTH FEN...\n");
-  std::printf("       talvik-tools bench [DEPTH]\n");
+  std::printf("       talvik-tools bench [DEPTH] [--threads N] [--positions FILE]\n");
   std::printf("       talvik-tools epd FILE [--depth N | --time S] [--hash N]\n");
   std::printf("       talvik-tools eval FEN...\n");
   std::printf(

@@ -36,6 +36,7 @@ struct Settings {
   i32 moveTimeBudget;  // seconds; milliseconds in UCI mode
   i32 loopAction;
   i32 uciMode;  // 1: UCI protocol, every time quantity in milliseconds
+  i32 threads;  // search threads, the main one included: 1..maxSearchThreads
 };
 
 extern Settings settings;

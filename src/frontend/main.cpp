@@ -40,6 +40,7 @@ i32 run(int argc, const char* const* argv) {
   scanoptions(&settings, argc, argv);
   finishoptions(&settings);
   allocatesearchtables(&settings);
+  startsearchthreads(&settings);
   if (settings.loopAction >= loopQuit) return leave();
   settings.clockStart = startClock;
   if (settings.uciMode != 0) {

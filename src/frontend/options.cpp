@@ -11,6 +11,7 @@
 #include "frontend/poll.h"
 #include "platform/platform.h"
 #include "search/tables.h"
+#include "search/threads.h"
 
 namespace talvik {
 
@@ -118,6 +119,7 @@ void startsettings(Settings* s) {
   s->bookEnabled = defaultBookEnabled;
   s->hashBits = defaultHashBits;
   s->uciMode = 0;
+  s->threads = 1;
 }
 
 void startprogram(Settings* s) {
@@ -127,10 +129,28 @@ void startprogram(Settings* s) {
   startsettings(s);
 }
 
+// -threads N: the number is the next argument. A number outside 1..64 is
+// taken as the nearest of those; anything else is refused.
+void optionthreads(Settings* s, const char* value) {
+  char* end = nullptr;
+  const long n = value != nullptr ? std::strtol(value, &end, 10) : 0;
+  if (value == nullptr || end == value || *end != '\0') {
+    std::printf("Error (-threads needs a number of threads, 1 to %ld): initialisation\n",
+                static_cast<long>(maxSearchThreads));
+    return;
+  }
+  s->threads = static_cast<i32>(n < 1 ? 1 : n > maxSearchThreads ? maxSearchThreads : n);
+}
+
 void scanoptions(Settings* s, int argc, const char* const* argv) {
   for (int i = 1; i < argc; i++) {
     const char* argument = argv[i];
-    if (argument[0] == '-' || argument[0] == '/') applyoption(s, argument + 1);
+    if (argument[0] != '-' && argument[0] != '/') continue;
+    if (std::strcmp(argument + 1, "threads") == 0) {
+      optionthreads(s, i + 1 < argc ? argv[++i] : nullptr);
+    } else {
+      applyoption(s, argument + 1);
+    }
   }
 }
 
@@ -163,6 +183,8 @@ void printoptionhelp() {
   for (const char* line : optionHelpLines) printpadded(line, screenWidth);
 }
 
+void startsearchthreads(Settings* s) { s->threads = setsearchthreads(s->threads); }
+
 void allocatesearchtables(Settings* s) {
   if (allocatetables(&transpositionTables, s->hashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): initialisation\n");
@@ -171,6 +193,9 @@ void allocatesearchtables(Settings* s) {
   // The history table is part of the program's static data: it cannot fail.
 }
 
-void releasesearchtables() { releasetables(&transpositionTables); }
+void releasesearchtables() {
+  setsearchthreads(1);
+  releasetables(&transpositionTables);
+}
 
 }  // namespace talvik

@@ -40,6 +40,8 @@ void printauthorline();
 // Allocates the transposition tables and the history table; prints a
 // message and sets loopAction to 4 for every one that fails.
 void allocatesearchtables(Settings* s);
+// Starts the helper threads the threads setting asks for.
+void startsearchthreads(Settings* s);
 void releasesearchtables();
 
 }  // namespace talvik

@@ -17,7 +17,8 @@ SearchOutput settingsoutput(const Settings& s) {
 SearchRequest settingsrequest(const Settings& s, const Game& g, i32 hardLimit) {
   return SearchRequest{
       s.depthSetting, s.quiescenceDepth, s.moveTimeBudget, s.bookEnabled, settingsoutput(s),
-      s.showPv,       s.ponderCredit,    hardLimit,        onePly,        &g.history};
+      s.showPv,       s.ponderCredit,    hardLimit,        onePly,        &g.history,
+      0};
 }
 
 SearchRoot gameroot(Game* g) {

@@ -2,6 +2,9 @@
 #include "platform/platform.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,11 +72,21 @@ std::time_t calendarseconds() { return std::time(nullptr); }
 
 constexpr std::time_t millisPerSecond = 1000;
 constexpr std::time_t nanosPerMilli = 1000000;
+constexpr long long microsPerMilli = 1000;
 
 std::time_t monotonicmillis() {
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::time_t>(now.tv_sec) * millisPerSecond + now.tv_nsec / nanosPerMilli;
+}
+
+long long processcpumillis() {
+  struct rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto millis = [](const struct timeval& t) {
+    return static_cast<long long>(t.tv_sec) * millisPerSecond + t.tv_usec / microsPerMilli;
+  };
+  return millis(usage.ru_utime) + millis(usage.ru_stime);
 }
 
 bool installinterrupthandler(void (*handler)(int)) {
@@ -85,5 +98,16 @@ bool installinterrupthandler(void (*handler)(int)) {
   action.sa_flags = SA_RESTART;
   return sigaction(SIGINT, &action, nullptr) == 0;
 }
+
+static void maskinterrupt(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  pthread_sigmask(how, &set, nullptr);
+}
+
+void blockinterrupt() { maskinterrupt(SIG_BLOCK); }
+
+void unblockinterrupt() { maskinterrupt(SIG_UNBLOCK); }
 
 }  // namespace talvik

@@ -67,10 +67,20 @@ std::time_t calendarseconds();
 // the calendar.
 std::time_t monotonicmillis();
 
+// The processor time the process has used so far, all its threads
+// together, in milliseconds.
+long long processcpumillis();
+
 // Installs handler for the interrupt signal (Ctrl-C): it stays installed
 // after the first signal, and a read it interrupts is resumed rather than
 // failing. Returns false if the handler could not be installed.
 bool installinterrupthandler(void (*handler)(int));
+
+// Blocks and unblocks the interrupt signal for the calling thread. A thread
+// started while it is blocked keeps it blocked, so that Ctrl-C always
+// reaches the thread that reads the input.
+void blockinterrupt();
+void unblockinterrupt();
 
 // Opens the named file for reading when it is a regular file that can be
 // read; null otherwise (missing, unreadable, a folder, a device, a pipe).

@@ -16,6 +16,7 @@
 #include "search/node.h"
 #include "search/output.h"
 #include "search/tables.h"
+#include "search/threads.h"
 
 namespace talvik {
 
@@ -115,7 +116,9 @@ void startsearch(RootState* root) {
   root->completedIteration = noIteration;
   nodeCounter.nodeCount = 0;
   searchCounters.pollCountdown = pollInterval;
-  transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
+  if (root->sc->request->helper == 0) {
+    transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
+  }
   normalisehistory(&historyTable);
 }
 
@@ -292,20 +295,43 @@ void searchrootmove(RootState* root, i32 m, i32 gamma) {
 
 namespace {
 
+// Stops the helpers; a helper that finished a deeper iteration than the
+// main search gives the choice.
+void takehelperchoice(RootState* root) {
+  stophelpers();
+  i32 depth = 0;
+  i32 choice = 0;
+  if (deepesthelperiteration(root->completedIteration, &depth, &choice)) {
+    root->completedIteration = depth;
+    root->choice = choice;
+  }
+}
+
 // The iterations, until the time, the depth or a stop ends them.
 i32 iterate(RootState* root, bool console) {
   startsearch(root);
   root->searched = 1;
+  const SearchRequest* request = root->sc->request;
+  if (request->helper == 0) {
+    starthelpers(*request, root->pos, root->side, root->moves, root->lastIndex,
+                 &searchState.history);
+  }
   while (searchRunning == 1 && !timeordepthover(root)) {
     if (console) printiterationstart(searchState.iterationDepth);
+    if (request->helper == 0) publishmaindepth(searchState.iterationDepth);
     searchiteration(root);
     if (searchRunning == 1) root->completedIteration = searchState.iterationDepth;
     updatechoice(root);
+    if (request->helper != 0 && root->completedIteration == searchState.iterationDepth) {
+      publishiteration(root->completedIteration, root->choice);
+    }
     reportiteration(root);
     if (searchRunning == 0) break;
-    searchState.iterationDepth += onePly;
+    searchState.iterationDepth = request->helper != 0 ? helpernextdepth(searchState.iterationDepth)
+                                                      : searchState.iterationDepth + onePly;
     clearproofs(root);
   }
+  if (request->helper == 0) takehelperchoice(root);
   if (root->pondering != 0) {
     transpositionTables.searchAge = (transpositionTables.searchAge + ageCycle - 1) % ageCycle;
   }
@@ -351,7 +377,8 @@ void searchresult(i32 index, SearchResult* result) {
   RootState* root = &rootState;
   result->index = index;
   result->searched = root->searched;
-  result->nodes = root->searched != 0 ? static_cast<u32>(nodeCounter.nodeCount) : 0;
+  result->nodes =
+      root->searched != 0 ? static_cast<u32>(nodeCounter.nodeCount) + helpernodes() : 0;
   const RootEntry& entry = root->entry[index];
   if (root->searched != 0) {
     // A search that ran out of time between iterations has already counted

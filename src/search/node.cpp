@@ -11,6 +11,7 @@
 #include "position/shortcuts.h"
 #include "search/history.h"
 #include "search/ordering.h"
+#include "search/threads.h"
 
 namespace talvik {
 
@@ -60,6 +61,9 @@ bool countandpoll(SearchControl* sc) {
   if (--searchCounters.pollCountdown > 0) return false;
   searchCounters.pollCountdown = pollInterval;
   if (sc->poll != nullptr) sc->poll(sc);
+  // A helper thread that finished the last iteration of a search to a
+  // fixed depth ends the main search.
+  if (sc->stop == 0 && helperreachedtarget()) sc->stop = 1;
   if (sc->stop == 0) return false;
   searchRunning = 0;
   return true;
@@ -346,8 +350,20 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
     ordercaptures(pos, moves, lastIndex, order);
   } else {
     i32 cutPosition;
-    const OrderingPass pass{&transpositionTables, &historyTable, key, material, side, gamma,
-                            remaining, ply8, moves, lastIndex, order, pos, lists, map};
+    const OrderingPass pass{&transpositionTables,
+                            &historyTable,
+                            key,
+                            material,
+                            side,
+                            gamma,
+                            remaining,
+                            ply8,
+                            moves,
+                            lastIndex,
+                            order,
+                            pos,
+                            lists,
+                            map};
     const i32 cut = orderingpass(&pass, &cutPosition);
     if (cut > gamma) return cut;
   }

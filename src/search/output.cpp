@@ -8,6 +8,7 @@
 #include "eval/eval.h"
 #include "search/node.h"
 #include "search/tables.h"
+#include "search/threads.h"
 
 namespace talvik {
 
@@ -132,7 +133,7 @@ void printthinking(const RootState* root) {
   std::printf("%ld %ld %ld %ld %s\n", static_cast<long>(searchState.iterationDepth / onePly + 1),
               static_cast<long>(root->entry[root->order[0]].lower / thinkingScale),
               elapsedtime(root->sc) * centisecondsPerSecond,
-              static_cast<long>(nodeCounter.nodeCount), text);
+              static_cast<long>(nodeCounter.nodeCount) + static_cast<long>(helpernodes()), text);
   std::fflush(stdout);
 }
 
@@ -148,7 +149,7 @@ void printendline(const RootState* root) {
     std::printf("iteration finished - ");
   }
   std::printf("total time: %ld sec - #nodes: %ld\n\n", elapsed,
-              static_cast<long>(nodeCounter.nodeCount));
+              static_cast<long>(nodeCounter.nodeCount) + static_cast<long>(helpernodes()));
 }
 
 void printconsoleiteration(RootState* root) {
@@ -177,7 +178,7 @@ void reporttocaller(RootState* root) {
   const IterationReport report{searchState.iterationDepth / onePly + 1,
                                entry.lower,
                                boundof(entry),
-                               static_cast<u32>(nodeCounter.nodeCount),
+                               static_cast<u32>(nodeCounter.nodeCount) + helpernodes(),
                                elapsedtime(root->sc),
                                root->choice,
                                searchRunning == 1 ? 1 : 0,

@@ -47,6 +47,9 @@ struct SearchRequest {
   // a search that looks one ply deep and no further.
   i32 firstIteration;
   const GameHistory* history;
+  // 1 for a helper thread's search: it leaves the tables' age to the main
+  // search and starts no helpers of its own.
+  i32 helper;
 };
 
 // mtdriver's mark of a ponder search, in the places of credit and limit.

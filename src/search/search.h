@@ -21,8 +21,9 @@ constexpr i32 pollInterval = 1000;
 
 extern constinit thread_local SearchCounters searchCounters;
 
-// Cleared by the interrupt handler to stop a running search.
-extern volatile std::sig_atomic_t searchRunning;
+// Cleared by the interrupt handler to stop a running search. Each search
+// thread has its own; the interrupt reaches only the main thread's.
+extern constinit thread_local volatile std::sig_atomic_t searchRunning;
 
 }  // namespace talvik
 

@@ -46,7 +46,8 @@ class SearchFixture : public ::testing::Test, protected Board {
                             0,
                             noHardLimit,
                             onePly,
-                            &game.history};
+                            &game.history,
+                            0};
     control = SearchControl{0, std::time(nullptr), quietpoll, nullptr, nullptr, &request, 0};
     searchState.quiescenceDepth = request.quiescenceDepth;
     searchRunning = 1;

@@ -8,6 +8,7 @@
 #include "frontend/uci/uci.h"
 #include "platform/platform.h"
 #include "search/tables.h"
+#include "search/threads.h"
 
 namespace talvik {
 
@@ -20,6 +21,7 @@ constexpr std::int64_t bytesPerEntryPair = 2 * static_cast<std::int64_t>(sizeof(
 constexpr std::int64_t minHashMegabytes = 1;
 constexpr std::int64_t maxHashMegabytes = 1024;
 constexpr i32 nameSize = 64;
+constexpr std::int64_t minThreads = 1;
 constexpr i32 quotedLimit = 40;
 
 i32 hashbitsfor(std::int64_t megabytes) {
@@ -96,6 +98,26 @@ void sethash(const UciWord& value) {
   flushtables();
 }
 
+// Threads between searches: the helper threads start or end at once.
+void setthreads(const UciWord& value) {
+  std::int64_t threads = 0;
+  bool tooLarge = false;
+  if (!wordnumber(value, &threads, &tooLarge)) {
+    ucinote("setoption: Threads takes a number, not \"%.*s\"",
+            value.length < quotedLimit ? value.length : quotedLimit, value.text);
+    return;
+  }
+  if (tooLarge || threads < minThreads || threads > maxSearchThreads) {
+    const std::int64_t kept = !tooLarge && threads < minThreads ? minThreads : maxSearchThreads;
+    ucinote("setoption: Threads %.*s out of range %lld..%lld; set to %lld",
+            value.length < quotedLimit ? value.length : quotedLimit, value.text,
+            static_cast<long long>(minThreads), static_cast<long long>(maxSearchThreads),
+            static_cast<long long>(kept));
+    threads = kept;
+  }
+  settings.threads = setsearchthreads(static_cast<i32>(threads));
+}
+
 }  // namespace
 
 void printucioptions() {
@@ -105,6 +127,8 @@ void printucioptions() {
   std::printf("option name Ponder type check default false\n");
   std::printf("option name OwnBook type check default true\n");
   std::printf("option name Clear Hash type button\n");
+  std::printf("option name Threads type spin default 1 min %lld max %lld\n",
+              static_cast<long long>(minThreads), static_cast<long long>(maxSearchThreads));
 }
 
 void ucicommandsetoption(UciWords* words) {
@@ -122,6 +146,8 @@ void ucicommandsetoption(UciWords* words) {
     readcheck("Ponder", value, &uciState.ponderOption);
   } else if (nameis(name, "OwnBook")) {
     readcheck("OwnBook", value, &settings.bookEnabled);
+  } else if (nameis(name, "Threads")) {
+    setthreads(value);
   } else if (nameis(name, "Clear Hash")) {
     flushtables();
   } else {

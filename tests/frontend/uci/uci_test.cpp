@@ -21,6 +21,7 @@ const std::vector<std::string> identity = {
     "option name Ponder type check default false",
     "option name OwnBook type check default true",
     "option name Clear Hash type button",
+    "option name Threads type spin default 1 min 1 max 64",
     "uciok",
 };
 
@@ -257,6 +258,15 @@ TEST(UciDialogue, EveryOptionCanBeSet) {
   s.line("setoption name Hash value 12");
   EXPECT_EQ(s.ready(), std::vector<std::string>{}) << transcriptof(s);
   search(s, "startpos", {"e2e4"}, "go depth 3");
+  s.line("setoption name Threads value 0");
+  EXPECT_EQ(s.nextline(), "info string setoption: Threads 0 out of range 1..64; set to 1");
+  s.line("setoption name Threads value 65");
+  EXPECT_EQ(s.nextline(), "info string setoption: Threads 65 out of range 1..64; set to 64");
+  s.line("setoption name Threads value four");
+  EXPECT_EQ(s.nextline(), "info string setoption: Threads takes a number, not \"four\"");
+  s.line("setoption name Threads value 3");
+  EXPECT_EQ(s.ready(), std::vector<std::string>{}) << transcriptof(s);
+  search(s, "startpos", {"d2d4"}, "go depth 4");
 }
 
 TEST(UciDialogue, QuitDuringASearchEndsTheProgramAfterItsBestmove) {
