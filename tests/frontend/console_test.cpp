@@ -108,6 +108,22 @@ TEST(StartUp, UsableAndIgnoredOptionsStartAGame) {
   }
 }
 
+// A game on four threads: the program's replies are legal moves and the
+// program ends as always.
+TEST(StartUp, FourThreadsPlayLegalMoves) {
+  const ProgramRun run =
+      console("le 0 0 0\nse 4 6\ne4\nd4\nqu\n", {"-easy", "-nobk", "-threads", "4"});
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_FALSE(run.timedOut);
+  std::istringstream lines(run.output);
+  int replies = 0;
+  for (std::string l; std::getline(lines, l);) {
+    if (l.find(". ... ") != std::string::npos) ++replies;
+  }
+  EXPECT_EQ(replies, 2) << run.output;
+  EXPECT_EQ(run.output.find("Illegal"), std::string::npos) << run.output;
+}
+
 TEST(HelpScreen, ShowsTheStartValues) {
   const ProgramRun run = console("hel\n");
   EXPECT_EQ(run.output, bannertext() + helpscreen() + exiting);

@@ -120,6 +120,40 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"-", "/", "", "-x"}, 0, 0, 0, 0, 0, 1, 18, 0}),
     casename);
 
+// -threads takes the next argument; a number outside 1..64 is the nearest
+// of those, anything else is refused with an error line and leaves 1.
+TEST(ThreadsOption, TakesTheNextArgument) {
+  struct Case {
+    std::vector<const char*> arguments;
+    i32 threads;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{}, 1, false},
+      {{"-threads", "4"}, 4, false},
+      {{"/threads", "8", "-nobk"}, 8, false},
+      {{"-threads", "0"}, 1, false},
+      {{"-threads", "1000"}, 64, false},
+      {{"-threads", "four"}, 1, true},
+      {{"-threads", "4x"}, 1, true},
+      {{"-threads"}, 1, true},
+  };
+  for (const Case& c : cases) {
+    Settings s = {};
+    startsettings(&s);
+    std::vector<const char*> argv = {"talvik"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    ::testing::internal::CaptureStdout();
+    scanoptions(&s, static_cast<int>(argv.size()), argv.data());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.threads, c.threads) << argv.size();
+    EXPECT_EQ(out, c.refused ? "Error (-threads needs a number of threads, 1 to 64): "
+                               "initialisation\n"
+                             : "")
+        << argv.size();
+  }
+}
+
 TEST(OptionHelp, EveryLineIsPadded) {
   ::testing::internal::CaptureStdout();
   printoptionhelp();
