@@ -67,23 +67,29 @@ bool readcheck(const char* option, const UciWord& value, i32* setting) {
   return true;
 }
 
+// The number of a spin option, kept within low..high with a note when it
+// had to be; false (with a note naming what it takes) when it is none.
+bool readspin(const char* option, const char* unit, const UciWord& value, std::int64_t low,
+              std::int64_t high, std::int64_t* number) {
+  bool tooLarge = false;
+  const int shown = value.length < quotedLimit ? value.length : quotedLimit;
+  if (!wordnumber(value, number, &tooLarge)) {
+    ucinote("setoption: %s takes a number%s, not \"%.*s\"", option, unit, shown, value.text);
+    return false;
+  }
+  if (tooLarge || *number < low || *number > high) {
+    const std::int64_t kept = !tooLarge && *number < low ? low : high;
+    ucinote("setoption: %s %.*s out of range %lld..%lld; set to %lld", option, shown, value.text,
+            static_cast<long long>(low), static_cast<long long>(high),
+            static_cast<long long>(kept));
+    *number = kept;
+  }
+  return true;
+}
+
 void sethash(const UciWord& value) {
   std::int64_t megabytes = 0;
-  bool tooLarge = false;
-  if (!wordnumber(value, &megabytes, &tooLarge)) {
-    ucinote("setoption: Hash takes a number of MB, not \"%.*s\"",
-            value.length < quotedLimit ? value.length : quotedLimit, value.text);
-    return;
-  }
-  if (tooLarge || megabytes < minHashMegabytes || megabytes > maxHashMegabytes) {
-    const std::int64_t kept =
-        !tooLarge && megabytes < minHashMegabytes ? minHashMegabytes : maxHashMegabytes;
-    ucinote("setoption: Hash %.*s out of range %lld..%lld; set to %lld",
-            value.length < quotedLimit ? value.length : quotedLimit, value.text,
-            static_cast<long long>(minHashMegabytes), static_cast<long long>(maxHashMegabytes),
-            static_cast<long long>(kept));
-    megabytes = kept;
-  }
+  if (!readspin("Hash", " of MB", value, minHashMegabytes, maxHashMegabytes, &megabytes)) return;
   const i32 bits = hashbitsfor(megabytes);
   const i32 oldBits = transpositionTables.hashBits;
   if (bits == oldBits) return;
@@ -101,20 +107,7 @@ void sethash(const UciWord& value) {
 // Threads between searches: the helper threads start or end at once.
 void setthreads(const UciWord& value) {
   std::int64_t threads = 0;
-  bool tooLarge = false;
-  if (!wordnumber(value, &threads, &tooLarge)) {
-    ucinote("setoption: Threads takes a number, not \"%.*s\"",
-            value.length < quotedLimit ? value.length : quotedLimit, value.text);
-    return;
-  }
-  if (tooLarge || threads < minThreads || threads > maxSearchThreads) {
-    const std::int64_t kept = !tooLarge && threads < minThreads ? minThreads : maxSearchThreads;
-    ucinote("setoption: Threads %.*s out of range %lld..%lld; set to %lld",
-            value.length < quotedLimit ? value.length : quotedLimit, value.text,
-            static_cast<long long>(minThreads), static_cast<long long>(maxSearchThreads),
-            static_cast<long long>(kept));
-    threads = kept;
-  }
+  if (!readspin("Threads", "", value, minThreads, maxSearchThreads, &threads)) return;
   settings.threads = setsearchthreads(static_cast<i32>(threads));
 }
 
