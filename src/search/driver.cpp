@@ -26,7 +26,8 @@ constexpr i32 staticRange = 900;  // a move's first range around its static valu
 constexpr i32 failMargin = 1800;  // how far a bound that failed moves its partner
 constexpr i32 clearGain = 1500;   // a clearly better move, and a clearly sound choice
 constexpr i32 stableIterations = 2;
-constexpr i32 noIteration = -onePly;  // completedIteration before the first one finishes
+constexpr i32 noIteration = -onePly;
+constexpr i32 helperPassStep = 7;  // completedIteration before the first one finishes
 constexpr i32 ageCycle = 256;
 constexpr i32 laterIterationShare = 4;  // beyond the minimum depth, a quarter of the time
 
@@ -164,10 +165,22 @@ i32 passgamma(const RootState* root, i32 i, i32 bestPos, i32 secondPos) {
 }
 
 // One pass over the root moves, narrowing their value ranges.
+// The position a pass visits k-th: the best move first, then the others in
+// order, a helper thread starting helperPassStep places further on for each
+// helper before it (so that the threads fill the tables for different root
+// moves at once; measured on time to depth). The main search visits them in
+// order.
+i32 passposition(const RootState* root, i32 k) {
+  const i32 offset = root->sc->request->helper * helperPassStep;
+  if (k == 0 || offset == 0) return k;
+  return 1 + (k - 1 + offset) % root->lastIndex;
+}
+
 void searchpass(RootState* root) {
   i32 bestPos = 0;
   i32 secondPos = 1;
-  for (i32 i = 0; i <= root->lastIndex && searchRunning == 1; ++i) {
+  for (i32 k = 0; k <= root->lastIndex && searchRunning == 1; ++k) {
+    const i32 i = passposition(root, k);
     const i32 m = root->order[i];
     const RootEntry& b = root->entry[root->order[bestPos]];
     const RootEntry& entry = root->entry[m];

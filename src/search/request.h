@@ -47,8 +47,8 @@ struct SearchRequest {
   // a search that looks one ply deep and no further.
   i32 firstIteration;
   const GameHistory* history;
-  // 1 for a helper thread's search: it leaves the tables' age to the main
-  // search and starts no helpers of its own.
+  // The number of a helper thread's search (0 for the main one): it leaves
+  // the tables' age to the main search and starts no helpers of its own.
   i32 helper;
 };
 

@@ -173,7 +173,7 @@ void starthelpers(const SearchRequest& main, const Position* pos, i32 side, cons
       h->request.moveTimeBudget = 0;
       h->request.depthSetting = maxDepthEighths;
       h->request.firstIteration = firstiteration(h->number, fixedDepth, main.depthSetting);
-      h->request.helper = 1;
+      h->request.helper = h->number;
       h->nodes.store(0, std::memory_order_relaxed);
       h->finished.store(noFinishedIteration, std::memory_order_relaxed);
     }
