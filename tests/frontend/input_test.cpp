@@ -162,9 +162,8 @@ TEST_F(Reader, NumberAtTheLineEndIsReadWithoutTheNextLine) {
     const char* rest;  // the words of the line behind the number
   };
   constexpr LineCase cases[] = {
-      {"5\n", 5.0, ""},     {"-5\n", -5.0, ""},    {"2.5\n", 2.5, ""},
-      {"5.\n", 5.0, ""},    {"1e2\n", 100.0, ""},  {"5e\n", 5.0, "e "},
-      {"5e+\n", 5.0, "e+ "}, {"7:30\n", 7.0, ":30 "},
+      {"5\n", 5.0, ""},     {"-5\n", -5.0, ""},  {"2.5\n", 2.5, ""},    {"5.\n", 5.0, ""},
+      {"1e2\n", 100.0, ""}, {"5e\n", 5.0, "e "}, {"5e+\n", 5.0, "e+ "}, {"7:30\n", 7.0, ":30 "},
   };
   for (const LineCase& c : cases) {
     int ends[2];
