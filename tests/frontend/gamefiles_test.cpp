@@ -17,7 +17,6 @@ const std::string loadPrompt = "open file: \n";
 const std::string editedNote =
     "this game starts with an edited position and is readable with Talvik only,\n"
     "to be readable with X-/WinBoard, use edit/save position from X-/WinBoard\n";
-constexpr int invalidStatus = 255;  // -1 as the shell sees it
 
 ProgramRun runwith(const std::string& input,
                    std::vector<std::pair<std::string, std::string>> files = {},
@@ -151,7 +150,9 @@ TEST(Load, AFileThatCannotBeOpened) {
                             exiting);
 }
 
-TEST(Load, InvalidPositionsEndTheProgram) {
+// A refused position is reported and the game in progress goes on: e4 is
+// still on the board, Black answers, and the save holds both moves.
+TEST(Load, InvalidPositionsLeaveTheGameAsItWas) {
   for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
            {"kings.fen", "4k3/8/8/8/8/8/8/3KK3 w - -\n"},
            {"pawn.fen", "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPP1/RNBQKBNR w KQkq -\n"},
@@ -163,10 +164,13 @@ TEST(Load, InvalidPositionsEndTheProgram) {
             " 0 0 0 0 0 0 0 0 4\n 1 1 1 1 1 1 1 1 0\n 4 2 3 5 6 3 2 4 4\n}\n*\n"},
            {"short.pgn", "{ Talvik edited position: $E\n-4 -2 -3\n"},
        }) {
-    const ProgramRun run = runwith("lo " + name + " quit\n", {{name, content}});
-    EXPECT_EQ(run.output, bannertext() + loadPrompt + "Error (invalid position): load\n" + exiting)
+    const ProgramRun run = runwith("st e4 lo " + name + " e5 sa g.pgn quit\n", {{name, content}});
+    EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4") + loadPrompt +
+                              "Error (invalid position): load\n" + movelines("e7e5", 1) +
+                              savePrompt + "game \"g.pgn\" saved\n" + exiting)
         << name;
-    EXPECT_EQ(run.exitStatus, invalidStatus) << name;
+    EXPECT_EQ(run.exitStatus, 0) << name;
+    EXPECT_EQ(fileafter(run, "g.pgn"), "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n*\n") << name;
   }
 }
 
@@ -273,17 +277,31 @@ TEST(Edit, TheEnPassantSlotLivesOnlyWithItsPawn) {
       << fileafter(removed, "e.pgn");
 }
 
-TEST(Edit, InvalidPositionsEndTheProgram) {
+// A refused position is reported and the game goes on as it was before the
+// edit: Black's e5 answers White's e4.
+TEST(Edit, InvalidPositionsLeaveTheGameAsItWas) {
   for (const std::string answers : {
            "1 4 2 3 5 6 6 2 4 0 3 3 1",         // a second White king on f1
            "8 -4 -2 -3 -5 -6 -3 -2 1 0 3 3 1",  // a White pawn on h8
            "2 1 1 1 1 -5 1 1 1 0 3 3 -1",       // Black to move, White's king in check
        }) {
-    const ProgramRun run = runwith("st edi " + answers + " quit\n");
-    EXPECT_TRUE(run.output.ends_with(castlePrompts + "Error (invalid position): edit\n" + exiting))
+    const ProgramRun run = runwith("st e4 edi " + answers + " e5 sa g.pgn quit\n");
+    EXPECT_TRUE(run.output.ends_with(castlePrompts + "Error (invalid position): edit\n" +
+                                     movelines("e7e5", 1) + savePrompt + "game \"g.pgn\" saved\n" +
+                                     exiting))
+        << answers << run.output;
+    EXPECT_EQ(run.exitStatus, 0) << answers;
+    EXPECT_EQ(fileafter(run, "g.pgn"), "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n*\n")
         << answers;
-    EXPECT_EQ(run.exitStatus, invalidStatus) << answers;
   }
+  // The interface's words, two White kings, after the program's reply to e4.
+  const ProgramRun words =
+      runwith("e2e4\nedit\n#\nKe1\nKe2\nc\nKe8\n.\nsave g.pgn\nquit\n", {}, {"-xboard", "-nobk"});
+  EXPECT_NE(words.output.find("Error (invalid position): edit\n\ngame \"g.pgn\" saved\n"),
+            std::string::npos)
+      << words.output;
+  EXPECT_EQ(words.exitStatus, 0);
+  EXPECT_TRUE(fileafter(words, "g.pgn").starts_with("[Event \"Talvik game\"]\n  1. e2e4  "));
 }
 
 TEST(Edit, TheInterfaceWords) {
