@@ -174,6 +174,25 @@ TEST(Load, InvalidPositionsLeaveTheGameAsItWas) {
   }
 }
 
+// Standard PGN as most files write it loads; a game with a move that cannot
+// be played is refused with the move's number and text, and the game in
+// progress (here the one loaded first) goes on.
+TEST(Load, AGameThatCannotBeReadWholeLeavesTheGameAsItWas) {
+  const ProgramRun run = runwith("st lo glued.pgn lo bad.pgn sa g.pgn quit\n",
+                                 {{"glued.pgn", "[Event \"x\"]\n1.e4 e5 2.Nf3 d6\n"},
+                                  {"bad.pgn", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O-O Nf6 *\n"}});
+  EXPECT_NE(run.output.find("  2. ... d7d6  is the last move"), std::string::npos) << run.output;
+  EXPECT_NE(
+      run.output.find(loadPrompt +
+                      "Error (move 4. O-O-O cannot be played, the game is not loaded): load\n" +
+                      savePrompt),
+      std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(fileafter(run, "g.pgn"),
+            "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n  2. g1f3  d7d6  \n*\n");
+}
+
 std::vector<std::string> fullrecordplies() {
   std::istringstream words(fullRecordLine);
   std::vector<std::string> plies;
