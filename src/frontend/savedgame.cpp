@@ -134,7 +134,7 @@ i32 writegame(std::FILE* out, const Game* g) {
     std::fprintf(out, "%s ", text);
     if (ply % 2 == 1) std::fprintf(out, "\n");
   }
-  std::fprintf(out, "*\n");
+  std::fprintf(out, "%s\n", gameresult(g));
   return std::ferror(out) ? 0 : 1;
 }
 

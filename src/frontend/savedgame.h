@@ -35,7 +35,8 @@ constexpr i32 gameFileLimit = 1 << 20;
 void newgamefrom(Game* g, const Position* start);
 
 // The saved text of the game: tag line, start-position comment (when the
-// game has an edited start), numbered move lines, end line. Returns 1 when
+// game has an edited start), numbered move lines, end line (the result the
+// end-of-game rules announce, "*" while the game goes on). Returns 1 when
 // every byte was handed to the stream without error.
 i32 writegame(std::FILE* out, const Game* g);
 

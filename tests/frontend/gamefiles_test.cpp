@@ -193,6 +193,28 @@ TEST(Load, AGameThatCannotBeReadWholeLeavesTheGameAsItWas) {
             "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n  2. g1f3  d7d6  \n*\n");
 }
 
+// A game the program has announced as ended is saved with that result.
+TEST(Save, TheAnnouncedResultEndsTheFile) {
+  struct ResultCase {
+    const char* moves;
+    const char* announced;
+    const char* lastLine;
+  };
+  constexpr ResultCase cases[] = {
+      {"f3 e5 g4 Qh4", "0-1 {Black mates}\n", "  2. g2g4  d8h4  \n0-1\n"},
+      {"e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7", "1-0 {White mates}\n", "  4. h5f7  1-0\n"},
+      {"Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8", "1/2-1/2 {Draw by repetition}\n",
+       "  4. f3g1  f6g8  \n1/2-1/2\n"},
+      {"e4 e5", "", "  1. e2e4  e7e5  \n*\n"},
+  };
+  for (const ResultCase& c : cases) {
+    const ProgramRun run = runwith(std::string("st ") + c.moves + " sa g.pgn quit\n");
+    EXPECT_NE(run.output.find(std::string(c.announced) + savePrompt), std::string::npos)
+        << c.moves << run.output;
+    EXPECT_TRUE(fileafter(run, "g.pgn").ends_with(c.lastLine)) << fileafter(run, "g.pgn");
+  }
+}
+
 std::vector<std::string> fullrecordplies() {
   std::istringstream words(fullRecordLine);
   std::vector<std::string> plies;
