@@ -124,6 +124,7 @@ void startsettings(Settings* s) {
 void startprogram(Settings* s) {
   initkeys();
   fillmaterialtable();
+  locatebookbesideprogram();
   searchControl.poll = pollinput;
   startsettings(s);
 }
