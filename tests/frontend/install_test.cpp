@@ -103,6 +103,11 @@ TEST(InstallLong, InstalledUnderAnotherPrefixTheProgramStillFindsItsBook) {
                     log))
       << readwholefile(log);
   ASSERT_TRUE(fs::is_regular_file(prefix / "share/talvik/openings.dat"));
+  // The installed manual page names the files where this install put them.
+  const std::string manual = readwholefile(prefix / "share/man/man6/talvik.6");
+  EXPECT_NE(manual.find((prefix / "share/talvik/openings.dat").string()), std::string::npos);
+  EXPECT_NE(manual.find((prefix / "share/doc/talvik/README.md").string()), std::string::npos);
+  EXPECT_EQ(manual.find("/usr/local/share"), std::string::npos);
   expectsbookmove(prefix / "games" / "talvik");
   fs::rename(prefix, moved);
   expectsbookmove(moved / "games" / "talvik");
