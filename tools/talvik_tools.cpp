@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/frontend.h"
 #include "tools.h"
 
 namespace {
@@ -33,6 +34,14 @@ constexpr Tool toolTable[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    usage();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("talvik-tools, %s %s\n", talvik::programName, talvik::versionString);
+    return 0;
+  }
   if (argc >= 2) {
     for (const Tool& tool : toolTable) {
       if (std::strcmp(argv[1], tool.name) == 0) return tool.run(argc - 2, argv + 2);

@@ -10,17 +10,34 @@
 
 namespace talvik {
 
-// The compiled book installed with the program, its path fixed when the
-// program is built from the install prefix ("" for none). One instance;
+// The longest path of the installed book found beside the program.
+constexpr long bookPathSize = 4096;
+
+// The compiled book installed with the program: where it lies from the
+// program's own folder wherever the installed tree was put ("" until
+// locatebookbesideprogram found it), and the path fixed when the program is
+// built from the configured install prefix ("" for none). One instance;
 // tests point it elsewhere.
 struct BookLocation {
+  char besideProgram[bookPathSize];
   const char* installedBook;
 };
 
 extern BookLocation bookLocation;
 
+// The book's path from the program's own path, as the install lays them out
+// (programs in games, the book in share/talvik, or wherever the configured
+// folders put them): the program's folder joined to the book's path from
+// there. "" when it does not fit.
+void bookfromprogram(const char* programPath, char* bookPath, long size);
+
+// Fills bookLocation.besideProgram from the running program's path; run
+// once at start-up.
+void locatebookbesideprogram();
+
 // "openings.dat" of the working folder opened for reading, or else the
-// installed copy; null when neither opens.
+// installed copy beside the program, or else the one at the configured
+// path; null when none opens.
 std::FILE* openbookforreading();
 
 // Replays every line of "openings.txt" from the start position and writes

@@ -7,17 +7,43 @@
 #include "book/book.h"
 #include "platform/platform.h"
 
-// The build defines the installed book's path from the install prefix.
+// The build defines the installed book's path from the install prefix, and
+// its path from the folder the installed program lies in.
 #ifndef TALVIK_INSTALLED_BOOK
 #define TALVIK_INSTALLED_BOOK ""
+#endif
+#ifndef TALVIK_BOOK_FROM_PROGRAM
+#define TALVIK_BOOK_FROM_PROGRAM ""
 #endif
 
 namespace talvik {
 
-BookLocation bookLocation{TALVIK_INSTALLED_BOOK};
+BookLocation bookLocation{{}, TALVIK_INSTALLED_BOOK};
+
+void bookfromprogram(const char* programPath, char* bookPath, long size) {
+  bookPath[0] = '\0';
+  const char* slash = std::strrchr(programPath, '/');
+  const char* fromProgram = TALVIK_BOOK_FROM_PROGRAM;
+  if (slash == nullptr || fromProgram[0] == '\0') return;
+  const int folderLength = static_cast<int>(slash - programPath);
+  const int written = std::snprintf(bookPath, static_cast<size_t>(size), "%.*s/%s", folderLength,
+                                    programPath, fromProgram);
+  if (written < 0 || written >= size) bookPath[0] = '\0';
+}
+
+void locatebookbesideprogram() {
+  char program[bookPathSize];
+  bookLocation.besideProgram[0] = '\0';
+  if (programpath(program, sizeof program)) {
+    bookfromprogram(program, bookLocation.besideProgram, sizeof bookLocation.besideProgram);
+  }
+}
 
 std::FILE* openbookforreading() {
   std::FILE* file = std::fopen("openings.dat", "rt");
+  if (file == nullptr && bookLocation.besideProgram[0] != '\0') {
+    file = std::fopen(bookLocation.besideProgram, "rt");
+  }
   if (file == nullptr && bookLocation.installedBook[0] != '\0') {
     file = std::fopen(bookLocation.installedBook, "rt");
   }

@@ -37,12 +37,9 @@ void resetplayafterload() {
 void commandload() {
   char name[inputWordSize];
   if (!readfilename("open file: ", name)) return;
-  const i32 outcome = loadgame(name, &game);
-  if (outcome == loadNotOpened) return;
-  if (outcome == loadInvalid) {
-    settings.loopAction = loopFail;
-    return;
-  }
+  // A file that cannot be read as a game leaves the game in progress as it
+  // was: loadgame has said why.
+  if (loadgame(name, &game) != loadDone) return;
   if (!settings.xboardMode) {
     showboard(&game.position, boardview());
     printlastmove();
@@ -65,9 +62,9 @@ void commandedit() {
   } else {
     editconsole(&work, boardview());
   }
+  // A refused position leaves the game as it was, to be edited again.
   if (!finishedit(&work, &game)) {
     std::printf("Error (invalid position): edit\n");
-    settings.loopAction = loopFail;
     return;
   }
   if (!settings.xboardMode) {

@@ -107,12 +107,15 @@ void readfractionpart(DecimalText* number) {
 }
 
 // "e", an optional sign and at least one digit; without a digit the letter
-// is not part of the number.
+// is not part of the number. Nothing past the character behind the number is
+// looked at unless that is an "e": a number typed at the end of a line is
+// read without waiting for the next line.
 void readexponentpart(DecimalText* number) {
   const i32 marker = peekat(0);
+  if (marker != 'e' && marker != 'E') return;
   const i32 sign = peekat(1);
   const i32 signLength = sign == '+' || sign == '-' ? 1 : 0;
-  if ((marker != 'e' && marker != 'E') || !isdecimal(peekat(1 + signLength))) return;
+  if (!isdecimal(peekat(1 + signLength))) return;
   consume(1 + signLength);
   long written = 0;
   for (i32 c = peekat(0); isdecimal(c); c = peekat(0)) {

@@ -70,12 +70,13 @@ struct OptionEntry {
   void (*apply)(Settings* s, const char* text);
 };
 
-// In the order the options are tried; the first match wins.
+// In the order the options are tried; the first match wins. "--help" is
+// the help option as other programs spell it.
 constexpr OptionEntry optionTable[] = {
-    {"?", optionhelp},       {"help", optionhelp},   {"xboa", optionxboard},
-    {"hard", optionhard},    {"easy", optioneasy},   {"hash", optionhash},
-    {"mvnw", optionmovenow}, {"nobk", optionnobook}, {"crbk", optioncreatebook},
-    {"uci", optionuci},
+    {"?", optionhelp},          {"help", optionhelp},    {"-help", optionhelp},
+    {"xboa", optionxboard},     {"hard", optionhard},    {"easy", optioneasy},
+    {"hash", optionhash},       {"mvnw", optionmovenow}, {"nobk", optionnobook},
+    {"crbk", optioncreatebook}, {"uci", optionuci},
 };
 
 void applyoption(Settings* s, const char* text) {
@@ -125,6 +126,7 @@ void startsettings(Settings* s) {
 void startprogram(Settings* s) {
   initkeys();
   fillmaterialtable();
+  locatebookbesideprogram();
   searchControl.poll = pollinput;
   startsettings(s);
 }

@@ -133,9 +133,26 @@ void recordmove() {
   }
 }
 
+namespace {
+
+// The rules by which a game ends, each on the game as it stands; the
+// announcements and the saved result both read them.
+bool sidetomoveincheck(const Game& g) { return safesquare(&g.position, g.sideToMove, -1, 0) == 0; }
+
+bool drawnbyrepetition(const Game& g) {
+  return recordrepetitions(g.history.keyHistory, g.history.keyHistoryCount,
+                           g.history.halfmoveClock) >= 2;
+}
+
+bool drawnbymaterial(const Game& g) { return lacksmatingmaterial(&g.material, &g.lists); }
+
+bool drawnbyfiftymoves(const Game& g) { return g.history.halfmoveClock > fiftyMoveLimit; }
+
+}  // namespace
+
 void checkgameend() {
   if (game.lastIndex == -1) {
-    if (safesquare(&game.position, game.sideToMove, -1, 0) == 0) {
+    if (sidetomoveincheck(game)) {
       std::printf("%s\n", game.sideToMove == white ? "0-1 {Black mates}" : "1-0 {White mates}");
     } else {
       std::printf("1/2-1/2 {Stalemate}\n");
@@ -143,14 +160,20 @@ void checkgameend() {
     settings.opponentSide = 0;
     return;
   }
-  if (recordrepetitions(game.history.keyHistory, game.history.keyHistoryCount,
-                        game.history.halfmoveClock) >= 2 &&
-      declaredraw("1/2-1/2 {Draw by repetition}"))
-    return;
-  if (lacksmatingmaterial(&game.material, &game.lists) &&
-      declaredraw("1/2-1/2 {Neither player has mating material}"))
-    return;
-  if (game.history.halfmoveClock > fiftyMoveLimit) declaredraw("1/2-1/2 {Rule of 50 moves}");
+  if (drawnbyrepetition(game) && declaredraw("1/2-1/2 {Draw by repetition}")) return;
+  if (drawnbymaterial(game) && declaredraw("1/2-1/2 {Neither player has mating material}")) return;
+  if (drawnbyfiftymoves(game)) declaredraw("1/2-1/2 {Rule of 50 moves}");
+}
+
+const char* gameresult(const Game* g) {
+  Position position = g->position;
+  MoveList legal;
+  if (legalmoves(g->sideToMove, &legal, &position, 0) == -1) {
+    if (!sidetomoveincheck(*g)) return "1/2-1/2";
+    return g->sideToMove == white ? "0-1" : "1-0";
+  }
+  if (drawnbyrepetition(*g) || drawnbymaterial(*g) || drawnbyfiftymoves(*g)) return "1/2-1/2";
+  return "*";
 }
 
 void examineposition() {

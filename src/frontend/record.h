@@ -40,6 +40,11 @@ void examineposition();
 // The end-of-game rules on the current legal list and key history.
 void checkgameend();
 
+// The result the end-of-game rules give the game as it stands, as PGN
+// writes it: "1-0" or "0-1" after mate, "1/2-1/2" after stalemate or a draw
+// by rule, "*" while the game goes on.
+const char* gameresult(const Game* g);
+
 // Puts the position the game began from back on the board (the edited or
 // loaded start when editedStart has a side to move, else the standard
 // start), with the key history and the half-move clock started afresh. The

@@ -39,17 +39,19 @@ bool readstartcomment(std::FILE* in, Game* g) {
 }
 
 // Outcomes of reading one game of a PGN file.
-enum PgnPass : i32 { pgnEnded, pgnInvalid, pgnAgain };
+enum PgnPass : i32 { pgnEnded, pgnInvalid, pgnAgain, pgnStopped };
 
 // Words before the moves: everything but "$E" (a start position), a word
-// beginning with "1." (the moves follow) and one beginning with '*' (an
-// empty game) is skipped. *emptyGame is set for the '*' and for a file that
-// ends before its moves.
-PgnPass readpgnheader(std::FILE* in, Game* g, bool* emptyGame) {
-  char word[fileWordSize];
-  while (readfileword(in, word)) {
+// beginning with "1." (the moves follow; it is left in word, since a move
+// may be glued to the number) and one beginning with '*' (an empty game) is
+// skipped, tag pairs whole. *emptyGame is set for the '*' and for a file
+// that ends before its moves.
+PgnPass readpgnheader(PgnText* text, Game* g, char* word, bool* emptyGame) {
+  while (readpgnword(text, word)) {
     if (std::strcmp(word, "$E") == 0) {
-      if (!readstartcomment(in, g)) return pgnInvalid;
+      if (!readstartcomment(text->in, g)) return pgnInvalid;
+    } else if (word[0] == '[') {
+      skiptagpair(text);
     } else if (beginswith(word, "1.")) {
       *emptyGame = false;
       return pgnEnded;
@@ -61,30 +63,37 @@ PgnPass readpgnheader(std::FILE* in, Game* g, bool* emptyGame) {
   return pgnEnded;
 }
 
-// Words of the move section: each legal move is played, everything else is
-// skipped, up to a word beginning with '*' or '[' or the end of the file. A
-// word beginning with "new" asks for the game after it instead.
-PgnPass readpgnmoves(std::FILE* in, Game* g, i32* cut) {
-  char word[fileWordSize];
-  while (readfileword(in, word)) {
+// Words of the move section, from the one in word on: each legal move is
+// played, other words are skipped, up to a word beginning with '*' or '['
+// or the end of the file. A word beginning with "new" asks for the game
+// after it instead. A word in the form of a move that names no legal move
+// stops the reading: the game cannot be read whole.
+PgnPass readpgnmoves(PgnText* text, Game* g, char* word, i32* cut, PgnStop* stop) {
+  do {
     if (word[0] == '*' || word[0] == '[') return pgnEnded;
     if (beginswith(word, "new")) return pgnAgain;
     if (*cut) continue;
+    std::memcpy(stop->word, word, fileWordSize);
+    const PgnWord kind = tidypgnword(word);
     const i32 lastIndex = legalmoves(g->sideToMove, &g->legal, &g->position, 0);
     const i32 index = parsemove(word, g->sideToMove, &g->position, &g->legal, lastIndex);
-    if (index < 0) continue;
+    if (index < 0) {
+      if (kind != pgnMove) continue;
+      stop->ply = g->gamePlies;
+      return pgnStopped;
+    }
     if (g->gamePlies >= loadPliesLimit) {
       *cut = 1;
       continue;
     }
     appendtorecord(g, g->legal[index]);
-  }
+  } while (readpgnword(text, word));
   return pgnEnded;
 }
 
 // Reads the game of the file into loadBuffer.game from at most
 // gameFileLimit bytes of it: loadNotOpened when the game goes on past them.
-i32 readboundedgame(std::FILE* in, bool asFen, i32* cut) {
+i32 readboundedgame(std::FILE* in, bool asFen, i32* cut, PgnStop* stop) {
   LoadBuffer& buffer = loadBuffer;
   const size_t length = std::fread(buffer.text, 1, sizeof buffer.text, in);
   const bool longer = length == sizeof buffer.text && std::fgetc(in) != EOF;
@@ -92,7 +101,8 @@ i32 readboundedgame(std::FILE* in, bool asFen, i32* cut) {
   // not portable).
   std::FILE* text = length == 0 ? in : fmemopen(buffer.text, length, "r");
   if (text == nullptr) return loadNotOpened;
-  const i32 outcome = asFen ? readfenfile(text, &buffer.game) : readpgn(text, &buffer.game, cut);
+  const i32 outcome =
+      asFen ? readfenfile(text, &buffer.game) : readpgn(text, &buffer.game, cut, stop);
   // A game that needed the bytes past the limit is not whole.
   const bool whole = !longer || !std::feof(text);
   if (text != in) std::fclose(text);
@@ -124,21 +134,27 @@ i32 writegame(std::FILE* out, const Game* g) {
     std::fprintf(out, "%s ", text);
     if (ply % 2 == 1) std::fprintf(out, "\n");
   }
-  std::fprintf(out, "*\n");
+  std::fprintf(out, "%s\n", gameresult(g));
   return std::ferror(out) ? 0 : 1;
 }
 
-i32 readpgn(std::FILE* in, Game* g, i32* cut) {
+i32 readpgn(std::FILE* in, Game* g, i32* cut, PgnStop* stop) {
+  PgnText text = {in, true};
+  PgnStop ignored = {0, {}};
+  if (stop == nullptr) stop = &ignored;
+  char word[fileWordSize];
   for (;;) {
     *cut = 0;
     initboard(&g->position);
     g->editedStart.sidetomove() = 0;
     g->sideToMove = white;
     bool emptyGame = false;
-    if (readpgnheader(in, g, &emptyGame) == pgnInvalid) return loadInvalid;
+    if (readpgnheader(&text, g, word, &emptyGame) == pgnInvalid) return loadInvalid;
     beginrecordhere(g);
     if (emptyGame) return loadDone;
-    if (readpgnmoves(in, g, cut) == pgnEnded) return loadDone;
+    const PgnPass pass = readpgnmoves(&text, g, word, cut, stop);
+    if (pass == pgnEnded) return loadDone;
+    if (pass == pgnStopped) return loadStopped;
   }
 }
 
@@ -157,7 +173,8 @@ i32 loadgame(const char* name, Game* g) {
   }
   loadBuffer.game = *g;
   i32 cut = 0;
-  const i32 outcome = readboundedgame(in, isfenname(name), &cut);
+  PgnStop stop = {0, {}};
+  const i32 outcome = readboundedgame(in, isfenname(name), &cut, &stop);
   std::fclose(in);
   if (outcome == loadNotOpened) {
     std::printf("Error (fopen(\"%s\", \"rt\")): load\n", name);
@@ -166,6 +183,9 @@ i32 loadgame(const char* name, Game* g) {
   if (outcome == loadDone) *g = loadBuffer.game;
   if (outcome == loadInvalid) {
     std::printf("Error (invalid position): load\n");
+  } else if (outcome == loadStopped) {
+    std::printf("Error (move %ld%s %s cannot be played, the game is not loaded): load\n",
+                static_cast<long>(stop.ply / 2 + 1), stop.ply % 2 == 0 ? "." : "...", stop.word);
   } else if (cut) {
     std::printf("Error (game longer than %ld plies, the rest is left out): load\n",
                 static_cast<long>(loadPliesLimit));

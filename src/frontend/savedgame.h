@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "frontend/frontend.h"
+#include "position/gamefile.h"
 
 namespace talvik {
 
@@ -14,6 +15,7 @@ namespace talvik {
 constexpr i32 loadNotOpened = 0;
 constexpr i32 loadDone = 1;
 constexpr i32 loadInvalid = -1;  // the position failed the admission test
+constexpr i32 loadStopped = -2;  // a move of the game could not be played
 
 // The most plies a loaded game keeps: one short of the count at which the
 // front end abandons a game, so that its own limit still acts on the next
@@ -33,14 +35,27 @@ constexpr i32 gameFileLimit = 1 << 20;
 void newgamefrom(Game* g, const Position* start);
 
 // The saved text of the game: tag line, start-position comment (when the
-// game has an edited start), numbered move lines, end line. Returns 1 when
+// game has an edited start), numbered move lines, end line (the result the
+// end-of-game rules announce, "*" while the game goes on). Returns 1 when
 // every byte was handed to the stream without error.
 i32 writegame(std::FILE* out, const Game* g);
 
-// Reads a PGN game into *g: loadDone, or loadInvalid when a start-position
-// comment is unreadable or fails the admission test (then *g is not to be
-// used). *cut is set to 1 when moves beyond loadPliesLimit were left out.
-i32 readpgn(std::FILE* in, Game* g, i32* cut);
+// Where a PGN game could not be read whole: the ply of the move section's
+// first word that has the form of a move but names no legal move there, and
+// that word as the file writes it.
+struct PgnStop {
+  i32 ply;
+  char word[fileWordSize];
+};
+
+// Reads a PGN game into *g: loadDone; loadInvalid when a start-position
+// comment is unreadable or fails the admission test; loadStopped when a
+// word in the form of a move names no legal move (then *stop, when given,
+// says where). With either failure *g is not to be used. Move numbers glued
+// to their moves and the marks behind a move are read as PGN writes them;
+// comments, variations and annotations are no moves. *cut is set to 1 when
+// moves beyond loadPliesLimit were left out.
+i32 readpgn(std::FILE* in, Game* g, i32* cut, PgnStop* stop = nullptr);
 
 // Reads the first line of FEN text (blank lines before it are skipped) and
 // starts the game from it: loadDone or loadInvalid.
@@ -49,8 +64,9 @@ i32 readfenfile(std::FILE* in, Game* g);
 // Opens the named file and reads it as FEN or PGN by its name, printing the
 // program's error lines for a file that cannot be opened (also one that is
 // no regular file, or whose game goes on past gameFileLimit), an invalid
-// position, or a game cut at the ply limit. Returns the outcome; *g changes
-// only with loadDone.
+// position, a move that cannot be played (with its number and text), or a
+// game cut at the ply limit. Returns the outcome; *g changes only with
+// loadDone.
 i32 loadgame(const char* name, Game* g);
 
 // Writes the game to the named file, printing the error line when the file

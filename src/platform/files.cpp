@@ -70,4 +70,13 @@ bool replacefile(const char* from, const char* to) { return std::rename(from, to
 
 bool removefile(const char* name) { return std::remove(name) == 0; }
 
+bool programpath(char* path, long size) {
+  if (size <= 1) return false;
+  const ssize_t length = readlink("/proc/self/exe", path, static_cast<size_t>(size - 1));
+  // A path of size - 1 bytes may have been cut.
+  if (length <= 0 || length >= size - 1) return false;
+  path[length] = '\0';
+  return true;
+}
+
 }  // namespace talvik

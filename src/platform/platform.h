@@ -113,4 +113,9 @@ bool replacefile(const char* from, const char* to);
 // Removes the named file. False when that failed.
 bool removefile(const char* name);
 
+// The full path of the running program's own file into path (size bytes
+// with the NUL); false when the system does not tell or the path does not
+// fit.
+bool programpath(char* path, long size);
+
 }  // namespace talvik

@@ -16,6 +16,7 @@ class KeysEnvironment : public ::testing::Environment {
   void SetUp() override {
     initkeys();
     bookLocation.installedBook = "";
+    bookLocation.besideProgram[0] = '\0';
   }
 };
 

@@ -19,13 +19,22 @@ class InstalledBook : public ScratchFolder {
     std::filesystem::create_directory("share");
     installed_ = (std::filesystem::current_path() / "share" / "openings.dat").string();
     bookLocation.installedBook = installed_.c_str();
+    std::filesystem::create_directory("moved");
+    beside_ = (std::filesystem::current_path() / "moved" / "openings.dat").string();
   }
   void TearDown() override {
     bookLocation.installedBook = "";
+    bookLocation.besideProgram[0] = '\0';
     ScratchFolder::TearDown();
+  }
+  // The copy found from the program's own folder.
+  void besideprogram() {
+    std::snprintf(bookLocation.besideProgram, sizeof bookLocation.besideProgram, "%s",
+                  beside_.c_str());
   }
 
   std::string installed_;
+  std::string beside_;
 };
 
 std::string probeprinting(BookPosition* at, i32* result) {
@@ -57,6 +66,50 @@ TEST_F(InstalledBook, InstalledCopyWhenTheWorkingFolderHasNone) {
   writefile("openings.dat", "");
   EXPECT_EQ(probeprinting(&start, &result), "");
   EXPECT_EQ(result, bookNoMove);
+}
+
+// An installed tree that was put under another prefix than the configured
+// one finds its book from the program's folder, before the configured path.
+TEST_F(InstalledBook, CopyBesideTheProgramComesBeforeTheConfiguredOne) {
+  GeneratorGuard guard;
+  BookPosition start;
+  writefile(installed_, start.record("e4", 0));
+  writefile(beside_, start.record("c4", 0));
+  i32 result = -1;
+  EXPECT_EQ(probeprinting(&start, &result), "");
+  EXPECT_EQ(result, start.indexof("e4"));
+  besideprogram();
+  EXPECT_EQ(probeprinting(&start, &result), "");
+  EXPECT_EQ(result, start.indexof("c4"));
+  writefile("openings.dat", start.record("d4", 0));
+  EXPECT_EQ(probeprinting(&start, &result), "");
+  EXPECT_EQ(result, start.indexof("d4"));
+  std::filesystem::remove("openings.dat");
+  std::filesystem::remove(installed_);
+  bookLocation.installedBook = "";
+  EXPECT_EQ(probeprinting(&start, &result), "");
+  EXPECT_EQ(result, start.indexof("c4"));
+}
+
+TEST(BookFromProgram, TheProgramsFolderJoinedToTheInstalledPath) {
+  struct PathCase {
+    const char* program;
+    const char* book;
+  };
+  constexpr PathCase cases[] = {
+      {"/home/me/.local/games/talvik", "/home/me/.local/games/../share/talvik/openings.dat"},
+      {"/usr/games/talvik-tools", "/usr/games/../share/talvik/openings.dat"},
+      {"/talvik", "/../share/talvik/openings.dat"},
+      {"talvik", ""},
+  };
+  for (const PathCase& c : cases) {
+    char book[bookPathSize];
+    bookfromprogram(c.program, book, sizeof book);
+    EXPECT_STREQ(book, c.book) << c.program;
+  }
+  char small[20];
+  bookfromprogram("/usr/games/talvik", small, sizeof small);
+  EXPECT_STREQ(small, "");
 }
 
 TEST_F(InstalledBook, NeitherGivesTheErrorLineAndNoMove) {

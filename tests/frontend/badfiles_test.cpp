@@ -140,14 +140,14 @@ TEST(BadFiles, SavedRightsWhoseRookIsGoneAreDroppedAsTheFenReaderDrops) {
   }
 }
 
-TEST(BadFiles, SavedPositionsTheAdmissionTestRefusesStillEndTheProgram) {
+TEST(BadFiles, SavedPositionsTheAdmissionTestRefusesLeaveTheGame) {
   // A castling value outside 0..3 is no right a rook could lose.
   ProgramOptions options;
   options.files = {{"r.pgn", startcomment(3, 7, " 4  2  3  5  6  3  2  4  4 \n") + "*\n"}};
   options.input = "lo r.pgn quit\n";
   const ProgramRun run = runprogram(options);
   EXPECT_EQ(run.output, bannertext() + "open file: \nError (invalid position): load\n" + exiting);
-  EXPECT_EQ(run.exitStatus, 255);
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST(BadFiles, ANumberLongerThanTheReaderBufferIsOneNumber) {

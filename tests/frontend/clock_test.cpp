@@ -12,6 +12,7 @@
 
 #include "frontend/input.h"
 #include "frontend/run_program.h"
+#include "frontend/session.h"
 
 namespace talvik::test {
 namespace {
@@ -402,6 +403,35 @@ TEST(ClockCommands, ShareAnnouncedForTheFirstMove) {
     const std::string expected = std::string("\n- time for this move: ") + c.share + " sec -\n";
     EXPECT_NE(run.output.find(expected), std::string::npos) << c.script << run.output;
   }
+}
+
+// The console dialogue of le(vel) typed line by line: each question is on
+// the screen before its answer is typed, the last one too.
+TEST(ClockCommands, LevelAsksEachQuestionBeforeItsAnswer) {
+  // Far more than the program needs to print a prompt, even in a slow build.
+  constexpr double patience = 30;
+  Session session({"-nobk"});
+  ASSERT_TRUE(session.started());
+  struct Step {
+    const char* answer;  // typed once the prompt is seen
+    const char* prompt;
+  };
+  constexpr Step steps[] = {
+      {"level\n", "#moves per session (current=0): "},
+      {"0\n", "total time (for all moves) in minutes (current=60): "},
+      {"5\n", "bonus time (for each played move) in seconds (current=0): "},
+      {"3\n", "\n"},
+      {"level\n", "#moves per session (current=0): "},
+      {"0\n", "total time (for all moves) in minutes (current=5): "},
+      {"5\n", "bonus time (for each played move) in seconds (current=3): "},
+  };
+  for (const Step& step : steps) {
+    session.send(step.answer);
+    ASSERT_TRUE(session.waitfor(step.prompt, patience))
+        << "no \"" << step.prompt << "\" after " << step.answer << session.transcript();
+  }
+  session.send("3\nquit\n");
+  EXPECT_EQ(session.finish(patience), 0);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(StartUp, EndOfInputFromFileEndsToo) {
 }
 
 TEST(StartUp, OptionHelpScreenEndsTheProgram) {
-  for (const std::string option : {"-?", "/?", "-help", "/help", "-helpme"}) {
+  for (const std::string option : {"-?", "/?", "-help", "/help", "-helpme", "--help"}) {
     const ProgramRun run = console("quit\n", {option});
     EXPECT_EQ(run.output, optionhelpscreen() + exiting) << option;
     EXPECT_EQ(run.exitStatus, 0) << option;

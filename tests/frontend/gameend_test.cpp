@@ -89,6 +89,34 @@ TEST_F(GameEnd, MateAndStalemate) {
   EXPECT_EQ(examine(), "0-1 {Black mates}\n");
 }
 
+// The result a saved game ends with is the one the rules announce.
+TEST_F(GameEnd, ResultOfTheGameAsItStands) {
+  struct ResultCase {
+    const char* fen;
+    i32 halfmoveClock;
+    const char* result;
+  };
+  constexpr ResultCase cases[] = {
+      {"7k/6Q1/6K1/8/8/8/8/8 b - -", 0, "1-0"},       {"8/8/8/8/8/1k6/1q6/K7 w - -", 0, "0-1"},
+      {"8/8/8/8/8/1k6/2q5/K7 w - -", 0, "1/2-1/2"},   {"8/8/4k3/8/8/3KN3/8/8 b - -", 0, "1/2-1/2"},
+      {"8/8/4k3/8/8/3K4/7R/8 w - -", 100, "1/2-1/2"}, {"8/8/4k3/8/8/3K4/7R/8 w - -", 99, "*"},
+      {"7k/6Q1/8/6K1/8/8/8/8 b - -", 0, "*"},
+  };
+  for (const ResultCase& c : cases) {
+    setup(c.fen);
+    game.history.halfmoveClock = c.halfmoveClock;
+    EXPECT_STREQ(gameresult(&game), c.result) << c.fen;
+  }
+  setup("4k3/8/8/8/8/8/8/R3K3 w - -");
+  for (int round = 0; round < 2; round++) {
+    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"}) {
+      EXPECT_STREQ(gameresult(&game), "*") << round << move;
+      play(move);
+    }
+  }
+  EXPECT_STREQ(gameresult(&game), "1/2-1/2");
+}
+
 TEST_F(GameEnd, MateIsReportedInXboardModeAndStopsThePlay) {
   settings.xboardMode = 1;
   setup("7k/6Q1/6K1/8/8/8/8/8 b - -");

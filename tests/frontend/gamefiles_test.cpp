@@ -17,7 +17,6 @@ const std::string loadPrompt = "open file: \n";
 const std::string editedNote =
     "this game starts with an edited position and is readable with Talvik only,\n"
     "to be readable with X-/WinBoard, use edit/save position from X-/WinBoard\n";
-constexpr int invalidStatus = 255;  // -1 as the shell sees it
 
 ProgramRun runwith(const std::string& input,
                    std::vector<std::pair<std::string, std::string>> files = {},
@@ -151,7 +150,9 @@ TEST(Load, AFileThatCannotBeOpened) {
                             exiting);
 }
 
-TEST(Load, InvalidPositionsEndTheProgram) {
+// A refused position is reported and the game in progress goes on: e4 is
+// still on the board, Black answers, and the save holds both moves.
+TEST(Load, InvalidPositionsLeaveTheGameAsItWas) {
   for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
            {"kings.fen", "4k3/8/8/8/8/8/8/3KK3 w - -\n"},
            {"pawn.fen", "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPP1/RNBQKBNR w KQkq -\n"},
@@ -163,10 +164,54 @@ TEST(Load, InvalidPositionsEndTheProgram) {
             " 0 0 0 0 0 0 0 0 4\n 1 1 1 1 1 1 1 1 0\n 4 2 3 5 6 3 2 4 4\n}\n*\n"},
            {"short.pgn", "{ Talvik edited position: $E\n-4 -2 -3\n"},
        }) {
-    const ProgramRun run = runwith("lo " + name + " quit\n", {{name, content}});
-    EXPECT_EQ(run.output, bannertext() + loadPrompt + "Error (invalid position): load\n" + exiting)
+    const ProgramRun run = runwith("st e4 lo " + name + " e5 sa g.pgn quit\n", {{name, content}});
+    EXPECT_EQ(run.output, bannertext() + stopMessage + movelines("e2e4") + loadPrompt +
+                              "Error (invalid position): load\n" + movelines("e7e5", 1) +
+                              savePrompt + "game \"g.pgn\" saved\n" + exiting)
         << name;
-    EXPECT_EQ(run.exitStatus, invalidStatus) << name;
+    EXPECT_EQ(run.exitStatus, 0) << name;
+    EXPECT_EQ(fileafter(run, "g.pgn"), "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n*\n") << name;
+  }
+}
+
+// Standard PGN as most files write it loads; a game with a move that cannot
+// be played is refused with the move's number and text, and the game in
+// progress (here the one loaded first) goes on.
+TEST(Load, AGameThatCannotBeReadWholeLeavesTheGameAsItWas) {
+  const ProgramRun run = runwith("st lo glued.pgn lo bad.pgn sa g.pgn quit\n",
+                                 {{"glued.pgn", "[Event \"x\"]\n1.e4 e5 2.Nf3 d6\n"},
+                                  {"bad.pgn", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O-O Nf6 *\n"}});
+  EXPECT_NE(run.output.find("  2. ... d7d6  is the last move"), std::string::npos) << run.output;
+  EXPECT_NE(
+      run.output.find(loadPrompt +
+                      "Error (move 4. O-O-O cannot be played, the game is not loaded): load\n" +
+                      savePrompt),
+      std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(fileafter(run, "g.pgn"),
+            "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n  2. g1f3  d7d6  \n*\n");
+}
+
+// A game the program has announced as ended is saved with that result.
+TEST(Save, TheAnnouncedResultEndsTheFile) {
+  struct ResultCase {
+    const char* moves;
+    const char* announced;
+    const char* lastLine;
+  };
+  constexpr ResultCase cases[] = {
+      {"f3 e5 g4 Qh4", "0-1 {Black mates}\n", "  2. g2g4  d8h4  \n0-1\n"},
+      {"e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7", "1-0 {White mates}\n", "  4. h5f7  1-0\n"},
+      {"Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8", "1/2-1/2 {Draw by repetition}\n",
+       "  4. f3g1  f6g8  \n1/2-1/2\n"},
+      {"e4 e5", "", "  1. e2e4  e7e5  \n*\n"},
+  };
+  for (const ResultCase& c : cases) {
+    const ProgramRun run = runwith(std::string("st ") + c.moves + " sa g.pgn quit\n");
+    EXPECT_NE(run.output.find(std::string(c.announced) + savePrompt), std::string::npos)
+        << c.moves << run.output;
+    EXPECT_TRUE(fileafter(run, "g.pgn").ends_with(c.lastLine)) << fileafter(run, "g.pgn");
   }
 }
 
@@ -273,17 +318,31 @@ TEST(Edit, TheEnPassantSlotLivesOnlyWithItsPawn) {
       << fileafter(removed, "e.pgn");
 }
 
-TEST(Edit, InvalidPositionsEndTheProgram) {
+// A refused position is reported and the game goes on as it was before the
+// edit: Black's e5 answers White's e4.
+TEST(Edit, InvalidPositionsLeaveTheGameAsItWas) {
   for (const std::string answers : {
            "1 4 2 3 5 6 6 2 4 0 3 3 1",         // a second White king on f1
            "8 -4 -2 -3 -5 -6 -3 -2 1 0 3 3 1",  // a White pawn on h8
            "2 1 1 1 1 -5 1 1 1 0 3 3 -1",       // Black to move, White's king in check
        }) {
-    const ProgramRun run = runwith("st edi " + answers + " quit\n");
-    EXPECT_TRUE(run.output.ends_with(castlePrompts + "Error (invalid position): edit\n" + exiting))
+    const ProgramRun run = runwith("st e4 edi " + answers + " e5 sa g.pgn quit\n");
+    EXPECT_TRUE(run.output.ends_with(castlePrompts + "Error (invalid position): edit\n" +
+                                     movelines("e7e5", 1) + savePrompt + "game \"g.pgn\" saved\n" +
+                                     exiting))
+        << answers << run.output;
+    EXPECT_EQ(run.exitStatus, 0) << answers;
+    EXPECT_EQ(fileafter(run, "g.pgn"), "[Event \"Talvik game\"]\n  1. e2e4  e7e5  \n*\n")
         << answers;
-    EXPECT_EQ(run.exitStatus, invalidStatus) << answers;
   }
+  // The interface's words, two White kings, after the program's reply to e4.
+  const ProgramRun words =
+      runwith("e2e4\nedit\n#\nKe1\nKe2\nc\nKe8\n.\nsave g.pgn\nquit\n", {}, {"-xboard", "-nobk"});
+  EXPECT_NE(words.output.find("Error (invalid position): edit\n\ngame \"g.pgn\" saved\n"),
+            std::string::npos)
+      << words.output;
+  EXPECT_EQ(words.exitStatus, 0);
+  EXPECT_TRUE(fileafter(words, "g.pgn").starts_with("[Event \"Talvik game\"]\n  1. e2e4  "));
 }
 
 TEST(Edit, TheInterfaceWords) {

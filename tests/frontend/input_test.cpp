@@ -1,5 +1,6 @@
 // The word reader, fed through a pipe.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -148,6 +149,39 @@ TEST_F(Reader, DecimalForms) {
   ASSERT_TRUE(readdouble(&d));
   EXPECT_DOUBLE_EQ(d, 7.0);
   EXPECT_EQ(word(), ":30");
+}
+
+// A number at the end of a typed line is read from that line alone: the
+// reader must not wait for (or, here, try to read) the next one. The pipe's
+// writer stays open and its reader does not block, so a read past the line
+// finds nothing and ends the input, and the word sent after it is lost.
+TEST_F(Reader, NumberAtTheLineEndIsReadWithoutTheNextLine) {
+  struct LineCase {
+    const char* line;
+    double value;
+    const char* rest;  // the words of the line behind the number
+  };
+  constexpr LineCase cases[] = {
+      {"5\n", 5.0, ""},     {"-5\n", -5.0, ""},  {"2.5\n", 2.5, ""},    {"5.\n", 5.0, ""},
+      {"1e2\n", 100.0, ""}, {"5e\n", 5.0, "e "}, {"5e+\n", 5.0, "e+ "}, {"7:30\n", 7.0, ":30 "},
+  };
+  for (const LineCase& c : cases) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    const size_t length = std::strlen(c.line);
+    ASSERT_EQ(write(ends[1], c.line, length), static_cast<ssize_t>(length));
+    resetinput(ends[0]);
+    double d = 0;
+    EXPECT_TRUE(readdouble(&d)) << c.line;
+    EXPECT_DOUBLE_EQ(d, c.value) << c.line;
+    ASSERT_EQ(write(ends[1], "next\n", 5), 5);
+    close(ends[1]);
+    std::string words;
+    for (std::string w = word(); w != "<end>"; w = word()) words += w + " ";
+    EXPECT_EQ(words, std::string(c.rest) + "next ") << c.line;
+    close(ends[0]);
+  }
 }
 
 TEST_F(Reader, RestOfLineKeepsTheLineEnd) {

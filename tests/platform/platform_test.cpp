@@ -339,5 +339,21 @@ TEST_F(Files, ReplaceTakesTheOldNameAndRemoveEndsAFile) {
   EXPECT_FALSE(removefile("book.dat"));
 }
 
+// The running program's own file, wherever it was started from: here the
+// test program, whose name the build gives it.
+TEST_F(Files, ProgramPathIsTheRunningProgramsFile) {
+  char path[4096];
+  ASSERT_TRUE(programpath(path, sizeof path));
+  EXPECT_EQ(path[0], '/');
+  const char* name = std::strrchr(path, '/') + 1;
+  EXPECT_STREQ(name, "platform_tests");
+  struct stat status;
+  ASSERT_EQ(stat(path, &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  // A buffer too small for the whole path gives none rather than a cut one.
+  char small[8];
+  EXPECT_FALSE(programpath(small, sizeof small));
+}
+
 }  // namespace
 }  // namespace talvik::test

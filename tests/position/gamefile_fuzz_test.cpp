@@ -96,7 +96,8 @@ void loadboth(const std::string& text, Game* g) {
     i32 cut = 0;
     const i32 outcome = asFen ? readfenfile(file, g) : readpgn(file, g, &cut);
     std::fclose(file);
-    ASSERT_TRUE(outcome == loadDone || outcome == loadInvalid) << outcome;
+    ASSERT_TRUE(outcome == loadDone || outcome == loadInvalid || outcome == loadStopped)
+        << outcome;
     if (outcome == loadDone) expectsound(*g, (asFen ? "fen: " : "pgn: ") + text.substr(0, 60));
     if (testing::Test::HasFailure()) return;
   }

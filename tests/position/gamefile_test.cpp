@@ -249,9 +249,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "1. e4 1... c5 2. Nf3 2... d6 *",
                 {"e2e4", "c7c5", "g1f3", "d7d6"}},
         PgnCase{"CoordinateForms", "1. e2-e4 e7e5 2. g1f3 *", {"e2e4", "e7e5", "g1f3"}},
-        // Glued to their numbers, pawn moves are not read; the Black moves
-        // between them are then no moves of White.
-        PgnCase{"GluedToTheNumbers", "1.e4 e5 2.d4 exd4 *", {}},
+        PgnCase{"GluedToTheNumbers",
+                "1.e4 e5 2.Nf3 d6 3.d4 3...exd4 *",
+                {"e2e4", "e7e5", "g1f3", "d7d6", "d2d4", "e5d4"}},
+        // 8. O-O gives check along the open f-file.
+        PgnCase{"CastlingWithCheck",
+                "1. f4 e5 2. fxe5 f6 3. exf6 Kf7 4. fxg7 Kf6 5. Nh3 Kf5 6. g3 Kf6 7. Bg2 Kf7 "
+                "8. O-O+ Ke6 9. d4 *",
+                {"f2f4", "e7e5", "f4e5", "f7f6", "e5f6", "e8f7", "f6g7", "f7f6", "g1h3", "f6f5",
+                 "g2g3", "f5f6", "f1g2", "f6f7", "e1g1", "f7e6", "d2d4"}},
+        PgnCase{"CastlingWithZerosAndMarks",
+                "1. e4! e5?! 2. Nf3!! Nc6?? 3. Bc4!? Bc5 4. 0-0 Nf6 5. d4 exd4 6. e5 d5 "
+                "7. exd6e.p. O-O# *",
+                {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1", "g8f6", "d2d4", "e5d4",
+                 "e4e5", "d7d5", "e5d6", "e8g8"}},
+        // Words in comments, variations, escape lines and tag values are no
+        // moves, and a '[' in a comment does not end the game.
+        PgnCase{"CommentsVariationsAndAnnotations",
+                "% 1. d4\n[Event \"1. Bundesliga [2012]\"]\n[Annotator \"a \\\" 1. c4\"]\n"
+                "{Moves in a comment: 1. d4 d5} 1.e4 {[%clk 0:05:00]} e5 2. Nf3 d6 $1 "
+                "3. d4 Bg4 $6 (3... exd4 4. Qxd4 (4. Nxd4 {a ) in it} Nf6) Nc6) "
+                "4. dxe5 Bxf3 ; 5. Qb3\n5. Qxf3 {and} dxe5 1-0",
+                {"e2e4", "e7e5", "g1f3", "d7d6", "d2d4", "c8g4", "d4e5", "g4f3", "d1f3", "d6e5"}},
         PgnCase{"StarIsAnEmptyGame", "[Event \"x\"] * 1. e4 e5", {}},
         PgnCase{"NoMovesAtAll", "[Event \"x\"]\n[White \"nobody\"]\n", {}},
         PgnCase{"EmptyFile", "", {}},
@@ -260,6 +279,38 @@ INSTANTIATE_TEST_SUITE_P(
         PgnCase{"NewStartsOver", "1. e4 e5 new [Event \"again\"] 1. c4 c5 *", {"c2c4", "c7c5"}},
         PgnCase{"NewIsOnlyReadAmongTheMoves", "new 1. f4 *", {"f2f4"}}),
     [](const testing::TestParamInfo<PgnCase>& info) { return std::string(info.param.name); });
+
+// A word in the form of a move that names no legal move stops the reading:
+// the game cannot be read whole, and the stop says where. Other words that
+// are no moves are still passed over.
+TEST(LoadPgn, StopsWhereAMoveCannotBePlayed) {
+  struct StopCase {
+    const char* text;
+    i32 ply;
+    const char* word;
+  };
+  constexpr StopCase cases[] = {
+      {"1. e4 e5 2. Ke3 Nc6 *", 2, "Ke3"},
+      {"1. e4 e5 2. Nf3 Nf3 3. d4 *", 3, "Nf3"},
+      {"1.e4 e5 2.Nf3 Nc6 3.O-O+ *", 4, "3.O-O+"},
+      {"1. e4 e5 2. e2e4 *", 2, "e2e4"},
+      {"1. d4 d5 2. Bb5+ a6 *", 2, "Bb5+"},
+      {"[Event \"x\"] 1. e4 c5 2. Nf3 d6 3. d8=Q *", 4, "d8=Q"},
+  };
+  for (const StopCase& c : cases) {
+    std::unique_ptr<Game> g = freshgame();
+    std::FILE* file = streamof(c.text);
+    i32 cut = 0;
+    PgnStop stop = {-1, {}};
+    EXPECT_EQ(readpgn(file, g.get(), &cut, &stop), loadStopped) << c.text;
+    std::fclose(file);
+    EXPECT_EQ(stop.ply, c.ply) << c.text;
+    EXPECT_EQ(std::string(stop.word), c.word) << c.text;
+  }
+  std::unique_ptr<Game> g = freshgame();
+  ASSERT_EQ(loadpgntext("1. e4 xyz e5 = 2. Nf3 -- +- Nc6 *", g.get()), loadDone);
+  EXPECT_EQ(recordtexts(*g), (std::vector<std::string>{"e2e4", "e7e5", "g1f3", "b8c6"}));
+}
 
 TEST(LoadPgn, NewAfterAnEditedGameStartsFromTheStandardPosition) {
   recordfromfen("4k3/8/8/8/8/8/8/4K2R w K -", {"Rh7"});
