@@ -67,15 +67,15 @@ bool readcheck(const char* option, const UciWord& value, i32* setting) {
 
 void sethash(const UciWord& value) {
   std::int64_t megabytes = 0;
-  bool tooLarge = false;
-  if (!wordnumber(value, &megabytes, &tooLarge)) {
+  bool overflowed = false;
+  if (!wordnumber(value, &megabytes, &overflowed)) {
     ucinote("setoption: Hash takes a number of MB, not \"%.*s\"",
             value.length < quotedLimit ? value.length : quotedLimit, value.text);
     return;
   }
-  if (tooLarge || megabytes < minHashMegabytes || megabytes > maxHashMegabytes) {
-    const std::int64_t kept =
-        !tooLarge && megabytes < minHashMegabytes ? minHashMegabytes : maxHashMegabytes;
+  // A number beyond 64 bits has saturated on its side, which is out of range.
+  if (megabytes < minHashMegabytes || megabytes > maxHashMegabytes) {
+    const std::int64_t kept = megabytes < minHashMegabytes ? minHashMegabytes : maxHashMegabytes;
     ucinote("setoption: Hash %.*s out of range %lld..%lld; set to %lld",
             value.length < quotedLimit ? value.length : quotedLimit, value.text,
             static_cast<long long>(minHashMegabytes), static_cast<long long>(maxHashMegabytes),

@@ -65,19 +65,20 @@ bool readgonumber(UciWords* words, const UciWord& name, std::int64_t low, std::i
                   std::int64_t* value) {
   UciWords ahead = *words;
   const UciWord word = nextuciword(&ahead);
-  bool tooLarge = false;
-  if (!wordnumber(word, value, &tooLarge)) {
+  bool overflowed = false;
+  if (!wordnumber(word, value, &overflowed)) {
     ucinote("go: %.*s needs a number; ignored", name.length, name.text);
     return false;
   }
   *words = ahead;
-  if (tooLarge) {
+  // A number beyond 64 bits has saturated on its side, and is clamped there.
+  const std::int64_t kept = *value < low ? low : high;
+  if (overflowed) {
     ucinote("go: %.*s %.*s does not fit in 64 bits; taken as %lld", name.length, name.text,
             word.length < quotedWordLimit ? word.length : quotedWordLimit, word.text,
-            static_cast<long long>(high));
-    *value = high;
+            static_cast<long long>(kept));
+    *value = kept;
   } else if (*value < low || *value > high) {
-    const std::int64_t kept = *value < low ? low : high;
     ucinote("go: %.*s %lld out of range; taken as %lld", name.length, name.text,
             static_cast<long long>(*value), static_cast<long long>(kept));
     *value = kept;
