@@ -1,4 +1,5 @@
-// The operating-system calls of input, sleeping, memory size, the clocks and Ctrl-C.
+// The operating-system calls of input, sleeping, memory size, the clocks, Ctrl-C
+// and the file-size signal.
 #include "platform/platform.h"
 
 #include <poll.h>
@@ -84,6 +85,13 @@ bool installinterrupthandler(void (*handler)(int)) {
   // interrupts goes on instead of failing.
   action.sa_flags = SA_RESTART;
   return sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+bool ignorefilesizesignal() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  return sigaction(SIGXFSZ, &action, nullptr) == 0;
 }
 
 }  // namespace talvik

@@ -72,6 +72,11 @@ std::time_t monotonicmillis();
 // failing. Returns false if the handler could not be installed.
 bool installinterrupthandler(void (*handler)(int));
 
+// Ignores the signal by which the system ends a program that writes past its
+// file-size limit: such a write then fails, as one to a full disk does, and
+// the program can report it. False if that could not be arranged.
+bool ignorefilesizesignal();
+
 // Opens the named file for reading when it is a regular file that can be
 // read; null otherwise (missing, unreadable, a folder, a device, a pipe).
 // Never waits for a writer on a named pipe.
@@ -92,6 +97,19 @@ bool mayreplacefile(const char* name);
 // permissions std::fopen gives a new file. Null when none could be made;
 // nothing is left behind then.
 std::FILE* createtemporaryfile(char* pattern);
+
+// The name under which a new file replaces the named one: the file a
+// symbolic link leads to, so that the link stays a link; otherwise the name
+// as it is. False when the name does not fit in size bytes.
+bool replacementname(const char* name, char* replacement, long size);
+
+// Gives the open file the permissions of the named file, when there is one.
+void copyfilemode(const char* from, std::FILE* to);
+
+// Opens the named file for writing as std::fopen(name, "w") does (created,
+// or emptied), but never waits for a reader of a named pipe: a pipe nobody
+// reads is refused. Null when the file cannot be opened.
+std::FILE* openforwriting(const char* name);
 
 // Writes the file's data through to the disk. False when that failed.
 bool syncfile(std::FILE* file);
