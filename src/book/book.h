@@ -20,7 +20,8 @@ struct BookLocation {
 extern BookLocation bookLocation;
 
 // "openings.dat" of the working folder opened for reading, or else the
-// installed copy; null when neither opens.
+// installed copy; null when neither opens as a regular file (a folder, a
+// device or a named pipe of that name is passed over as a missing file).
 std::FILE* openbookforreading();
 
 // Replays every line of "openings.txt" from the start position and writes

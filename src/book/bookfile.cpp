@@ -17,9 +17,11 @@ namespace talvik {
 BookLocation bookLocation{TALVIK_INSTALLED_BOOK};
 
 std::FILE* openbookforreading() {
-  std::FILE* file = std::fopen("openings.dat", "rt");
+  // Only a regular file is read: a pipe of that name would block the probe,
+  // a device would never end.
+  std::FILE* file = openregularfile("openings.dat");
   if (file == nullptr && bookLocation.installedBook[0] != '\0') {
-    file = std::fopen(bookLocation.installedBook, "rt");
+    file = openregularfile(bookLocation.installedBook);
   }
   return file;
 }
