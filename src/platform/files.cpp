@@ -20,6 +20,7 @@ namespace {
 constexpr mode_t newFileMode = 0666;
 // A file's permissions among the bits of its mode.
 constexpr mode_t permissionBits = 07777;
+constexpr long long nanosPerSecond = 1000000000;
 
 }  // namespace
 
@@ -43,6 +44,17 @@ long long filesize(std::FILE* file) {
   struct stat status;
   if (fstat(fileno(file), &status) != 0) return -1;
   return static_cast<long long>(status.st_size);
+}
+
+bool filestamp(std::FILE* file, FileStamp* stamp) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0) return false;
+  stamp->device = static_cast<long long>(status.st_dev);
+  stamp->inode = static_cast<long long>(status.st_ino);
+  stamp->size = static_cast<long long>(status.st_size);
+  stamp->modified = status.st_mtim.tv_sec * nanosPerSecond + status.st_mtim.tv_nsec;
+  stamp->changed = status.st_ctim.tv_sec * nanosPerSecond + status.st_ctim.tv_nsec;
+  return true;
 }
 
 bool isterminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }

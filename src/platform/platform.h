@@ -85,6 +85,22 @@ std::FILE* openregularfile(const char* name);
 // The size in bytes of an open file, -1 when the system does not tell.
 long long filesize(std::FILE* file);
 
+// What tells one state of a file from another without reading it: which
+// file it is, its size, and the times of its last change of data and of
+// status (nanoseconds since the epoch, as the file system's clock ticks).
+struct FileStamp {
+  long long device;
+  long long inode;
+  long long size;
+  long long modified;
+  long long changed;
+
+  friend constexpr bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of an open file; false when the system does not tell.
+bool filestamp(std::FILE* file, FileStamp* stamp);
+
 // True when the stream is a terminal.
 bool isterminal(std::FILE* stream);
 

@@ -302,6 +302,36 @@ TEST_F(Files, SizeOfAnOpenFile) {
   }
 }
 
+FileStamp stampof(const char* name) {
+  FileStamp stamp{};
+  std::FILE* file = std::fopen(name, "r");
+  EXPECT_NE(file, nullptr) << name;
+  if (file == nullptr) return stamp;
+  EXPECT_TRUE(filestamp(file, &stamp));
+  std::fclose(file);
+  return stamp;
+}
+
+TEST_F(Files, AStampChangesWithTheFileAndOnlyThen) {
+  writefile("book.dat", "1 2 0 5 2 5 4 0\n");
+  const FileStamp first = stampof("book.dat");
+  EXPECT_EQ(first.size, 16);
+  EXPECT_EQ(stampof("book.dat"), first);
+  // The same size and data time, written anew in place (past a tick of the
+  // file system's clock, which its status time shows) or as another file.
+  usleep(50000);
+  writefile("book.dat", "1 2 0 4 2 4 4 0\n");
+  const timespec times[2] = {{0, UTIME_OMIT},
+                             {first.modified / 1000000000, first.modified % 1000000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "book.dat", times, 0), 0);
+  const FileStamp rewritten = stampof("book.dat");
+  EXPECT_EQ(rewritten.modified, first.modified);
+  EXPECT_NE(rewritten, first);
+  writefile("book.new", "1 2 0 4 2 4 4 0\n");
+  ASSERT_EQ(rename("book.new", "book.dat"), 0);
+  EXPECT_NE(stampof("book.dat").inode, rewritten.inode);
+}
+
 TEST_F(Files, ReplaceableAreNoFileAndAWritableRegularFile) {
   writefile("book.dat", "old");
   writefile("readonly.dat", "old");

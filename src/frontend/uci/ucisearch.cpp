@@ -195,12 +195,7 @@ SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
 // The book is read from the working folder (or the installed copy); without
 // one the search goes on (noted once), instead of the error line of the
 // other modes.
-bool bookreadable() {
-  std::FILE* file = openbookforreading();
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
+bool bookreadable() { return refreshbook(); }
 
 // The lines that cannot wait for the end of the search.
 bool urgentline(const char* line) {
