@@ -228,6 +228,23 @@ TEST_F(Scratch, TheOpponentsFileStopsAPonderSearch) {
   EXPECT_EQ(player.wait(30), 0);
 }
 
+// A pipe of the opponent's file's name does not hold up the search that
+// looks for the file: the ponder search goes on until a real file comes.
+TEST_F(Scratch, AnOpponentFileThatIsAPipeDoesNotStopAPonderSearch) {
+  Player player(fs::path(root) / "player");
+  player.send("hard le 0 0 0 au\n");
+  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
+  givemove(player.folder(), "e2e4");
+  ASSERT_TRUE(player.waitforoutput("Talvik is pondering... ", 60)) << player.output();
+  ASSERT_EQ(mkfifo((player.folder() / "hismove.txt").c_str(), 0600), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  fs::remove(player.folder() / "hismove.txt");
+  givemove(player.folder(), "d2d4");
+  ASSERT_TRUE(player.waitforoutput("  2. d2d4 \n", 30)) << player.output().substr(0, 3000);
+  givemove(player.folder(), "quit");
+  EXPECT_EQ(player.wait(30), 0);
+}
+
 TEST_F(Scratch, CommandsComeThroughTheFileAndNewEndsTheMode) {
   Player player(fs::path(root) / "player");
   player.send("st au\n");
