@@ -365,6 +365,31 @@ TEST_F(Scratch, AnOpponentFileWithoutAWordYetIsWaitedFor) {
   }
 }
 
+// An opponent that writes its move in two pieces half a second apart: the
+// program takes the word only once it is whole, when its line ends or, with
+// no line end, once the file has stopped growing.
+TEST_F(Scratch, AWordWrittenInPiecesIsTakenWhole) {
+  for (const std::string end : {"\r\n", ""}) {
+    Player player(fs::path(root) / ("player" + std::to_string(end.size())));
+    player.send("st au\n");
+    ASSERT_TRUE(player.waitforoutput(autoWaiting + ".", 20)) << player.output();
+    std::ofstream file(player.folder() / "hismove.txt", std::ios::binary);
+    file << "e2" << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    file << "-e4" << end << std::flush;
+    const auto written = Clock::now();
+    ASSERT_TRUE(player.waitforoutput(".ok\n  1. e2e4 \n", 20)) << end.size() << player.output();
+    const double waited = std::chrono::duration<double>(Clock::now() - written).count();
+    if (end.empty()) {
+      EXPECT_GE(waited, 0.8) << "taken before the file stopped growing";
+    }
+    EXPECT_EQ(player.output().find("Error"), std::string::npos) << player.output();
+    file.close();
+    givemove(player.folder(), "quit");
+    EXPECT_EQ(player.wait(30), 0);
+  }
+}
+
 // What the referee between two instances knows of the game.
 struct Referee {
   Position position;
