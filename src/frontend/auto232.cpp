@@ -158,7 +158,8 @@ void auto232readword(char* word) {
 
 void auto232writemove() {
   auto232pause();
-  std::FILE* out = std::fopen(auto232OutputFile, "w");
+  // A pipe of that name that nobody reads is refused, not waited on.
+  std::FILE* out = openforwriting(auto232OutputFile);
   if (out == nullptr) {
     std::printf("Error (fopen(\"%s\", \"wt\")): auto232\n", auto232OutputFile);
     return;

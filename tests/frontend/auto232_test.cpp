@@ -307,15 +307,22 @@ TEST_F(Scratch, TheDotsComeAFifthOfASecondApart) {
 }
 
 TEST_F(Scratch, AMoveFileThatCannotBeWritten) {
-  Player player(fs::path(root) / "player");
-  fs::create_directories(player.folder() / "mymove.txt");  // a folder of that name
-  player.send("st au\n");
-  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
-  givemove(player.folder(), "e4");
-  const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
-  ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20)) << player.output();
-  givemove(player.folder(), "quit");
-  EXPECT_EQ(player.wait(30), 0);
+  // A folder of that name, and a pipe nobody reads, which is not waited on.
+  for (const bool pipe : {false, true}) {
+    Player player(fs::path(root) / (pipe ? "pipe" : "folder"));
+    if (pipe) {
+      ASSERT_EQ(mkfifo((player.folder() / "mymove.txt").c_str(), 0600), 0);
+    } else {
+      fs::create_directories(player.folder() / "mymove.txt");
+    }
+    player.send("st au\n");
+    ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
+    givemove(player.folder(), "e4");
+    const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
+    ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20)) << player.output();
+    givemove(player.folder(), "quit");
+    EXPECT_EQ(player.wait(30), 0);
+  }
 }
 
 TEST_F(Scratch, AnOpponentFileThatCannotBeRemovedEndsTheMode) {
