@@ -92,20 +92,20 @@ std::string probeinchild(BookPosition* at, int seconds) {
   close(out[1]);
   std::string text;
   pollfd watched = {out[0], POLLIN, 0};
+  bool ended = false;
   while (poll(&watched, 1, seconds * 1000) > 0) {
     char buffer[256];
     const ssize_t got = read(out[0], buffer, sizeof buffer);
-    if (got <= 0) break;
+    if (got <= 0) {
+      ended = true;  // the child closed its output, as it does at its end
+      break;
+    }
     text.append(buffer, static_cast<size_t>(got));
   }
   close(out[0]);
-  const bool ended = waitpid(child, nullptr, WNOHANG) == child;
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return "";
-  }
-  return text;
+  if (!ended) kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return ended ? text : "";
 }
 
 // A working-folder book that is no regular file is passed over as a missing
