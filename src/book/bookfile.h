@@ -55,13 +55,16 @@ struct BookEntry {
 
 constexpr std::int8_t noMoveNumber = INT8_MIN;
 
-// The book in memory: the entries of the file of `stamp`, in its order.
-// Written by refreshbook only; allocated when a file is read that holds
-// more than any before, never in the search.
+// The book in memory: the text of the file of `stamp` and its entries, in
+// its order. Written by refreshbook only; allocated when a file is read
+// that is longer than any before, never in the search.
 struct BookMemory {
   BookEntry* entries;
   long long count;
   long long capacity;
+  char* text;
+  long long textLength;
+  long long textCapacity;
   FileStamp stamp;
   bool held;     // the entries are those of the file of stamp
   bool settled;  // the file was old enough when read for its stamp to show any later change

@@ -28,10 +28,13 @@ std::string probeprinting(BookPosition* at, i32* result) {
   return ::testing::internal::GetCapturedStdout();
 }
 
-// Changes the move of the first entry in memory to the given one: a probe
-// that plays it has not read the file again.
+// Changes the book in memory: its text no longer that of the file, and the
+// move of its first entry the given one. A probe that plays the move has not
+// read the file again.
 void changeheldmove(const Move& m) {
   ASSERT_GE(bookMemory.count, 1);
+  ASSERT_GE(bookMemory.textLength, 1);
+  bookMemory.text[0] = '#';
   std::int8_t* move = bookMemory.entries[0].move;
   move[0] = static_cast<std::int8_t>(m.fromFile);
   move[1] = static_cast<std::int8_t>(m.fromRank);
@@ -106,14 +109,20 @@ TEST(BookMemory, AnUnchangedBookIsReadOnceAndEveryChangeIsSeen) {
 
 using FreshBook = ScratchFolder;
 
-TEST_F(FreshBook, ABookJustWrittenIsReadAtEveryProbe) {
+// A book changed moments after it was read, its size and data time as they
+// were, which its stamp may not tell: it is read again at every probe.
+TEST_F(FreshBook, ABookChangedWithinATickOfTheClockIsSeen) {
   GeneratorGuard guard;
   BookPosition start;
   writefile("openings.dat", start.record("d4", 0));
   EXPECT_EQ(start.probe(), start.indexof("d4"));
   EXPECT_FALSE(bookMemory.settled);
-  changeheldmove(start.moves[start.indexof("Nf3")]);
-  EXPECT_EQ(start.probe(), start.indexof("d4"));
+  const std::filesystem::file_time_type before = std::filesystem::last_write_time("openings.dat");
+  writefile("openings.dat", start.record("e4", 0));
+  std::filesystem::last_write_time("openings.dat", before);
+  EXPECT_EQ(start.probe(), start.indexof("e4"));
+  // Read again, the same text leaves the book as it is.
+  EXPECT_EQ(start.probe(), start.indexof("e4"));
 }
 
 }  // namespace
