@@ -4,7 +4,7 @@
 # many inputs each one ran. Any crash, sanitizer report or failed check stops
 # the script with the input kept under build/fuzz/artifacts.
 #
-#   tools/run-fuzz.sh           CI: 15 seconds a target (a minute and a half)
+#   tools/run-fuzz.sh           CI: 15 seconds a target
 #   tools/run-fuzz.sh 600       ten minutes a target (the hour-long run)
 set -eu
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ seed=${FUZZ_SEED:-1}
 jobs=$(nproc 2>/dev/null || echo 2)
 root=$(pwd)
 build="$root/build/fuzz"
-targets="fuzz_fen fuzz_move fuzz_gamefile fuzz_book fuzz_editor fuzz_commands"
+targets="fuzz_fen fuzz_move fuzz_gamefile fuzz_book fuzz_editor fuzz_commands fuzz_uci"
 
 CXX=${FUZZ_CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVIK_TESTS=OFF -DTALVIK_FUZZ=ON >/dev/null

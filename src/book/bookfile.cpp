@@ -40,12 +40,14 @@ void locatebookbesideprogram() {
 }
 
 std::FILE* openbookforreading() {
-  std::FILE* file = std::fopen("openings.dat", "rt");
+  // Only a regular file is read: a pipe of that name would block the probe,
+  // a device would never end.
+  std::FILE* file = openregularfile("openings.dat");
   if (file == nullptr && bookLocation.besideProgram[0] != '\0') {
-    file = std::fopen(bookLocation.besideProgram, "rt");
+    file = openregularfile(bookLocation.besideProgram);
   }
   if (file == nullptr && bookLocation.installedBook[0] != '\0') {
-    file = std::fopen(bookLocation.installedBook, "rt");
+    file = openregularfile(bookLocation.installedBook);
   }
   return file;
 }

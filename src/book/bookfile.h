@@ -4,8 +4,10 @@
 // new book replaces the old one only whole.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/platform.h"
 #include "position/position.h"
 
 namespace talvik {
@@ -38,6 +40,37 @@ struct BookRecord {
 // Reads the next full record. False when no further full record can be read
 // (end of file, a truncated record, or text that is not a number).
 bool readbookrecord(std::FILE* file, BookRecord* record);
+
+// One record of "openings.dat" as the book in memory holds it. A record no
+// key can match (a key word beyond 32 bits) or of a value other than 1, 0
+// and -1 is left out, as the probe passes over it before its draw; a move
+// number that fits no square or piece is held as noMoveNumber, which no
+// legal move has, so that the record still counts in the draw.
+struct BookEntry {
+  u32 keyHigh;
+  u32 keyLow;
+  std::int8_t value;
+  std::int8_t move[5];  // from file, from rank, to file, to rank, promotion
+};
+
+constexpr std::int8_t noMoveNumber = INT8_MIN;
+
+// The book in memory: the text of the file of `stamp` and its entries, in
+// its order. Written by refreshbook only; allocated when a file is read
+// that is longer than any before, never in the search.
+struct BookMemory {
+  BookEntry* entries;
+  long long count;
+  long long capacity;
+  char* text;
+  long long textLength;
+  long long textCapacity;
+  FileStamp stamp;
+  bool held;     // the entries are those of the file of stamp
+  bool settled;  // the file was old enough when read for its stamp to show any later change
+};
+
+extern BookMemory bookMemory;
 
 // Writes one record as a line of eight numbers.
 void writebookrecord(std::FILE* file, const HashKey* key, i32 value, const Move* move);

@@ -1,6 +1,7 @@
 // The book compiler: replays the lines of "openings.txt" with the program's
 // own move parser and writes one record of "openings.dat" per move.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
@@ -70,7 +71,7 @@ bool sourcefits(std::FILE* in) {
   return size >= 0 && size <= bookSourceLimit;
 }
 
-// False when the source grew past its limit while it was read.
+// False when the text goes on past the source's limit.
 bool compilewords(std::FILE* in, std::FILE* out) {
   // Moves written before the first "new" start from the start position.
   BookLine line;
@@ -93,6 +94,22 @@ bool compilewords(std::FILE* in, std::FILE* out) {
     }
   }
   return std::ftell(in) <= bookSourceLimit;
+}
+
+// Compiles the source from a copy in memory of at most one byte past its
+// limit, so that every read of the compiler ends with the copy however the
+// file changes meanwhile. False when the source is too long (or no memory
+// can hold it).
+bool compilesource(std::FILE* in, std::FILE* out) {
+  char* text = static_cast<char*>(std::malloc(bookSourceLimit + 1));
+  if (text == nullptr) return false;
+  const size_t length = std::fread(text, 1, bookSourceLimit + 1, in);
+  // An empty stream of memory is not portable; an empty source has no words.
+  std::FILE* source = length > 0 ? fmemopen(text, length, "r") : nullptr;
+  const bool read = length == 0 || (source != nullptr && compilewords(source, out));
+  if (source != nullptr) std::fclose(source);
+  std::free(text);
+  return read;
 }
 
 void refusesource() { std::printf("Error (fopen(\"openings.txt\", \"rt\")): createbook\n"); }
@@ -118,7 +135,7 @@ void createbook() {
     return;
   }
   std::printf("processing file...");
-  const bool read = compilewords(in, out.file);
+  const bool read = compilesource(in, out.file);
   std::fclose(in);
   if (!read) {
     abandonnewbook(&out);

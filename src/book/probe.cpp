@@ -1,4 +1,4 @@
-// The book probe: picks a move for the root position from "openings.dat".
+// The book probe: picks a move for the root position from the book in memory.
 #include <cstdio>
 
 #include "book/book.h"
@@ -14,7 +14,7 @@ constexpr long long noValueYet = -1000000000;
 constexpr long long opponentsLine = -1;
 constexpr u32 maxTies = 0xFFFFFFFFu;
 
-bool recordmoveis(const BookRecord* record, const Move* move) {
+bool recordmoveis(const BookEntry* record, const Move* move) {
   return record->move[0] == move->fromFile && record->move[1] == move->fromRank &&
          record->move[2] == move->toFile && record->move[3] == move->toRank &&
          record->move[4] == move->promotion;
@@ -22,8 +22,7 @@ bool recordmoveis(const BookRecord* record, const Move* move) {
 
 // The root move the record names, scanning in the driver's order; -1 if the
 // move is not legal here.
-i32 findrootmove(const BookRecord* record, const MoveList* moves, i32 lastIndex,
-                 const i32* order) {
+i32 findrootmove(const BookEntry* record, const MoveList* moves, i32 lastIndex, const i32* order) {
   for (i32 i = 0; i <= lastIndex; ++i) {
     if (recordmoveis(record, &(*moves)[order[i]])) {
       return order[i];
@@ -36,21 +35,17 @@ i32 findrootmove(const BookRecord* record, const MoveList* moves, i32 lastIndex,
 
 i32 probebook(const HashKey* key, i32 side, const MoveList* moves, i32 lastIndex,
               const i32* order) {
-  std::FILE* file = openbookforreading();
-  if (file == nullptr) {
+  if (!refreshbook()) {
     std::printf("Error (fopen(\"openings.dat\", \"rt\")): mtdriver\n");
     return bookNoMove;
   }
   long long bestValue = noValueYet;
   i32 found = bookNoMove;
   u32 ties = 0;
-  BookRecord record;
-  while (readbookrecord(file, &record)) {
+  const BookMemory& book = bookMemory;
+  for (long long i = 0; i < book.count; ++i) {
+    const BookEntry& record = book.entries[i];
     if (record.keyHigh != key->high || record.keyLow != key->low) {
-      continue;
-    }
-    // Values other than 1, 0 and -1 come from a damaged file.
-    if (record.value < -1 || record.value > 1) {
       continue;
     }
     const long long v = side * record.value;
@@ -79,7 +74,6 @@ i32 probebook(const HashKey* key, i32 side, const MoveList* moves, i32 lastIndex
       bestValue = v;
     }
   }
-  std::fclose(file);
   return found;
 }
 

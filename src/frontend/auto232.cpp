@@ -3,6 +3,7 @@
 #include "frontend/auto232.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/commands.h"
@@ -24,16 +25,70 @@ char uppercase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 void printinterrupted() { std::printf("interrupted\nAuto232 Mode is off\n"); }
 
-// The first word of the opponent's file, when the file is there and holds
-// one. A file that holds no word yet is left alone: the opponent may have
-// created it and not yet written its move. Only a regular file is read: a
-// pipe or a device of that name would block the wait or never end.
-bool takeword(char* word) {
-  std::FILE* in = openregularfile(auto232InputFile);
+// The most of the opponent's file a look reads: a move word and any blanks
+// before it fit many times over.
+constexpr long opponentFileLimit = 4096;
+
+// A word that runs to the end of the file may be the first part of one the
+// opponent is still writing: it is taken once the file's size has stayed
+// the same over this many pauses (a second), well past the half second a
+// program writing its move in pieces has been seen to leave between them.
+constexpr i32 settledLooks = 5;
+
+// What a look reads of the opponent's file, and what the looks have seen of
+// a word without its end: the file's size, and how many looks in a row have
+// found it so.
+struct OpponentFile {
+  char text[opponentFileLimit];
+  long long size;
+  i32 looks;
+};
+OpponentFile opponentFile;
+
+void forgetword() {
+  opponentFile.size = -1;
+  opponentFile.looks = 0;
+}
+
+// The first word of the text, and whether it is complete: something (a line
+// end, a blank) follows it, or the text goes on past what was read.
+bool firstword(char* text, size_t length, bool cut, char* word, bool* complete) {
+  std::FILE* in = fmemopen(text, length, "r");
   if (in == nullptr) return false;
   const bool got = readfileword(in, word);
+  *complete = cut || !std::feof(in);
   std::fclose(in);
   return got;
+}
+
+// The first word of the opponent's file, when the file is there and holds a
+// complete one. A file that holds no word yet, or only the first letters of
+// one that its last looks saw grow, is left alone: the opponent may have
+// created it and not yet written all of its move. Only a regular file is
+// read: a pipe or a device of that name would block the wait or never end.
+bool takeword(char* word) {
+  OpponentFile& file = opponentFile;
+  std::FILE* in = openregularfile(auto232InputFile);
+  if (in == nullptr) {
+    forgetword();
+    return false;
+  }
+  const size_t length = std::fread(file.text, 1, sizeof file.text, in);
+  const long long size = filesize(in);
+  std::fclose(in);
+  bool complete = false;
+  if (length == 0 || !firstword(file.text, length, length == sizeof file.text, word, &complete)) {
+    forgetword();
+    return false;
+  }
+  if (complete) return true;
+  if (size != file.size) {
+    file.size = size;
+    file.looks = 0;
+    return false;
+  }
+  file.looks++;
+  return file.looks >= settledLooks;
 }
 
 // Waits for a word in the opponent's file, a dot per pause; false when
@@ -41,6 +96,7 @@ bool takeword(char* word) {
 // could be used.
 bool waitformoveword(char* word) {
   std::printf("waiting for the input in \"%s\":", auto232InputFile);
+  forgetword();
   for (;;) {
     if (takeword(word)) return auto232Mode != 0;
     std::putchar('.');
@@ -102,7 +158,8 @@ void auto232readword(char* word) {
 
 void auto232writemove() {
   auto232pause();
-  std::FILE* out = std::fopen(auto232OutputFile, "w");
+  // A pipe of that name that nobody reads is refused, not waited on.
+  std::FILE* out = openforwriting(auto232OutputFile);
   if (out == nullptr) {
     std::printf("Error (fopen(\"%s\", \"wt\")): auto232\n", auto232OutputFile);
     return;

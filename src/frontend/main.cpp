@@ -35,6 +35,8 @@ i32 run(int argc, const char* const* argv) {
   }
   startprogram(&settings);
   installinterrupthandler(onsigint);
+  // A write past the file-size limit fails and is reported as any other.
+  ignorefilesizesignal();
   resetinput(0);
   inputTest.readerBuffered = inputbuffered;
   scanoptions(&settings, argc, argv);

@@ -8,8 +8,10 @@
 
 namespace talvik {
 
+// Only a regular file counts: the open of a named pipe would wait for its
+// writer in the middle of the search.
 static bool fileexists(const char* name) {
-  std::FILE* file = std::fopen(name, "r");
+  std::FILE* file = openregularfile(name);
   if (file == nullptr) return false;
   std::fclose(file);
   return true;

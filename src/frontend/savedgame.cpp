@@ -2,6 +2,7 @@
 // games or positions from PGN and FEN files into the game.
 #include "frontend/savedgame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/record.h"
@@ -19,6 +20,16 @@ struct LoadBuffer {
   Game game;
 };
 LoadBuffer loadBuffer;
+
+// The name a save replaces (the file a link leads to) and the new file
+// written beside it first.
+constexpr char temporarySuffix[] = ".XXXXXX";
+constexpr i32 saveNameSize = 4096;
+struct SaveNames {
+  char target[saveNameSize];
+  char temporary[saveNameSize + sizeof temporarySuffix];
+};
+SaveNames saveNames;
 
 // Empties the record: the game begins at the position now on the board.
 void beginrecordhere(Game* g) {
@@ -194,7 +205,21 @@ i32 loadgame(const char* name, Game* g) {
 }
 
 i32 savegame(const char* name, const Game* g, i32 quiet) {
-  std::FILE* out = std::fopen(name, "w");
+  // A saved game is written beside the old one under a new name and
+  // renamed over it once written whole: a disk that fills up (or a file-size
+  // limit) leaves the old file as it was. A device or a pipe is written in
+  // place, and a pipe nobody reads is refused rather than waited on.
+  SaveNames& names = saveNames;
+  const bool replaceable = mayreplacefile(name);
+  const bool replacing = replaceable && replacementname(name, names.target, sizeof names.target);
+  std::FILE* out = nullptr;
+  if (replacing) {
+    std::snprintf(names.temporary, sizeof names.temporary, "%s%s", names.target, temporarySuffix);
+    out = createtemporaryfile(names.temporary);
+    if (out != nullptr) copyfilemode(names.target, out);
+  } else if (!replaceable) {
+    out = openforwriting(name);
+  }
   if (out == nullptr) {
     std::printf("Error (fopen(\"%s\", \"wt\")): save\n", name);
     return 0;
@@ -204,9 +229,16 @@ i32 savegame(const char* name, const Game* g, i32 quiet) {
                 programName);
     std::printf("to be readable with X-/WinBoard, use edit/save position from X-/WinBoard\n");
   }
-  const bool written = writegame(out, g) == 1;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
+  // A full disk shows at the flush, the sync or the close as well.
+  bool written = writegame(out, g) == 1;
+  written = std::fflush(out) == 0 && std::ferror(out) == 0 && written;
+  if (replacing) written = syncfile(out) && written;
+  written = std::fclose(out) == 0 && written;
+  if (replacing) {
+    if (written) written = replacefile(names.temporary, names.target);
+    if (!written) removefile(names.temporary);
+  }
+  if (!written) {
     std::printf("Error (fwrite(\"%s\")): save\n", name);
     return 0;
   }

@@ -72,6 +72,9 @@ i32 loadgame(const char* name, Game* g);
 // Writes the game to the named file, printing the error line when the file
 // cannot be opened or not be written completely, and (unless quiet) the
 // note about games that start from an edited position. Returns 1 when saved.
+// A regular file is replaced only by the whole new game (written beside it,
+// then renamed over it), a failed save leaves it as it was; a device or a
+// named pipe is written in place, a pipe without a reader is refused.
 i32 savegame(const char* name, const Game* g, i32 quiet);
 
 }  // namespace talvik

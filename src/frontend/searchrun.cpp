@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "book/book.h"
 #include "eval/eval.h"
 #include "platform/platform.h"
 #include "search/driver.h"
@@ -28,6 +29,8 @@ SearchRoot gameroot(Game* g) {
 SearchResult runsearch(SearchControl* control, SearchRequest* request, const SearchRoot& root,
                        bool exactValue) {
   std::fflush(stdout);
+  // The book is brought into memory now, so that the probe finds it there.
+  if (request->bookEnabled != 0) refreshbook();
   control->request = request;
   control->refining = 0;
   control->stop = 0;

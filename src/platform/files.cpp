@@ -1,8 +1,10 @@
 // The file-system calls: opening a regular file without blocking, sizes,
-// terminals, and the steps of replacing a file whole.
+// terminals, opening for writing without blocking, and the steps of
+// replacing a file whole.
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@ namespace {
 
 // The permissions fopen gives a new file, before the umask.
 constexpr mode_t newFileMode = 0666;
+// A file's permissions among the bits of its mode.
+constexpr mode_t permissionBits = 07777;
+constexpr long long nanosPerSecond = 1000000000;
 
 }  // namespace
 
@@ -41,6 +46,17 @@ long long filesize(std::FILE* file) {
   return static_cast<long long>(status.st_size);
 }
 
+bool filestamp(std::FILE* file, FileStamp* stamp) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0) return false;
+  stamp->device = static_cast<long long>(status.st_dev);
+  stamp->inode = static_cast<long long>(status.st_ino);
+  stamp->size = static_cast<long long>(status.st_size);
+  stamp->modified = status.st_mtim.tv_sec * nanosPerSecond + status.st_mtim.tv_nsec;
+  stamp->changed = status.st_ctim.tv_sec * nanosPerSecond + status.st_ctim.tv_nsec;
+  return true;
+}
+
 bool isterminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
 bool mayreplacefile(const char* name) {
@@ -61,6 +77,38 @@ std::FILE* createtemporaryfile(char* pattern) {
     close(descriptor);
     std::remove(pattern);
   }
+  return file;
+}
+
+bool replacementname(const char* name, char* replacement, long size) {
+  struct stat status;
+  char resolved[PATH_MAX];
+  const char* chosen = name;
+  if (lstat(name, &status) == 0 && S_ISLNK(status.st_mode) &&
+      realpath(name, resolved) != nullptr) {
+    chosen = resolved;
+  }
+  return std::snprintf(replacement, static_cast<size_t>(size), "%s", chosen) < size;
+}
+
+void copyfilemode(const char* from, std::FILE* to) {
+  struct stat status;
+  if (stat(from, &status) == 0) fchmod(fileno(to), status.st_mode & permissionBits);
+}
+
+std::FILE* openforwriting(const char* name) {
+  // Without O_NONBLOCK the open of a named pipe waits for its reader; with
+  // it, a pipe without one fails at once.
+  const int descriptor =
+      open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, newFileMode);
+  if (descriptor < 0) return nullptr;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, "w");
+  if (file == nullptr) close(descriptor);
   return file;
 }
 

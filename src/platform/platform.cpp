@@ -1,4 +1,5 @@
-// The operating-system calls of input, sleeping, memory size, the clocks and Ctrl-C.
+// The operating-system calls of input, sleeping, memory size, the clocks, Ctrl-C
+// and the file-size signal.
 #include "platform/platform.h"
 
 #include <poll.h>
@@ -109,5 +110,12 @@ static void maskinterrupt(int how) {
 void blockinterrupt() { maskinterrupt(SIG_BLOCK); }
 
 void unblockinterrupt() { maskinterrupt(SIG_UNBLOCK); }
+
+bool ignorefilesizesignal() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  return sigaction(SIGXFSZ, &action, nullptr) == 0;
+}
 
 }  // namespace talvik

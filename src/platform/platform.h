@@ -81,6 +81,10 @@ bool installinterrupthandler(void (*handler)(int));
 // reaches the thread that reads the input.
 void blockinterrupt();
 void unblockinterrupt();
+// Ignores the signal by which the system ends a program that writes past its
+// file-size limit: such a write then fails, as one to a full disk does, and
+// the program can report it. False if that could not be arranged.
+bool ignorefilesizesignal();
 
 // Opens the named file for reading when it is a regular file that can be
 // read; null otherwise (missing, unreadable, a folder, a device, a pipe).
@@ -89,6 +93,22 @@ std::FILE* openregularfile(const char* name);
 
 // The size in bytes of an open file, -1 when the system does not tell.
 long long filesize(std::FILE* file);
+
+// What tells one state of a file from another without reading it: which
+// file it is, its size, and the times of its last change of data and of
+// status (nanoseconds since the epoch, as the file system's clock ticks).
+struct FileStamp {
+  long long device;
+  long long inode;
+  long long size;
+  long long modified;
+  long long changed;
+
+  friend constexpr bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of an open file; false when the system does not tell.
+bool filestamp(std::FILE* file, FileStamp* stamp);
 
 // True when the stream is a terminal.
 bool isterminal(std::FILE* stream);
@@ -102,6 +122,19 @@ bool mayreplacefile(const char* name);
 // permissions std::fopen gives a new file. Null when none could be made;
 // nothing is left behind then.
 std::FILE* createtemporaryfile(char* pattern);
+
+// The name under which a new file replaces the named one: the file a
+// symbolic link leads to, so that the link stays a link; otherwise the name
+// as it is. False when the name does not fit in size bytes.
+bool replacementname(const char* name, char* replacement, long size);
+
+// Gives the open file the permissions of the named file, when there is one.
+void copyfilemode(const char* from, std::FILE* to);
+
+// Opens the named file for writing as std::fopen(name, "w") does (created,
+// or emptied), but never waits for a reader of a named pipe: a pipe nobody
+// reads is refused. Null when the file cannot be opened.
+std::FILE* openforwriting(const char* name);
 
 // Writes the file's data through to the disk. False when that failed.
 bool syncfile(std::FILE* file);

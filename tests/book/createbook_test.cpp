@@ -1,6 +1,7 @@
 // The book compiler: records written for each word class, the value marks,
 // comments, rejected words, and the files it cannot open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -97,8 +98,13 @@ TEST_F(CreateBook, MissingTextIsReportedAndNothingIsWritten) {
 
 TEST_F(CreateBook, BookThatCannotBeWrittenIsReported) {
   writefile("openings.txt", "new e4\n");
+  // A folder of that name, and a pipe, which is neither waited on nor replaced.
   std::filesystem::create_directory("openings.dat");
   EXPECT_EQ(runcreatebook(), "Error (fopen(\"openings.dat\", \"wt\")): createbook\n");
+  std::filesystem::remove("openings.dat");
+  ASSERT_EQ(mkfifo("openings.dat", 0600), 0);
+  EXPECT_EQ(runcreatebook(), "Error (fopen(\"openings.dat\", \"wt\")): createbook\n");
+  EXPECT_TRUE(std::filesystem::is_fifo("openings.dat"));
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // installed copy only when the working folder has none, and the error line
 // only when neither opens.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "scratch.h"
@@ -118,6 +124,67 @@ TEST_F(InstalledBook, NeitherGivesTheErrorLineAndNoMove) {
   i32 result = 0;
   EXPECT_EQ(probeprinting(&start, &result), "Error (fopen(\"openings.dat\", \"rt\")): mtdriver\n");
   EXPECT_EQ(result, bookNoMove);
+}
+
+// The probe run in a child process: what it prints, then "move N". Empty
+// when the child has not ended within the time, as a probe that blocks.
+std::string probeinchild(BookPosition* at, int seconds) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    const i32 result = at->probe();
+    std::printf("move %d\n", static_cast<int>(result));
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  pollfd watched = {out[0], POLLIN, 0};
+  bool ended = false;
+  while (poll(&watched, 1, seconds * 1000) > 0) {
+    char buffer[256];
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) {
+      ended = true;  // the child closed its output, as it does at its end
+      break;
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(out[0]);
+  if (!ended) kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return ended ? text : "";
+}
+
+// A working-folder book that is no regular file is passed over as a missing
+// one at once: a named pipe without a writer, a folder, a device.
+TEST_F(InstalledBook, AWorkingFolderBookThatIsNoRegularFileIsPassedOver) {
+  BookPosition start;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a pipe", [] { ASSERT_EQ(mkfifo("openings.dat", 0644), 0); }},
+      {"a folder", [] { std::filesystem::create_directory("openings.dat"); }},
+      {"a device", [] { std::filesystem::create_symlink("/dev/zero", "openings.dat"); }},
+  };
+  const std::string refused = "Error (fopen(\"openings.dat\", \"rt\")): mtdriver\n";
+  const std::string noMove = "move " + std::to_string(bookNoMove) + "\n";
+  const std::string e4 = "move " + std::to_string(start.indexof("e4")) + "\n";
+  for (const auto& c : cases) {
+    c.make();
+    std::filesystem::remove(installed_);
+    EXPECT_EQ(probeinchild(&start, 10), refused + noMove) << c.name;
+    writefile(installed_, start.record("e4", 0));
+    EXPECT_EQ(probeinchild(&start, 10), e4) << c.name;
+    std::filesystem::remove(installed_);
+    std::filesystem::remove("openings.dat");
+  }
 }
 
 // -crbk writes into the working folder, never over the installed copy.

@@ -228,6 +228,23 @@ TEST_F(Scratch, TheOpponentsFileStopsAPonderSearch) {
   EXPECT_EQ(player.wait(30), 0);
 }
 
+// A pipe of the opponent's file's name does not hold up the search that
+// looks for the file: the ponder search goes on until a real file comes.
+TEST_F(Scratch, AnOpponentFileThatIsAPipeDoesNotStopAPonderSearch) {
+  Player player(fs::path(root) / "player");
+  player.send("hard le 0 0 0 au\n");
+  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
+  givemove(player.folder(), "e2e4");
+  ASSERT_TRUE(player.waitforoutput("Talvik is pondering... ", 60)) << player.output();
+  ASSERT_EQ(mkfifo((player.folder() / "hismove.txt").c_str(), 0600), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  fs::remove(player.folder() / "hismove.txt");
+  givemove(player.folder(), "d2d4");
+  ASSERT_TRUE(player.waitforoutput("  2. d2d4 \n", 30)) << player.output().substr(0, 3000);
+  givemove(player.folder(), "quit");
+  EXPECT_EQ(player.wait(30), 0);
+}
+
 TEST_F(Scratch, CommandsComeThroughTheFileAndNewEndsTheMode) {
   Player player(fs::path(root) / "player");
   player.send("st au\n");
@@ -290,15 +307,22 @@ TEST_F(Scratch, TheDotsComeAFifthOfASecondApart) {
 }
 
 TEST_F(Scratch, AMoveFileThatCannotBeWritten) {
-  Player player(fs::path(root) / "player");
-  fs::create_directories(player.folder() / "mymove.txt");  // a folder of that name
-  player.send("st au\n");
-  ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
-  givemove(player.folder(), "e4");
-  const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
-  ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20)) << player.output();
-  givemove(player.folder(), "quit");
-  EXPECT_EQ(player.wait(30), 0);
+  // A folder of that name, and a pipe nobody reads, which is not waited on.
+  for (const bool pipe : {false, true}) {
+    Player player(fs::path(root) / (pipe ? "pipe" : "folder"));
+    if (pipe) {
+      ASSERT_EQ(mkfifo((player.folder() / "mymove.txt").c_str(), 0600), 0);
+    } else {
+      fs::create_directories(player.folder() / "mymove.txt");
+    }
+    player.send("st au\n");
+    ASSERT_TRUE(player.waitforoutput(autoWaiting, 20)) << player.output();
+    givemove(player.folder(), "e4");
+    const std::string refused = "Error (fopen(\"mymove.txt\", \"wt\")): auto232\n";
+    ASSERT_TRUE(player.waitforoutput("ok\n  1. e2e4 \n" + refused, 20)) << player.output();
+    givemove(player.folder(), "quit");
+    EXPECT_EQ(player.wait(30), 0);
+  }
 }
 
 TEST_F(Scratch, AnOpponentFileThatCannotBeRemovedEndsTheMode) {
@@ -345,6 +369,31 @@ TEST_F(Scratch, AnOpponentFileWithoutAWordYetIsWaitedFor) {
     EXPECT_EQ(player.wait(30), 0);
     EXPECT_EQ(readwholefile((player.folder() / "g.pgn").string()),
               "[Event \"Talvik game\"]\n  1. e2e4  *\n");
+  }
+}
+
+// An opponent that writes its move in two pieces half a second apart: the
+// program takes the word only once it is whole, when its line ends or, with
+// no line end, once the file has stopped growing.
+TEST_F(Scratch, AWordWrittenInPiecesIsTakenWhole) {
+  for (const std::string end : {"\r\n", ""}) {
+    Player player(fs::path(root) / ("player" + std::to_string(end.size())));
+    player.send("st au\n");
+    ASSERT_TRUE(player.waitforoutput(autoWaiting + ".", 20)) << player.output();
+    std::ofstream file(player.folder() / "hismove.txt", std::ios::binary);
+    file << "e2" << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    file << "-e4" << end << std::flush;
+    const auto written = Clock::now();
+    ASSERT_TRUE(player.waitforoutput(".ok\n  1. e2e4 \n", 20)) << end.size() << player.output();
+    const double waited = std::chrono::duration<double>(Clock::now() - written).count();
+    if (end.empty()) {
+      EXPECT_GE(waited, 0.8) << "taken before the file stopped growing";
+    }
+    EXPECT_EQ(player.output().find("Error"), std::string::npos) << player.output();
+    file.close();
+    givemove(player.folder(), "quit");
+    EXPECT_EQ(player.wait(30), 0);
   }
 }
 

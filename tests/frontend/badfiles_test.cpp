@@ -89,6 +89,47 @@ TEST(BadFiles, AFileThatIsNoGameInXboardModeToo) {
   }
 }
 
+// An opening book that is a named pipe, a folder or a device is no book in
+// every mode: the error line before the search (UCI mode's note), and the
+// search goes on; nothing waits for a writer of the pipe.
+TEST(BadFiles, ABookThatIsNoRegularFileIsNoBookInEveryMode) {
+  const std::string refused = "Error (fopen(\"openings.dat\", \"rt\")): mtdriver\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string shown;
+    std::string lastLine;  // its beginning
+  } modes[] = {
+      {{}, "le 0 0 0 go quit\n", refused, "exiting..."},
+      {{"-xboard"}, "new\ngo\nquit\n", refused, "exiting..."},
+      {{"-uci"},
+       "uci\nposition startpos\ngo depth 1\nquit\n",
+       "info string no opening book openings.dat in the working folder\n",
+       "bestmove "},
+  };
+  const BadFile books[] = {
+      {"a pipe", [](const fs::path& f) { fifo(f / "openings.dat"); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f / "openings.dat"); }},
+      {"a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f / "openings.dat"); }},
+  };
+  for (const BadFile& book : books) {
+    for (const auto& mode : modes) {
+      ProgramOptions options;
+      options.arguments = mode.arguments;
+      options.prepare = book.make;
+      options.timeoutSeconds = 30;
+      options.input = mode.input;
+      const ProgramRun run = runprogram(options);
+      const std::string what = std::string(book.name) + " " + mode.input;
+      EXPECT_FALSE(run.timedOut) << what;
+      EXPECT_EQ(run.exitStatus, 0) << what;
+      EXPECT_NE(run.output.find(mode.shown), std::string::npos) << what << run.output;
+      const size_t last = run.output.rfind('\n', run.output.size() - 2) + 1;
+      EXPECT_EQ(run.output.substr(last, mode.lastLine.size()), mode.lastLine) << what;
+    }
+  }
+}
+
 TEST(BadFiles, AGameCompleteWithinTheLimitLoadsFromALongerFile) {
   // The first game of a large collection: the rest is never read.
   std::string text = "[Event \"first\"]\n1. d4 d5 *\n";

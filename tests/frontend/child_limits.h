@@ -17,9 +17,11 @@
 namespace talvik::test {
 
 // Writes past the size fail with EFBIG instead of ending the program with
-// SIGXFSZ (an ignored signal stays ignored across exec).
-inline bool limitfilesize(long bytes) {
-  signal(SIGXFSZ, SIG_IGN);
+// SIGXFSZ (an ignored signal stays ignored across exec). With ignoreSignal
+// false the signal keeps its default action, which ends a program that does
+// not ignore it itself.
+inline bool limitfilesize(long bytes, bool ignoreSignal = true) {
+  signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
   const rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }

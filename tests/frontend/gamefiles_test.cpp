@@ -1,7 +1,12 @@
 // lo(ad), sa(ve) and edi(t) end to end: the real program with scripted
 // input in a scratch folder, its whole output and the files it leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +86,93 @@ TEST(Save, FailuresAreReportedNotSaved) {
                             "Error (fopen(\"no-such-folder/game.pgn\", \"wt\")): save\n" +
                             savePrompt + "Error (fwrite(\"/dev/full\")): save\n" + exiting);
   EXPECT_EQ(run.exitStatus, 0);
+}
+
+// A save that cannot be written whole (past a file-size limit, as on a full
+// disk) leaves the old file as it was and nothing else behind, and the
+// program goes on with its game, whether or not the system's signal at the
+// limit would end it.
+TEST(Save, AWriteThatFailsHalfWayLeavesTheOldFileAndTheGame) {
+  for (const bool signal : {false, true}) {
+    ProgramOptions options;
+    options.input = "st e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 sa game.pgn O-O quit\n";
+    options.files = {{"game.pgn", "old game\n"}};
+    options.fileSizeLimit = 40;  // the tag line and part of the first move line
+    options.fileSizeSignal = signal;
+    const ProgramRun run = runprogram(options);
+    EXPECT_EQ(run.signalNumber, 0) << signal;
+    EXPECT_EQ(run.output, bannertext() + stopMessage +
+                              movelines("e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6") + savePrompt +
+                              "Error (fwrite(\"game.pgn\")): save\n" + movelines("e1g1", 8) +
+                              exiting)
+        << signal;
+    const std::vector<std::pair<std::string, std::string>> files = {{"game.pgn", "old game\n"}};
+    EXPECT_EQ(run.filesAfter, files) << signal;
+  }
+}
+
+// What a save does to the file it saves over: a link stays a link to the
+// saved game, the permissions stay, and a named pipe nobody reads is refused
+// at once instead of waited on.
+struct SavedOver {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> prepare;
+  std::string note;  // after the prompt
+  std::function<void(const std::filesystem::path&)> check;
+};
+
+TEST(Save, WhatTheSaveDoesToTheFileItReplaces) {
+  namespace fs = std::filesystem;
+  const std::string game = "[Event \"Talvik game\"]\n  1. e2e4  *\n";
+  const std::string saved = "game \"g.pgn\" saved\n";
+  const SavedOver cases[] = {
+      {"a link",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "games");
+         std::ofstream(folder / "games" / "real.pgn") << "old\n";
+         fs::create_symlink("games/real.pgn", folder / "g.pgn");
+       },
+       saved,
+       [&](const fs::path& folder) {
+         EXPECT_TRUE(fs::is_symlink(folder / "g.pgn"));
+         EXPECT_EQ(readwholefile(folder / "games" / "real.pgn"), game);
+         EXPECT_EQ(std::distance(fs::directory_iterator(folder / "games"), {}), 1);
+       }},
+      {"a private file",
+       [](const fs::path& folder) {
+         std::ofstream(folder / "g.pgn") << "old\n";
+         fs::permissions(folder / "g.pgn", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       saved,
+       [&](const fs::path& folder) {
+         EXPECT_EQ(readwholefile(folder / "g.pgn"), game);
+         EXPECT_EQ(fs::status(folder / "g.pgn").permissions(),
+                   fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"a pipe without a reader",
+       [](const fs::path& folder) { ASSERT_EQ(mkfifo((folder / "g.pgn").c_str(), 0600), 0); },
+       "Error (fopen(\"g.pgn\", \"wt\")): save\n",
+       [](const fs::path& folder) { EXPECT_TRUE(fs::is_fifo(folder / "g.pgn")); }},
+  };
+  for (const SavedOver& c : cases) {
+    ProgramOptions options;
+    options.input = "st e4 sa g.pgn quit\n";
+    options.prepare = c.prepare;
+    options.keepFolder = true;
+    options.timeoutSeconds = 20;
+    const ProgramRun run = runprogram(options);
+    EXPECT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(run.output,
+              bannertext() + stopMessage + movelines("e2e4") + savePrompt + c.note + exiting)
+        << c.name;
+    c.check(run.folder);
+    // Nothing is left beside the file.
+    for (const auto& entry : fs::directory_iterator(run.folder)) {
+      const std::string file = entry.path().filename().string();
+      EXPECT_TRUE(file == "g.pgn" || file == "games" || file == ".talvik-input") << file;
+    }
+    fs::remove_all(run.folder);
+  }
 }
 
 TEST(Save, ANameLongerThanTheWordBufferIsCut) {

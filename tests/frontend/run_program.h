@@ -35,6 +35,9 @@ struct ProgramOptions {
   std::function<void(const std::filesystem::path& folder)> prepare;
   // When nonzero, the most bytes the program may write into one file.
   long fileSizeLimit = 0;
+  // With the limit: the signal the system sends at it keeps its default
+  // action (the program must ignore it itself) instead of being ignored.
+  bool fileSizeSignal = false;
   // Standard input as a pipe (as from a graphical interface) or, when set,
   // as a regular file (as from a shell redirection).
   bool inputFromFile = false;
@@ -83,7 +86,9 @@ inline ProgramRun runprogram(const ProgramOptions& options) {
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(run.folder.c_str()) != 0) _exit(127);
-    if (options.fileSizeLimit != 0 && !limitfilesize(options.fileSizeLimit)) _exit(127);
+    if (options.fileSizeLimit != 0 &&
+        !limitfilesize(options.fileSizeLimit, !options.fileSizeSignal))
+      _exit(127);
     int in = options.inputFromFile ? open(inputPath.c_str(), O_RDONLY) : toChild[0];
     dup2(in, 0);
     dup2(fromChild[1], 1);

@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +187,24 @@ TEST(Interrupt, BlockedReadResumes) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST(FileSizeSignal, AWritePastTheLimitFailsAndTheProgramGoesOn) {
+  TempFile f;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit = {4, 4};
+    if (!ignorefilesizesignal() || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    const ssize_t first = write(f.descriptor, "e2e4", 4);
+    const ssize_t second = write(f.descriptor, " e7e5", 5);
+    _exit(first == 4 && second < 0 && errno == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(CalendarClock, WholeSeconds) {
   const std::time_t before = std::time(nullptr);
   const std::time_t now = calendarseconds();
@@ -282,6 +302,36 @@ TEST_F(Files, SizeOfAnOpenFile) {
   }
 }
 
+FileStamp stampof(const char* name) {
+  FileStamp stamp{};
+  std::FILE* file = std::fopen(name, "r");
+  EXPECT_NE(file, nullptr) << name;
+  if (file == nullptr) return stamp;
+  EXPECT_TRUE(filestamp(file, &stamp));
+  std::fclose(file);
+  return stamp;
+}
+
+TEST_F(Files, AStampChangesWithTheFileAndOnlyThen) {
+  writefile("book.dat", "1 2 0 5 2 5 4 0\n");
+  const FileStamp first = stampof("book.dat");
+  EXPECT_EQ(first.size, 16);
+  EXPECT_EQ(stampof("book.dat"), first);
+  // The same size and data time, written anew in place (past a tick of the
+  // file system's clock, which its status time shows) or as another file.
+  usleep(50000);
+  writefile("book.dat", "1 2 0 4 2 4 4 0\n");
+  const timespec times[2] = {{0, UTIME_OMIT},
+                             {first.modified / 1000000000, first.modified % 1000000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "book.dat", times, 0), 0);
+  const FileStamp rewritten = stampof("book.dat");
+  EXPECT_EQ(rewritten.modified, first.modified);
+  EXPECT_NE(rewritten, first);
+  writefile("book.new", "1 2 0 4 2 4 4 0\n");
+  ASSERT_EQ(rename("book.new", "book.dat"), 0);
+  EXPECT_NE(stampof("book.dat").inode, rewritten.inode);
+}
+
 TEST_F(Files, ReplaceableAreNoFileAndAWritableRegularFile) {
   writefile("book.dat", "old");
   writefile("readonly.dat", "old");
@@ -353,6 +403,67 @@ TEST_F(Files, ProgramPathIsTheRunningProgramsFile) {
   // A buffer too small for the whole path gives none rather than a cut one.
   char small[8];
   EXPECT_FALSE(programpath(small, sizeof small));
+}
+
+TEST_F(Files, OpeningForWritingEmptiesAFileAndNeverWaitsForAReader) {
+  writefile("game.pgn", "an older and longer game\n");
+  ASSERT_EQ(mkdir("folder", 0755), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  const struct {
+    const char* name;
+    bool opens;
+  } cases[] = {
+      {"game.pgn", true}, {"new.pgn", true},   {"folder", false},
+      {"pipe", false},    {"/dev/null", true}, {"missing/new.pgn", false},
+  };
+  for (const auto& c : cases) {
+    std::FILE* file = openforwriting(c.name);
+    EXPECT_EQ(file != nullptr, c.opens) << c.name;
+    if (file == nullptr) continue;
+    EXPECT_EQ(fcntl(fileno(file), F_GETFL) & O_NONBLOCK, 0) << c.name;
+    EXPECT_GE(std::fputs("1. e4\n", file), 0);
+    EXPECT_EQ(std::fclose(file), 0);
+  }
+  EXPECT_EQ(contentsof("game.pgn"), "1. e4\n");
+  // A pipe with a reader is written as any file.
+  const int reader = open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::FILE* file = openforwriting("pipe");
+  ASSERT_NE(file, nullptr);
+  EXPECT_GE(std::fputs("e4\n", file), 0);
+  EXPECT_EQ(std::fclose(file), 0);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 3);
+  EXPECT_STREQ(got, "e4\n");
+  close(reader);
+}
+
+TEST_F(Files, AReplacementTakesTheNameALinkLeadsToAndItsPermissions) {
+  ASSERT_EQ(mkdir("games", 0755), 0);
+  writefile("games/real.pgn", "old");
+  ASSERT_EQ(chmod("games/real.pgn", 0600), 0);
+  ASSERT_EQ(symlink("games/real.pgn", "link.pgn"), 0);
+  char name[4096];
+  ASSERT_TRUE(replacementname("link.pgn", name, sizeof name));
+  EXPECT_TRUE(std::string(name).ends_with("/games/real.pgn")) << name;
+  struct stat linked;
+  struct stat real;
+  ASSERT_EQ(stat(name, &linked), 0);
+  ASSERT_EQ(stat("games/real.pgn", &real), 0);
+  EXPECT_EQ(linked.st_ino, real.st_ino);
+  // Other names stay as they are; a name that does not fit is refused.
+  for (const char* plain : {"games/real.pgn", "missing.pgn"}) {
+    ASSERT_TRUE(replacementname(plain, name, sizeof name));
+    EXPECT_STREQ(name, plain);
+  }
+  EXPECT_FALSE(replacementname("missing.pgn", name, 8));
+  char temporary[] = "games/real.pgn.XXXXXX";
+  std::FILE* file = createtemporaryfile(temporary);
+  ASSERT_NE(file, nullptr);
+  copyfilemode("games/real.pgn", file);
+  std::fclose(file);
+  ASSERT_EQ(stat(temporary, &real), 0);
+  EXPECT_EQ(real.st_mode & 0777, 0600u);
 }
 
 }  // namespace

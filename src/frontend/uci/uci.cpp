@@ -95,25 +95,28 @@ bool wordis(const UciWord& word, const char* text) {
   return static_cast<size_t>(word.length) == length && std::strncmp(word.text, text, length) == 0;
 }
 
-bool wordnumber(const UciWord& word, std::int64_t* value, bool* tooLarge) {
+bool wordnumber(const UciWord& word, std::int64_t* value, bool* overflowed) {
   i32 i = 0;
   const bool negative = word.length > 0 && word.text[0] == '-';
   if (word.length > 0 && (word.text[0] == '-' || word.text[0] == '+')) i = 1;
   if (i >= word.length) return false;
+  // The digits are added towards the number's sign, so that the lowest
+  // value fits as well as the highest; past either end the number stays there.
+  const std::int64_t limit = negative ? INT64_MIN : INT64_MAX;
   std::int64_t result = 0;
-  *tooLarge = false;
+  *overflowed = false;
   for (; i < word.length; i++) {
     const char c = word.text[i];
     if (c < '0' || c > '9') return false;
-    const std::int64_t digit = c - '0';
-    if (result > (INT64_MAX - digit) / 10) {
-      *tooLarge = true;
-      result = INT64_MAX;
-    } else if (!*tooLarge) {
+    const std::int64_t digit = negative ? -(c - '0') : c - '0';
+    if (negative ? result < (INT64_MIN - digit) / 10 : result > (INT64_MAX - digit) / 10) {
+      *overflowed = true;
+      result = limit;
+    } else if (!*overflowed) {
       result = result * 10 + digit;
     }
   }
-  *value = negative ? -result : result;
+  *value = result;
   return true;
 }
 

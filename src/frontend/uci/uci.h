@@ -53,8 +53,9 @@ i32 runuci(bool greeted);
 UciWord nextuciword(UciWords* words);
 bool wordis(const UciWord& word, const char* text);
 // The word as a signed decimal number; false when it is none. A number
-// beyond 64 bits saturates and sets *tooLarge.
-bool wordnumber(const UciWord& word, std::int64_t* value, bool* tooLarge);
+// beyond 64 bits saturates at the end of the range on its side and sets
+// *overflowed.
+bool wordnumber(const UciWord& word, std::int64_t* value, bool* overflowed);
 
 // An "info string ..." line, the mode's only way to say anything else.
 void ucinote(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -71,14 +71,15 @@ bool readcheck(const char* option, const UciWord& value, i32* setting) {
 // had to be; false (with a note naming what it takes) when it is none.
 bool readspin(const char* option, const char* unit, const UciWord& value, std::int64_t low,
               std::int64_t high, std::int64_t* number) {
-  bool tooLarge = false;
+  bool overflowed = false;
   const int shown = value.length < quotedLimit ? value.length : quotedLimit;
-  if (!wordnumber(value, number, &tooLarge)) {
+  if (!wordnumber(value, number, &overflowed)) {
     ucinote("setoption: %s takes a number%s, not \"%.*s\"", option, unit, shown, value.text);
     return false;
   }
-  if (tooLarge || *number < low || *number > high) {
-    const std::int64_t kept = !tooLarge && *number < low ? low : high;
+  // A number beyond 64 bits has saturated on its side, which is out of range.
+  if (*number < low || *number > high) {
+    const std::int64_t kept = *number < low ? low : high;
     ucinote("setoption: %s %.*s out of range %lld..%lld; set to %lld", option, shown, value.text,
             static_cast<long long>(low), static_cast<long long>(high),
             static_cast<long long>(kept));

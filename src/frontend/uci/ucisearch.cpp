@@ -65,19 +65,20 @@ bool readgonumber(UciWords* words, const UciWord& name, std::int64_t low, std::i
                   std::int64_t* value) {
   UciWords ahead = *words;
   const UciWord word = nextuciword(&ahead);
-  bool tooLarge = false;
-  if (!wordnumber(word, value, &tooLarge)) {
+  bool overflowed = false;
+  if (!wordnumber(word, value, &overflowed)) {
     ucinote("go: %.*s needs a number; ignored", name.length, name.text);
     return false;
   }
   *words = ahead;
-  if (tooLarge) {
+  // A number beyond 64 bits has saturated on its side, and is clamped there.
+  const std::int64_t kept = *value < low ? low : high;
+  if (overflowed) {
     ucinote("go: %.*s %.*s does not fit in 64 bits; taken as %lld", name.length, name.text,
             word.length < quotedWordLimit ? word.length : quotedWordLimit, word.text,
-            static_cast<long long>(high));
-    *value = high;
+            static_cast<long long>(kept));
+    *value = kept;
   } else if (*value < low || *value > high) {
-    const std::int64_t kept = *value < low ? low : high;
     ucinote("go: %.*s %lld out of range; taken as %lld", name.length, name.text,
             static_cast<long long>(*value), static_cast<long long>(kept));
     *value = kept;
@@ -194,12 +195,7 @@ SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
 // The book is read from the working folder (or the installed copy); without
 // one the search goes on (noted once), instead of the error line of the
 // other modes.
-bool bookreadable() {
-  std::FILE* file = openbookforreading();
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
+bool bookreadable() { return refreshbook(); }
 
 // The lines that cannot wait for the end of the search.
 bool urgentline(const char* line) {

@@ -366,6 +366,38 @@ TEST(UciBadInput, EveryWrongLineGetsANoteAndTheProgramGoesOn) {
   }
 }
 
+// Numbers below the 64-bit range are clamped at the low end, as -5 is: a
+// short search, not the longest one.
+TEST(UciBadInput, NumbersBelowTheRangeGoToTheLowEnd) {
+  const std::string huge = "-99999999999999999999";
+  const BadLine badGo[] = {
+      {"go wtime " + huge + " btime " + huge,
+       "info string go: wtime " + huge + " does not fit in 64 bits; taken as 0"},
+      {"go wtime -9223372036854775808 btime 1000",
+       "info string go: wtime -9223372036854775808 out of range; taken as 0"},
+      {"go depth " + huge,
+       "info string go: depth " + huge + " does not fit in 64 bits; taken as 1"},
+      {"go movetime " + huge,
+       "info string go: movetime " + huge + " does not fit in 64 bits; taken as 1"},
+      {"go nodes " + huge,
+       "info string go: nodes " + huge + " does not fit in 64 bits; taken as 1"},
+  };
+  UciSession s;
+  s.handshake();
+  for (const BadLine& b : badGo) {
+    const std::vector<std::string> lines = search(s, "startpos", {}, b.line);
+    ASSERT_FALSE(lines.empty()) << b.line << transcriptof(s);
+    EXPECT_EQ(lines.front(), b.note) << transcriptof(s);
+  }
+  s.line("setoption name Hash value " + huge);
+  EXPECT_EQ(s.ready(), std::vector<std::string>{"info string setoption: Hash " + huge +
+                                                " out of range 1..1024; set to 1"});
+  s.line("setoption name Hash value -9223372036854775808");
+  EXPECT_EQ(s.ready(), std::vector<std::string>{"info string setoption: Hash "
+                                                "-9223372036854775808 out of range 1..1024; set "
+                                                "to 1"});
+}
+
 TEST(UciBadInput, TenThousandMovesAndAMegabyteLine) {
   UciSession s;
   s.handshake();
