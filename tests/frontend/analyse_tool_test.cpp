@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,17 @@ TEST(AnalyseTool, BadInputIsOneClearMessageAndStatusOne) {
     EXPECT_NE(run.output.find(arguments.empty() ? "usage: " : "Error ("), std::string::npos)
         << run.output;
   }
+}
+
+// By time each position takes its share and then the next starts at once:
+// two positions at one second are analysed in little more than two seconds.
+TEST(AnalyseTool, ByTimeEachPositionTakesItsShareAndNoMore) {
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run =
+      analyse({"game.pgn", "--time", "1", "--hash", "12"}, {{"game.pgn", "1. e4 *\n"}});
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_LT(wall.count(), 2.8);
 }
 
 // A damaged game among good ones is reported and left out; the others are

@@ -3,6 +3,7 @@
 // reported by number and skipped.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -94,6 +95,25 @@ TEST(EpdTool, MissingOrEmptyFileAndBadOptions) {
     EXPECT_EQ(run.exitStatus, 1) << c.out;
     EXPECT_EQ(run.output, c.out);
   }
+}
+
+// By time each position takes its share and no more, and the time printed
+// is the time it took: the run as a whole lasts what the lines add up to,
+// plus the start-up.
+TEST(EpdTool, TimeReportedIsTheTimeTaken) {
+  const std::string twoPositions =
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - am a3;\n"
+      "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - am a3;\n";
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = epd({"suite.epd", "--time", "1", "--hash", "12"}, twoPositions);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  std::smatch total;
+  ASSERT_TRUE(std::regex_search(run.output, total, std::regex("\ntime ([0-9.]+) s\n")))
+      << run.output;
+  const double reported = std::stod(total[1]);
+  EXPECT_LE(reported, 2.0 + 0.3) << run.output;
+  EXPECT_LT(wall.count(), reported + 0.8) << run.output;
 }
 
 }  // namespace
