@@ -33,6 +33,9 @@ constexpr const char* toolName = "analyse";
 constexpr double mistakeLoss = 1.0;  // '?'
 constexpr double blunderLoss = 3.0;  // '??'
 constexpr int pgnLineWidth = 79;
+// The most of a PGN file the tool reads: a database far longer than any
+// analysis run would take years at a second a position.
+constexpr long long pgnFileLimit = 64LL << 20;
 constexpr int valueTextSize = 24;
 // Lone legal moves in a row looked through for the value of a position.
 constexpr int mostForcedMoves = 8;
@@ -352,13 +355,32 @@ bool writegraphfile(const std::string& name, const GraphData& d) {
   return true;
 }
 
+// The whole of a regular file of at most pgnFileLimit bytes. False with the
+// error line printed when it cannot be opened (missing, unreadable, a
+// folder, a device or a pipe), is longer, or a read fails.
 bool readwholefile(const char* name, std::string* text) {
-  std::FILE* in = std::fopen(name, "r");
-  if (in == nullptr) return false;
+  std::FILE* in = openregularfile(name);
+  if (in == nullptr) {
+    std::fprintf(stderr, "Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
+    return false;
+  }
   char buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text->append(buffer, n);
+  while (static_cast<long long>(text->size()) <= pgnFileLimit &&
+         (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    text->append(buffer, n);
+  }
+  const bool failed = std::ferror(in) != 0;
   std::fclose(in);
+  if (static_cast<long long>(text->size()) > pgnFileLimit) {
+    std::fprintf(stderr, "Error (\"%s\" is longer than %lld bytes): %s\n", name, pgnFileLimit,
+                 toolName);
+    return false;
+  }
+  if (failed) {
+    std::fprintf(stderr, "Error (fread(\"%s\")): %s\n", name, toolName);
+    return false;
+  }
   return true;
 }
 
@@ -375,10 +397,7 @@ int analyse(int argc, char** argv) {
   }
   const char* name = args.positional[0];
   std::string text;
-  if (!readwholefile(name, &text)) {
-    std::fprintf(stderr, "Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
-    return 1;
-  }
+  if (!readwholefile(name, &text)) return 1;
   const std::vector<PgnGame> games = readpgntext(text);
   if (games.empty()) {
     std::fprintf(stderr, "Error (no game in \"%s\"): %s\n", name, toolName);

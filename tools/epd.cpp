@@ -7,6 +7,7 @@
 
 #include "position/fen.h"
 #include "frontend/savedgame.h"
+#include "platform/platform.h"
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/driver.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* toolName = "epd";
 constexpr int fenFields = 4;
+// The longest line read: an EPD line is a position and a few operations.
+constexpr size_t epdLineLimit = 4096;
 
 struct EpdLine {
   std::string fen;
@@ -27,12 +30,20 @@ struct EpdLine {
   std::vector<std::string> avoid;
 };
 
-bool readline(std::FILE* in, std::string* line) {
+// The next line without its end; *tooLong is set for a line longer than
+// epdLineLimit, whose rest is skipped unkept.
+bool readline(std::FILE* in, std::string* line, bool* tooLong) {
   line->clear();
+  *tooLong = false;
   int c = std::getc(in);
   if (c == EOF) return false;
   for (; c != EOF && c != '\n'; c = std::getc(in)) {
-    if (c != '\r') line->push_back(static_cast<char>(c));
+    if (c == '\r') continue;
+    if (line->size() < epdLineLimit) {
+      line->push_back(static_cast<char>(c));
+    } else {
+      *tooLong = true;
+    }
   }
   return true;
 }
@@ -198,7 +209,7 @@ int epd(int argc, char** argv) {
     return 1;
   }
   const char* name = args.positional[0];
-  std::FILE* in = std::fopen(name, "r");
+  std::FILE* in = openregularfile(name);
   if (in == nullptr) {
     std::printf("Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
     return 1;
@@ -209,7 +220,13 @@ int epd(int argc, char** argv) {
   }
   Totals totals{0, 0, 0, 0, 0.0};
   std::string text;
-  for (int number = 1; readline(in, &text); ++number) {
+  bool tooLong = false;
+  for (int number = 1; readline(in, &text, &tooLong); ++number) {
+    if (tooLong) {
+      std::printf("Error (line %d: longer than %zu bytes): %s\n", number, epdLineLimit, toolName);
+      ++totals.skipped;
+      continue;
+    }
     size_t at = 0;
     if (nextword(text, &at).empty()) continue;
     EpdLine line;

@@ -3,6 +3,7 @@
 // of its input are skipped, its graphs are well-formed XML, and bad input is
 // one clear message and status 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <chrono>
@@ -288,6 +289,42 @@ TEST(AnalyseTool, ByTimeEachPositionTakesItsShareAndNoMore) {
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_LT(wall.count(), 2.8);
+}
+
+// What is not a regular file is refused at once with the open's error line
+// (a pipe without a writer would block the open, a device would be read
+// for ever), and a file too long to be a game collection is not read whole.
+TEST(AnalyseTool, OnlyRegularFilesOfBoundedSizeAreRead) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const std::filesystem::path& folder);
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"fifo.pgn", [](const std::filesystem::path& f) { mkfifo((f / "fifo.pgn").c_str(), 0600); },
+       "Error (fopen(\"fifo.pgn\", \"rt\")): analyse\n"},
+      {"/dev/zero", nullptr, "Error (fopen(\"/dev/zero\", \"rt\")): analyse\n"},
+      {"folder.pgn",
+       [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "folder.pgn"); },
+       "Error (fopen(\"folder.pgn\", \"rt\")): analyse\n"},
+      {"huge.pgn",
+       [](const std::filesystem::path& f) {
+         std::ofstream(f / "huge.pgn") << "1. e4 *\n";
+         std::filesystem::resize_file(f / "huge.pgn", (64 << 20) + 1);
+       },
+       "Error (\"huge.pgn\" is longer than 67108864 bytes): analyse\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.binary = TALVIK_TOOLS_BINARY;
+    options.arguments = {"analyse", c.name, "--depth", "1"};
+    if (c.prepare != nullptr) options.prepare = c.prepare;
+    options.timeoutSeconds = 10;
+    const ProgramRun run = runprogram(options);
+    EXPECT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    EXPECT_EQ(run.errors, c.errors);
+  }
 }
 
 // A damaged game among good ones is reported and left out; the others are

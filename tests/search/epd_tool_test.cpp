@@ -2,6 +2,7 @@
 // notation and whether it solves the line, the summary, and damaged lines
 // reported by number and skipped.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <regex>
@@ -95,6 +96,38 @@ TEST(EpdTool, MissingOrEmptyFileAndBadOptions) {
     EXPECT_EQ(run.exitStatus, 1) << c.out;
     EXPECT_EQ(run.output, c.out);
   }
+}
+
+// What is not a regular file is refused at once with the open's error line,
+// and a line longer than any EPD line is reported and skipped unkept.
+TEST(EpdTool, OnlyRegularFilesAreReadAndEveryLineIsBounded) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const std::filesystem::path& folder);
+  };
+  const Case cases[] = {
+      {"fifo.epd", [](const std::filesystem::path& f) { mkfifo((f / "fifo.epd").c_str(), 0600); }},
+      {"/dev/zero", nullptr},
+      {"folder.epd",
+       [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "folder.epd"); }},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.binary = TALVIK_TOOLS_BINARY;
+    options.arguments = {"epd", c.name, "--depth", "1"};
+    if (c.prepare != nullptr) options.prepare = c.prepare;
+    options.timeoutSeconds = 10;
+    const ProgramRun run = runprogram(options);
+    EXPECT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    EXPECT_EQ(run.output, "Error (fopen(\"" + std::string(c.name) + "\", \"rt\")): epd\n");
+  }
+  const std::string longLine = std::string(5000, 'x') + "\n" + suite;
+  const ProgramRun run = epd({"suite.epd", "--depth", "2"}, longLine);
+  EXPECT_EQ(run.exitStatus, 1);
+  const std::string out = withoutmeasures(run.output);
+  EXPECT_EQ(out.rfind("Error (line 1: longer than 4096 bytes): epd\nWAC.001 ", 0), 0u) << out;
+  EXPECT_NE(out.find("\nsolved 1 of 3\nskipped 1 lines\n"), std::string::npos) << out;
 }
 
 // By time each position takes its share and no more, and the time printed
