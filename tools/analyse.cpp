@@ -411,8 +411,9 @@ int analyse(int argc, char** argv) {
     return 1;
   }
   bool allDone = true;
+  bool written = true;
   const int count = static_cast<int>(games.size());
-  for (int number = 1; number <= count; ++number) {
+  for (int number = 1; number <= count && written; ++number) {
     const PgnGame& pgn = games[static_cast<size_t>(number - 1)];
     CheckedGame g;
     std::string why;
@@ -423,15 +424,18 @@ int analyse(int argc, char** argv) {
     }
     const std::vector<PositionResult> results = analysegame(g, number, count, args.limit);
     writegametext(out, pgn, g, results);
-    std::fflush(out);
+    // A write that failed ends the run: the games after it would be lost.
+    written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (args.svgName != nullptr &&
         !writegraphfile(graphname(args.svgName, number), graphof(pgn, g, results))) {
       allDone = false;
     }
   }
   stopsearchtool();
-  if (out != stdout && std::fclose(out) != 0) {
-    std::fprintf(stderr, "Error (fwrite(\"%s\")): %s\n", args.outName, toolName);
+  if (out != stdout && std::fclose(out) != 0) written = false;
+  if (!written) {
+    std::fprintf(stderr, "Error (fwrite(\"%s\")): %s\n",
+                 args.outName != nullptr ? args.outName : "standard output", toolName);
     return 1;
   }
   return allDone ? 0 : 1;

@@ -245,6 +245,10 @@ int epd(int argc, char** argv) {
     return 1;
   }
   printtotals(totals);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "Error (fwrite(\"standard output\")): %s\n", toolName);
+    return 1;
+  }
   return totals.skipped == 0 && totals.positions > 0 ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "toolsearch.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,9 @@ bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
 bool startsearchtool(const char* tool, const SearchLimit& limit) {
   startprogram(&settings);
   auto232Mode = 0;
+  // A file that reaches the size limit makes the write fail, which the tool
+  // reports, instead of ending the tool with all its work.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Every time of a tool's search counts in milliseconds, as in UCI mode:
   // a search starts at once and takes its share to the millisecond.
   searchControl.clock = monotonicmillis;

@@ -327,6 +327,47 @@ TEST(AnalyseTool, OnlyRegularFilesOfBoundedSizeAreRead) {
   }
 }
 
+// A write that fails (a full disk, a file-size limit whose signal is left
+// as it comes, standard output on a full device) is reported, and the run
+// ends with status 1 instead of claiming success.
+TEST(AnalyseTool, FailedWriteIsReportedWithStatusOne) {
+  const std::string tools = TALVIK_TOOLS_BINARY;
+  struct Case {
+    std::vector<std::string> arguments;  // of the shell, or of the tool when fileSizeLimit is set
+    long fileSizeLimit;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {{"-c", "exec \"$0\" analyse game.pgn --depth 1 --out /dev/full", tools},
+       0,
+       "Error (fwrite(\"/dev/full\")): analyse\n"},
+      {{"-c", "ulimit -f 1 && exec \"$0\" analyse game.pgn --depth 1 --out out.pgn", tools},
+       0,
+       "Error (fwrite(\"out.pgn\")): analyse\n"},
+      {{"analyse", "game.pgn", "--depth", "1", "--out", "out.pgn"},
+       300,
+       "Error (fwrite(\"out.pgn\")): analyse\n"},
+      {{"-c", "exec \"$0\" analyse game.pgn --depth 1 >/dev/full", tools},
+       0,
+       "Error (fwrite(\"standard output\")): analyse\n"},
+  };
+  const std::string games = readwholefile(datafile("games.pgn"));
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.binary = c.fileSizeLimit != 0 ? tools : "/bin/sh";
+    options.arguments = c.arguments;
+    options.fileSizeLimit = c.fileSizeLimit;
+    options.files = {{"game.pgn", games}};
+    const ProgramRun run = runprogram(options);
+    EXPECT_EQ(run.signalNumber, 0) << c.arguments[1];
+    EXPECT_EQ(run.exitStatus, 1) << c.arguments[1];
+    const size_t at = run.errors.find(c.errors);
+    EXPECT_NE(at, std::string::npos) << c.arguments[1] << "\n" << run.errors;
+    // Stopped at the first game whose text did not fit.
+    EXPECT_EQ(run.errors.find("game 3 of 3"), std::string::npos) << run.errors;
+  }
+}
+
 // A damaged game among good ones is reported and left out; the others are
 // written.
 TEST(AnalyseTool, DamagedGameIsSkippedAndTheOthersWritten) {

@@ -130,6 +130,18 @@ TEST(EpdTool, OnlyRegularFilesAreReadAndEveryLineIsBounded) {
   EXPECT_NE(out.find("\nsolved 1 of 3\nskipped 1 lines\n"), std::string::npos) << out;
 }
 
+// A report that cannot be written is a failed run.
+TEST(EpdTool, FailedWriteIsReportedWithStatusOne) {
+  ProgramOptions options;
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", "exec \"$0\" epd suite.epd --depth 1 >/dev/full",
+                       TALVIK_TOOLS_BINARY};
+  options.files = {{"suite.epd", suite}};
+  const ProgramRun run = runprogram(options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "Error (fwrite(\"standard output\")): epd\n");
+}
+
 // By time each position takes its share and no more, and the time printed
 // is the time it took: the run as a whole lasts what the lines add up to,
 // plus the start-up.
