@@ -4,6 +4,7 @@
 // the score after each move and the program's best move as a comment, '?'
 // and '??' after moves that lose more than mistakeLoss and blunderLoss
 // pawns, and optionally an evaluation graph of each game as SVG.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -33,6 +34,9 @@ constexpr const char* toolName = "analyse";
 constexpr double mistakeLoss = 1.0;  // '?'
 constexpr double blunderLoss = 3.0;  // '??'
 constexpr int pgnLineWidth = 79;
+// The largest move number a FEN tag may give (the moves after it count on
+// in a wider type).
+constexpr long long maxMoveNumber = 2147483647;
 // The most of a PGN file the tool reads: a database far longer than any
 // analysis run would take years at a second a position.
 constexpr long long pgnFileLimit = 64LL << 20;
@@ -63,7 +67,7 @@ struct GameMove {
 struct CheckedGame {
   Position start;
   bool fromFen;
-  int firstMove;
+  long long firstMove;  // wider than the field, which may be the largest i32
   std::vector<GameMove> moves;
 };
 
@@ -72,15 +76,18 @@ std::string errortext(int number, const PgnGame& pgn, const std::string& why) {
          ": " + why + "): " + toolName;
 }
 
-// The full-move field of FEN text, 1 when it has none.
-int fullmovenumber(const std::string& fen) {
+// The full-move field of FEN text: 1 when it has none or it is no number
+// above 0, -1 when it is beyond maxMoveNumber.
+long long fullmovenumber(const std::string& fen) {
   std::istringstream fields(fen);
   std::string field;
   for (int i = 0; i < 6 && fields >> field; ++i) {
-    if (i == 5) {
-      const int n = std::atoi(field.c_str());
-      return n >= 1 ? n : 1;
-    }
+    if (i < 5) continue;
+    if (field.find_first_not_of("0123456789") != std::string::npos) return 1;
+    const size_t digits = field.size() - std::min(field.find_first_not_of('0'), field.size());
+    if (digits > std::to_string(maxMoveNumber).size()) return -1;
+    const long long n = std::atoll(field.c_str());
+    return n > maxMoveNumber ? -1 : n >= 1 ? n : 1;
   }
   return 1;
 }
@@ -103,6 +110,10 @@ bool checkgame(const PgnGame& pgn, CheckedGame* g, std::string* why) {
       return false;
     }
     g->firstMove = fullmovenumber(fen);
+    if (g->firstMove < 0) {
+      *why = "the FEN tag's move number is beyond " + std::to_string(maxMoveNumber);
+      return false;
+    }
   } else {
     initboard(&g->start);
   }
@@ -292,7 +303,7 @@ void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
     std::fprintf(out, "}\n");
   }
   PgnWriter w{out, 0};
-  int moveNumber = g.firstMove;
+  long long moveNumber = g.firstMove;
   for (size_t i = 0; i < g.moves.size(); ++i) {
     const GameMove& m = g.moves[i];
     // The move number stays on the line of its move.

@@ -33,8 +33,8 @@ struct Frame {
 
 // The ply of a move number's White move (or of the first ply when the game
 // starts with Black to move).
-int plyofmove(const GraphData& g, int move) {
-  return 2 * (move - g.firstMove) - (g.firstSide == 1 ? 0 : 1);
+int plyofmove(const GraphData& g, long long move) {
+  return 2 * static_cast<int>(move - g.firstMove) - (g.firstSide == 1 ? 0 : 1);
 }
 
 void writegrid(std::FILE* out, const GraphData& g, const Frame& f) {
@@ -53,18 +53,18 @@ void writegrid(std::FILE* out, const GraphData& g, const Frame& f) {
                  "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\">%+g</text>\n",
                  left - 6, f.y(pawns) + 4, pawns);
   }
-  const int lastMove = g.firstMove + (f.plies + (g.firstSide == 1 ? 0 : 1)) / 2;
+  const long long lastMove = g.firstMove + (f.plies + (g.firstSide == 1 ? 0 : 1)) / 2;
   int spacing = moveTickSpacing[0];
   for (const int s : moveTickSpacing) {
     spacing = s;
     if ((lastMove - g.firstMove) / s <= mostMoveTicks) break;
   }
-  for (int move = g.firstMove; move <= lastMove; ++move) {
+  for (long long move = g.firstMove; move <= lastMove; ++move) {
     if (move % spacing != 0 && move != g.firstMove) continue;
     const int ply = plyofmove(g, move);
     if (ply < 0 || ply > f.plies) continue;
     std::fprintf(out,
-                 "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"middle\">%d</text>\n",
+                 "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"middle\">%lld</text>\n",
                  f.x(ply), height - bottom + 16, move);
   }
 }
@@ -107,9 +107,61 @@ void writelegend(std::FILE* out) {
 
 }  // namespace
 
+namespace {
+
+// The replacement character U+FFFD, in UTF-8.
+constexpr const char* replacementCharacter = "\xEF\xBF\xBD";
+
+bool continuationbyte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the UTF-8 sequence at text[at] when it is well formed (no
+// overlong form, no surrogate, nothing beyond U+10FFFF) and names a
+// character XML 1.0 allows above ASCII (not U+FFFE or U+FFFF); 0 otherwise.
+size_t utf8length(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) {
+    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+  };
+  const unsigned char lead = byte(0);
+  // The range the second byte must lie in narrows the first: no overlong
+  // forms (E0, F0), no surrogates (ED), nothing past U+10FFFF (F4).
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (!continuationbyte(byte(i))) return 0;
+  if (lead == 0xEF && byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)) return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string xmlescaped(const std::string& text) {
   std::string out;
-  for (const char c : text) {
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // Bytes that are no UTF-8 character (a tag written in Latin-1, say)
+      // would make the whole picture unreadable: each becomes U+FFFD.
+      const size_t length = utf8length(text, at);
+      out += length == 0 ? std::string(replacementCharacter) : text.substr(at, length);
+      at += length == 0 ? 1 : length;
+      continue;
+    }
+    ++at;
     switch (c) {
       case '&':
         out += "&amp;";

@@ -19,7 +19,7 @@ struct GraphMark {
 
 struct GraphData {
   std::string title;          // shown above the graph (escaped when written)
-  int firstMove;              // the move number of ply 0
+  long long firstMove;        // the move number of ply 0
   int firstSide;              // the side to move at ply 0
   std::vector<double> score;  // pawns from White's view, one per position
   std::vector<GraphMark> marks;
@@ -28,7 +28,9 @@ struct GraphData {
 // Writes the picture; true when every byte was handed to the stream.
 bool writegraph(std::FILE* out, const GraphData& graph);
 
-// Text with the five characters XML reserves written as entities.
+// Text as XML character data: the five characters XML reserves written as
+// entities, control characters left out, and every byte that is not part
+// of a well-formed UTF-8 character XML allows replaced by U+FFFD.
 std::string xmlescaped(const std::string& text);
 
 }  // namespace talvik::tools

@@ -368,6 +368,30 @@ TEST(AnalyseTool, FailedWriteIsReportedWithStatusOne) {
   }
 }
 
+// Tag bytes that are no UTF-8 leave the picture well-formed, and a FEN
+// tag's move number as large as a 32-bit number goes counts on past it; one
+// beyond it is refused.
+TEST(AnalyseTool, ForeignTagBytesAndHugeMoveNumbersAreSafe) {
+  const std::string text =
+      "[White \"M\xfcller\"]\n[Black \"\xed\xa0\x80 \xc3 ok \xc3\xbc\"]\n"
+      "[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 2147483647\"]\n\n"
+      "2147483647. Kd2 Kd7 2147483648. Kc3 *\n\n"
+      "[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 2147483648\"]\n\n1. Kd2 *\n";
+  const ProgramRun run =
+      analyse({"game.pgn", "--depth", "1", "--svg", "g.svg"}, {{"game.pgn", text}});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.errors.find("Error (game 2 at line 7: the FEN tag's move number is beyond "
+                            "2147483647): analyse\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(oneline(run.output).find("2147483648. Kc3"), std::string::npos) << run.output;
+  const std::string graph = fileafter(run, "g.svg");
+  expectwellformed(graph, "g.svg");
+  EXPECT_NE(graph.find("M\xef\xbf\xbdller"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("ok \xc3\xbc"), std::string::npos) << graph;
+  EXPECT_NE(graph.find(">2147483648<"), std::string::npos) << graph;
+}
+
 // A damaged game among good ones is reported and left out; the others are
 // written.
 TEST(AnalyseTool, DamagedGameIsSkippedAndTheOthersWritten) {
