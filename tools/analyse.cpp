@@ -21,6 +21,7 @@
 #include "position/san.h"
 #include "search/node.h"
 #include "search/tables.h"
+#include "toolboard.h"
 #include "tools.h"
 #include "toolsearch.h"
 
@@ -104,6 +105,11 @@ bool checkgame(const PgnGame& pgn, CheckedGame* g, std::string* why) {
   g->fromFen = !fen.empty();
   g->firstMove = 1;
   if (g->fromFen) {
+    const std::string fault = fenshapefault(fen);
+    if (!fault.empty()) {
+      *why = "the FEN tag's position is refused, " + fault;
+      return false;
+    }
     const char* whatIsWrong = "";
     if (!readfen(fen.c_str(), &g->start, &whatIsWrong)) {
       *why = std::string("the FEN tag's position is refused, ") + whatIsWrong;

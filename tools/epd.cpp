@@ -11,6 +11,7 @@
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/driver.h"
+#include "toolboard.h"
 #include "tools.h"
 #include "toolsearch.h"
 
@@ -144,6 +145,11 @@ struct Totals {
 
 // The position of the line as a new game; false with *why when refused.
 bool setupline(const EpdLine& line, std::string* why) {
+  const std::string fault = fenshapefault(line.fen);
+  if (!fault.empty()) {
+    *why = "invalid position, " + fault;
+    return false;
+  }
   Position pos{};
   const char* whatIsWrong = "";
   if (!readfen(line.fen.c_str(), &pos, &whatIsWrong)) {

@@ -153,15 +153,14 @@ void formatvalue(i32 value, i32 whiteView, char* text, int size) {
     std::snprintf(text, static_cast<size_t>(size), "#%s%d", v < 0 ? "-" : "", moves);
     return;
   }
-  // Search units are twice the evaluation's, a pawn 1000 of those.
-  std::snprintf(text, static_cast<size_t>(size), "%+.2f", v / 2000.0);
+  std::snprintf(text, static_cast<size_t>(size), "%+.2f", v / searchUnitsPerPawn);
 }
 
 double valueinpawns(i32 value, i32 whiteView) {
   const i32 v = value * whiteView;
   if (v >= mateScore - mateWindow) return mateAsPawns;
   if (v <= -(mateScore - mateWindow)) return -mateAsPawns;
-  return v / 2000.0;
+  return v / searchUnitsPerPawn;
 }
 
 i32 readmovetoken(const char* token, i32 side, const Position* pos, const MoveList* list,

@@ -52,6 +52,13 @@ struct SearchOutcome {
 // as the console's pv list does, beyond the time limit.
 SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue);
 
+// The one scale the tools show scores in: pawns, where the evaluation counts
+// pawnValue for the material of one pawn and the search works in units
+// twice the evaluation's.
+constexpr i32 searchUnitsPerEvalUnit = 2;
+constexpr double searchUnitsPerPawn = searchUnitsPerEvalUnit * pawnValue;
+inline double evalinpawns(i32 score) { return score / static_cast<double>(pawnValue); }
+
 // A search value as text: "+1.25" in pawns from White's view (whiteView is
 // the value's sign for White: 1 or -1), or "#3" / "#-3" for a mate in that
 // many moves for White or for Black.

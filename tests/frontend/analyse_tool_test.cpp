@@ -253,6 +253,9 @@ TEST(AnalyseTool, BadInputIsOneClearMessageAndStatusOne) {
       {"game.pgn", "[FEN \"4k3/8/8/8/8/8/8/3KK3 w - - 0 1\"]\n\n1. Kc1 *\n",
        "Error (game 1 at line 1: the FEN tag's position is refused, White has more than one "
        "king): analyse\n"},
+      {"game.pgn", "[FEN \"4k3/8/8/8/8/8/8/4K3 w - e4 0 1\"]\n\n1. Kd2 *\n",
+       "Error (game 1 at line 1: the FEN tag's position is refused, the en-passant field is "
+       "\"e4\", not - or a square): analyse\n"},
       {"game.pgn", "[Event \"x\"]\n\n1. e4 e5 2. Qxz9 *\n",
        "Error (game 1 at line 1: \"Qxz9\" is no legal move): analyse\n"},
       {"game.pgn", "1. e4 e5 2. Ke3 *\n",

@@ -58,7 +58,8 @@ TEST(EpdTool, DamagedLinesAreReportedByNumberAndSkipped) {
                               "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd9;\n"
                               "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - id \"x\";\n"
                               "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"open;\n"
-                              "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8;\n";
+                              "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8;\n"
+                              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 x - - bm Rd8;\n";
   const ProgramRun run = epd({"suite.epd", "--depth", "2"}, damaged);
   EXPECT_EQ(run.exitStatus, 1);
   const std::string out = withoutmeasures(run.output);
@@ -68,7 +69,9 @@ TEST(EpdTool, DamagedLinesAreReportedByNumberAndSkipped) {
                            "Error (line 8: no bm or am operation): epd\n",
                            "Error (line 9: a string without its closing quote): epd\n",
                            "Error (line 10: no legal move in the position): epd\n",
-                           "solved 1 of 3\nskipped 6 lines\n"}) {
+                           "Error (line 11: invalid position, the side to move is \"x\", not w "
+                           "or b): epd\n",
+                           "solved 1 of 3\nskipped 7 lines\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
 }
