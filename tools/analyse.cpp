@@ -14,6 +14,7 @@
 #include "frontend/record.h"
 #include "graph.h"
 #include "pgnreader.h"
+#include "pgnwriter.h"
 #include "platform/platform.h"
 #include "position/fen.h"
 #include "frontend/savedgame.h"
@@ -34,7 +35,6 @@ constexpr const char* toolName = "analyse";
 // graphLimit) beyond which a move is marked.
 constexpr double mistakeLoss = 1.0;  // '?'
 constexpr double blunderLoss = 3.0;  // '??'
-constexpr int pgnLineWidth = 79;
 // The largest move number a FEN tag may give (the moves after it count on
 // in a wider type).
 constexpr long long maxMoveNumber = 2147483647;
@@ -219,30 +219,9 @@ int markof(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i)
   return loss > blunderLoss ? 2 : loss > mistakeLoss ? 1 : 0;
 }
 
-// Words of movetext, wrapped at the line width.
-struct PgnWriter {
-  std::FILE* out;
-  int column;
-
-  void word(const std::string& w) {
-    if (column > 0 && column + 1 + static_cast<int>(w.size()) > pgnLineWidth) {
-      std::fputc('\n', out);
-      column = 0;
-    }
-    if (column > 0) {
-      std::fputc(' ', out);
-      ++column;
-    }
-    std::fputs(w.c_str(), out);
-    column += static_cast<int>(w.size());
-  }
-  void endline() {
-    if (column > 0) std::fputc('\n', out);
-    column = 0;
-  }
-};
-
-void writetags(std::FILE* out, const PgnGame& pgn, const std::string& result) {
+// The input's tags with the result and the annotator set, or the seven
+// tags a PGN game must have when it came without tags.
+std::vector<std::pair<std::string, std::string>> annotatedtags(const PgnGame& pgn) {
   std::vector<std::pair<std::string, std::string>> tags = pgn.tags;
   if (tags.empty()) {
     for (const char* name : rosterTags)
@@ -250,50 +229,72 @@ void writetags(std::FILE* out, const PgnGame& pgn, const std::string& result) {
   }
   bool annotated = false;
   for (auto& [name, value] : tags) {
-    if (name == "Result") value = result;
+    if (name == "Result") value = pgn.result;
     if (name == "Annotator") {
       value = std::string(programName) + " " + versionString;
       annotated = true;
     }
   }
   if (!annotated) tags.emplace_back("Annotator", std::string(programName) + " " + versionString);
-  for (const auto& [name, value] : tags) {
-    std::string escaped;
-    for (const char c : value) {
-      if (c == '"' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    std::fprintf(out, "[%s \"%s\"]\n", name.c_str(), escaped.c_str());
-  }
-  std::fprintf(out, "\n");
+  return tags;
 }
 
-// The comment after a move: the score after it and the depth that found
-// it, then the best move of the position before it. Its words are made so
-// that the program's own loader, which offers every word to its move
-// reader, never takes one for a move: the best move stands behind "best="
-// (whose '=' makes the reader look for a promotion to a piece it cannot
-// find) and is glued to the closing brace (so that castling does not end
-// the word).
-std::string commentof(const PositionResult& before, const PositionResult& after, i32 sideAfter) {
-  std::string value;
+// A score as [%eval] has it: pawns from White's view without a plus sign,
+// or a mate as "#3" or "#-3".
+std::string evaltext(i32 value, i32 whiteView) {
+  char text[valueTextSize];
+  formatvalue(value, whiteView, text, sizeof text);
+  return text[0] == '+' ? text + 1 : text;
+}
+
+// The comment after a move: the score after it as interfaces read it
+// ([%eval]) and as text with the depth that found it, then the best move
+// of the position before it when the move played was another. Its words
+// are made so that the program's own loader, which offers every word to
+// its move reader and ends a game at a word beginning with '[', never
+// takes one for a move or an end: [%eval stands glued to the opening
+// brace, the best move behind "best=" (whose '=' makes the reader look for
+// a promotion to a piece it cannot find) and glued to the closing brace
+// (so that castling does not end the word).
+PgnNote commentof(const PositionResult& before, const PositionResult& after, i32 sideAfter,
+                  bool playedBest) {
+  std::string text;
   if (after.ending != nullptr) {
-    value = after.ending;
+    text = after.ending;
   } else {
     char score[valueTextSize];
     formatvalue(after.value, sideAfter, score, sizeof score);
-    value = std::string(score) + "/" + std::to_string(after.depth);
+    text = "[%eval " + evaltext(after.value, sideAfter) + "] " + score + "/" +
+           std::to_string(after.depth);
   }
-  return "{" + value + " best=" + before.bestSan + "}";
+  if (!playedBest) text += std::string(" best=") + before.bestSan;
+  return "{" + text + "}";
 }
 
-// A move in the movetext with its mark. Castling is written without its
-// check sign and with the mark as a NAG, since the program's own loader
-// reads castling only when the word ends in its last 'O'.
+// The input's notes of a move as they are written back: comments without
+// the input's own [%eval], which the new score replaces, and the new
+// comment before the first variation, so that it stays with the move.
+std::vector<PgnNote> movenotes(const std::vector<PgnNote>& input, const PgnNote& comment) {
+  std::vector<PgnNote> notes;
+  bool placed = false;
+  for (const PgnNote& note : input) {
+    if (!placed && note[0] == '(') {
+      notes.push_back(comment);
+      placed = true;
+    }
+    const PgnNote kept = commentwithout(note, "eval");
+    if (!kept.empty()) notes.push_back(kept);
+  }
+  if (!placed) notes.push_back(comment);
+  return notes;
+}
+
+// A move in the movetext with its mark: after the move as a glyph, or as
+// a NAG of its own after castling, since the program's own loader reads
+// castling only when the word ends in its last 'O' or in the check sign.
 std::vector<std::string> movewords(const GameMove& m, int mark) {
-  std::string san = m.san;
+  const std::string san = m.san;
   if (san.rfind("O-O", 0) == 0) {
-    while (san.back() == '+' || san.back() == '#') san.pop_back();
     if (mark == 0) return {san};
     return {san, mark == 2 ? blunderNag : mistakeNag};
   }
@@ -302,29 +303,32 @@ std::vector<std::string> movewords(const GameMove& m, int mark) {
 
 void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
                    const std::vector<PositionResult>& r) {
-  writetags(out, pgn, pgn.result);
+  writepgntags(out, annotatedtags(pgn));
   if (g.fromFen) {
     std::fprintf(out, "{ %s edited position: $E\n", programName);
     writestartcomment(out, &g.start);
     std::fprintf(out, "}\n");
   }
-  PgnWriter w{out, 0};
+  std::vector<PgnNote> opening;
+  for (const PgnNote& note : pgn.opening) {
+    const PgnNote kept = commentwithout(note, "eval");
+    if (!kept.empty()) opening.push_back(kept);
+  }
+  std::vector<PgnMoveText> moves;
   long long moveNumber = g.firstMove;
   for (size_t i = 0; i < g.moves.size(); ++i) {
     const GameMove& m = g.moves[i];
-    // The move number stays on the line of its move.
-    std::string unit = std::to_string(moveNumber) + (m.side == white ? ". " : "... ");
+    PgnMoveText text;
+    text.number = std::to_string(moveNumber) + (m.side == white ? "." : "...");
     if (m.side == black) ++moveNumber;
     const std::vector<std::string> words = movewords(m, markof(g, r, i));
-    unit += words[0];
-    w.word(unit);
-    for (size_t k = 1; k < words.size(); ++k) w.word(words[k]);
-    std::istringstream comment(commentof(r[i], r[i + 1], -m.side));
-    for (std::string word; comment >> word;) w.word(word);
+    text.move = words[0];
+    const PgnNote comment = commentof(r[i], r[i + 1], -m.side, m.move == r[i].best);
+    text.notes = movenotes(pgn.notes[i], comment);
+    text.notes.insert(text.notes.begin(), words.begin() + 1, words.end());
+    moves.push_back(text);
   }
-  w.word(pgn.result);
-  w.endline();
-  std::fprintf(out, "\n");
+  writemovetext(out, opening, moves, pgn.result);
 }
 
 GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r) {

@@ -1,7 +1,7 @@
 // talvik-tools analyse on real games: the annotated PGN it writes reads back
-// in the program's own loader with every move, comments, variations and NAGs
-// of its input are skipped, its graphs are well-formed XML, and bad input is
-// one clear message and status 1.
+// in the program's own loader with every move, the comments, variations
+// and NAGs of its input are kept, its graphs are well-formed XML, and bad
+// input is one clear message and status 1.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -191,12 +192,20 @@ TEST(AnalyseTool, RealGamesReadBackInTheProgramsLoaderWithEveryMove) {
     const std::vector<std::string> moves = loadedmoves(read[i]);
     EXPECT_GT(moves.size(), 30u);
     EXPECT_EQ(loadedmoves(written[i]), moves) << written[i];
-    // One comment with the score and the best move per move.
-    EXPECT_EQ(count(written[i], "best="), moves.size()) << written[i];
+    // One comment with the score per move, as [%eval] for interfaces, and
+    // the best move only where it was not the move played.
+    const std::string text = oneline(written[i]);
+    EXPECT_EQ(count(text, "{[%eval ") + count(text, "{mate"), moves.size()) << text;
+    const std::regex bestMove("([^ ]+?)[?!]* \\{[^}]* best=([^}]+)\\}");
+    size_t withBest = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), bestMove), end; m != end; ++m) {
+      EXPECT_NE((*m)[1].str(), (*m)[2].str()) << m->str();
+      ++withBest;
+    }
+    EXPECT_EQ(withBest, count(text, "best=")) << text;
     EXPECT_NE(written[i].find("[Annotator \"Talvik Version 4.14\"]\n"), std::string::npos);
   }
-  EXPECT_NE(oneline(written[0]).find("17. Rd8# {mate best=Rd8#} 1-0 "), std::string::npos)
-      << written[0];
+  EXPECT_NE(oneline(written[0]).find("17. Rd8# {mate} 1-0 "), std::string::npos) << written[0];
   for (const char* graph : {"graph.svg", "graph-2.svg", "graph-3.svg"}) {
     expectwellformed(fileafter(run, graph), graph);
   }
@@ -208,9 +217,21 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   const std::vector<std::string> written = splitgames(run.output);
   ASSERT_EQ(written.size(), 3u) << run.output;
-  // The annotated score is the Opera game, move for move.
-  EXPECT_EQ(loadedmoves(written[0]),
-            loadedmoves(splitgames(readwholefile(datafile("games.pgn")))[0]));
+  // The annotations of the input are kept where they stood, a rest-of-line
+  // comment as a brace comment, a glyph as its NAG. (Its game comment
+  // holds moves, which the program's own loader, reading every word,
+  // would play: that the main line reads back whole is shown by a PGN
+  // reader in the tools' own tests.)
+  const std::string game = oneline(written[0]);
+  for (const char* kept :
+       {"[Annotator \"Talvik Version 4.14\"]  {Moves in a comment are no moves: 1. d4 d5 2. c4} "
+        "1. e4 {[%eval ",
+        " 2... d6 $1 {[%eval ", " 3... Bg4 $6 {[%eval ",
+        "} (3... exd4 4. Qxd4 (4. Nxd4 {a comment with a ) in it} Nf6) Nc6) 4. dxe5 {",
+        " 5... dxe5 {the rest of this line is a comment: 6. Qb3} {[%eval ", " 7. Qb3 $1 {",
+        " 9... b5 $5 {", " 16. Qb8+ $3 {", " 17. Rd8# {and mate} {mate} 1-0 "}) {
+    EXPECT_NE(game.find(kept), std::string::npos) << kept << "\n" << game;
+  }
   EXPECT_NE(written[0].find("[Event \"Paris \\\"Opera\\\" game\"]"), std::string::npos);
   Position start{};
   EXPECT_EQ(loadedmoves(written[1], &start),
@@ -222,6 +243,27 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
   const std::string graph = fileafter(run, "g-3.svg");
   EXPECT_NE(graph.find("<title>White ?\?</title>"), std::string::npos) << graph;
   expectwellformed(graph, "g-3.svg");
+}
+
+// Clock comments as interfaces write them are kept (the input's own
+// [%eval] gives way to the new one) in a form the program's own loader
+// still reads whole, and castling keeps its check sign.
+TEST(AnalyseTool, ClocksAreKeptAndCastlingKeepsItsCheck) {
+  const std::string text =
+      "[Event \"clock\"]\n\n1. e4 { [%clk 0:03:00] } 1... e5 { [%eval 0.3] [%clk 0:02:59] }\n"
+      "2. Nf3 { [%clk 0:02:58] } *\n\n"
+      "[Event \"castling\"]\n[FEN \"5k2/8/8/8/8/8/8/4K2R w K - 0 1\"]\n\n1. O-O+ Kg7 *\n";
+  const ProgramRun run = analyse({"game.pgn", "--depth", "2"}, {{"game.pgn", text}});
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const std::vector<std::string> written = splitgames(run.output);
+  ASSERT_EQ(written.size(), 2u) << run.output;
+  const std::string clocked = oneline(written[0]);
+  EXPECT_NE(clocked.find(" 1. e4 {[%clk 0:03:00]} {[%eval "), std::string::npos) << clocked;
+  EXPECT_NE(clocked.find(" 1... e5 {[%clk 0:02:59]} {[%eval "), std::string::npos) << clocked;
+  EXPECT_NE(clocked.find(" 2. Nf3 {[%clk 0:02:58]} {[%eval "), std::string::npos) << clocked;
+  EXPECT_EQ(count(clocked, "[%eval "), 3u) << clocked;
+  EXPECT_EQ(loadedmoves(written[0]), (std::vector<std::string>{"e2e4 ", "e7e5 ", "g1f3 "}));
+  EXPECT_NE(oneline(written[1]).find("} 1. O-O+ {[%eval "), std::string::npos) << written[1];
 }
 
 TEST(AnalyseTool, StandardPgnReaderTakesTheOutput) {
@@ -236,7 +278,7 @@ TEST(AnalyseTool, StandardPgnReaderTakesTheOutput) {
   const ProgramRun check = runprogram(options);
   EXPECT_EQ(check.errors, "");
   EXPECT_EQ(count(check.output, "[Event "), 3u);
-  EXPECT_NE(check.output.find("Rd8# { mate best=Rd8# } 1-0"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find("Rd8# { mate } 1-0"), std::string::npos) << check.output;
 }
 
 TEST(AnalyseTool, BadInputIsOneClearMessageAndStatusOne) {
