@@ -1,9 +1,10 @@
 // talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]
 // [--out OUT.pgn] [--svg GRAPH.svg]: searches every position of every game
 // in the file as the program plays, and writes the games back as PGN with
-// the score after each move and the program's best move as a comment, '?'
-// and '??' after moves that lose more than mistakeLoss and blunderLoss
-// pawns, and optionally an evaluation graph of each game as SVG.
+// the input's annotations, the score after each move and the program's
+// best move as a comment, the marks ?!, ? and ?? by what a move gave away
+// of the mover's winning chances (judgement.h) and each side's summary,
+// and optionally an evaluation graph of each game as SVG.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "frontend/record.h"
 #include "graph.h"
+#include "judgement.h"
 #include "pgnreader.h"
 #include "pgnwriter.h"
 #include "platform/platform.h"
@@ -31,10 +33,6 @@ namespace talvik::tools {
 namespace {
 
 constexpr const char* toolName = "analyse";
-// Losses in pawns (from the mover's view, both scores clamped at
-// graphLimit) beyond which a move is marked.
-constexpr double mistakeLoss = 1.0;  // '?'
-constexpr double blunderLoss = 3.0;  // '??'
 // The largest move number a FEN tag may give (the moves after it count on
 // in a wider type).
 constexpr long long maxMoveNumber = 2147483647;
@@ -44,8 +42,6 @@ constexpr long long pgnFileLimit = 64LL << 20;
 constexpr int valueTextSize = 24;
 // Lone legal moves in a row looked through for the value of a position.
 constexpr int mostForcedMoves = 8;
-constexpr const char* mistakeNag = "$2";  // the NAGs of '?' and '??', for castling
-constexpr const char* blunderNag = "$4";
 constexpr const char* rosterTags[] = {"Event", "Site",  "Date",  "Round",
                                       "White", "Black", "Result"};
 
@@ -207,16 +203,56 @@ std::vector<PositionResult> analysegame(const CheckedGame& g, int number, int ga
   return results;
 }
 
-double clampedpawns(i32 value) {
-  const double pawns = valueinpawns(value, 1);
-  return pawns > graphLimit ? graphLimit : pawns < -graphLimit ? -graphLimit : pawns;
+// A search value from one side's view, as the judgement of moves takes it.
+SideValue sidevalue(i32 value) {
+  if (value >= mateScore - mateWindow) return SideValue{0.0, 1};
+  if (value <= -(mateScore - mateWindow)) return SideValue{0.0, -1};
+  return SideValue{value / searchUnitsPerPawn, 0};
 }
 
-// 0, 1 ('?') or 2 ('??') for the move of ply i.
+// The best value before the move of ply i and the value after it, both
+// from the mover's view, and whether the move was the one found best.
+struct MoveValues {
+  SideValue before;
+  SideValue after;
+  bool playedBest;
+};
+
+MoveValues movevalues(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
+  return MoveValues{sidevalue(r[i].value), sidevalue(-r[i + 1].value),
+                    g.moves[i].move == r[i].best};
+}
+
+// The mark of the move of ply i (a MoveMark).
 int markof(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
-  if (g.moves[i].move == r[i].best) return 0;
-  const double loss = clampedpawns(r[i].value) - clampedpawns(-r[i + 1].value);
-  return loss > blunderLoss ? 2 : loss > mistakeLoss ? 1 : 0;
+  const MoveValues v = movevalues(g, r, i);
+  return markofdrop(resultdrop(v.before, v.after, v.playedBest));
+}
+
+// Each side's marks, average loss and accuracy over the game: [0] Black,
+// [1] White.
+struct GameSummary {
+  SideSummary side[2];
+};
+
+GameSummary summaryof(const CheckedGame& g, const std::vector<PositionResult>& r) {
+  GameSummary s;
+  for (size_t i = 0; i < g.moves.size(); ++i) {
+    const MoveValues v = movevalues(g, r, i);
+    s.side[g.moves[i].side == white ? 1 : 0].add(v.before, v.after, v.playedBest);
+  }
+  return s;
+}
+
+// "White 0 inaccuracies, ...; Black 1 inaccuracy, ..."
+std::string summarytext(const GameSummary& s) {
+  return "White " + s.side[1].text() + "; Black " + s.side[0].text();
+}
+
+// The limit every position was searched to, for the summary.
+std::string limittext(const SearchLimit& limit) {
+  if (limit.seconds > 0) return std::to_string(limit.seconds) + " s a position";
+  return "depth " + std::to_string(limit.depth);
 }
 
 // The input's tags with the result and the annotator set, or the seven
@@ -295,21 +331,23 @@ std::vector<PgnNote> movenotes(const std::vector<PgnNote>& input, const PgnNote&
 std::vector<std::string> movewords(const GameMove& m, int mark) {
   const std::string san = m.san;
   if (san.rfind("O-O", 0) == 0) {
-    if (mark == 0) return {san};
-    return {san, mark == 2 ? blunderNag : mistakeNag};
+    if (mark == markNone) return {san};
+    return {san, marknag(mark)};
   }
-  return {san + (mark == 2 ? "??" : mark == 1 ? "?" : "")};
+  return {san + markglyph(mark)};
 }
 
+// The game written back: its tags, the start position for the program's own
+// loader, the summary of the analysis, then the moves.
 void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
-                   const std::vector<PositionResult>& r) {
+                   const std::vector<PositionResult>& r, const std::string& summary) {
   writepgntags(out, annotatedtags(pgn));
   if (g.fromFen) {
     std::fprintf(out, "{ %s edited position: $E\n", programName);
     writestartcomment(out, &g.start);
     std::fprintf(out, "}\n");
   }
-  std::vector<PgnNote> opening;
+  std::vector<PgnNote> opening{"{" + summary + "}"};
   for (const PgnNote& note : pgn.opening) {
     const PgnNote kept = commentwithout(note, "eval");
     if (!kept.empty()) opening.push_back(kept);
@@ -331,7 +369,27 @@ void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
   writemovetext(out, opening, moves, pgn.result);
 }
 
-GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r) {
+// A search value from the side to move's view as a point of the graph.
+GraphPoint graphpoint(const PositionResult& r, i32 side) {
+  const i32 v = r.value * side;
+  const i32 magnitude = v < 0 ? -v : v;
+  if (magnitude >= mateScore - mateWindow) {
+    const i32 plies = (mateScore - magnitude) / onePly;
+    return GraphPoint{0.0, v > 0 ? 1 : -1, (plies + 1) / 2};
+  }
+  return GraphPoint{valueinpawns(r.value, side), 0, 0};
+}
+
+// The move of ply i as PGN numbers it, with its mark: "14... Qe6?".
+std::string movelabel(const CheckedGame& g, size_t i, int mark) {
+  const int firstBlack = g.start.sidetomove() == black ? 1 : 0;
+  const long long number = g.firstMove + static_cast<long long>((i + firstBlack) / 2);
+  return std::to_string(number) + (g.moves[i].side == white ? ". " : "... ") + g.moves[i].san +
+         markglyph(mark);
+}
+
+GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r,
+                  const GameSummary& summary, const std::string& limit) {
   GraphData d;
   d.title = tagvalue(pgn, "White") + " - " + tagvalue(pgn, "Black");
   const std::string event = tagvalue(pgn, "Event");
@@ -339,14 +397,20 @@ GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<Po
   d.firstMove = g.firstMove;
   d.firstSide = g.start.sidetomove();
   i32 side = d.firstSide;
-  for (size_t i = 0; i < r.size(); ++i) {
-    d.score.push_back(valueinpawns(r[i].value, side));
+  for (const PositionResult& position : r) {
+    d.points.push_back(graphpoint(position, side));
     side = -side;
   }
   for (size_t i = 0; i < g.moves.size(); ++i) {
     const int mark = markof(g, r, i);
-    if (mark != 0) d.marks.push_back(GraphMark{static_cast<int>(i) + 1, g.moves[i].side, mark});
+    if (mark != markNone) {
+      d.marks.push_back(
+          GraphMark{static_cast<int>(i) + 1, g.moves[i].side, mark, movelabel(g, i, mark)});
+    }
   }
+  d.lines = {"Result " + pgn.result + "; analysed by " + programName + " " + versionString +
+                 " at " + limit,
+             "White: " + summary.side[1].text(), "Black: " + summary.side[0].text()};
   return d;
 }
 
@@ -444,11 +508,15 @@ int analyse(int argc, char** argv) {
       continue;
     }
     const std::vector<PositionResult> results = analysegame(g, number, count, args.limit);
-    writegametext(out, pgn, g, results);
+    const GameSummary summary = summaryof(g, results);
+    writegametext(out, pgn, g, results,
+                  std::string(programName) + " " + versionString + " at " +
+                      limittext(args.limit) + ": " + summarytext(summary));
     // A write that failed ends the run: the games after it would be lost.
     written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (args.svgName != nullptr &&
-        !writegraphfile(graphname(args.svgName, number), graphof(pgn, g, results))) {
+        !writegraphfile(graphname(args.svgName, number),
+                        graphof(pgn, g, results, summary, limittext(args.limit)))) {
       allDone = false;
     }
   }

@@ -203,6 +203,12 @@ TEST(AnalyseTool, RealGamesReadBackInTheProgramsLoaderWithEveryMove) {
       ++withBest;
     }
     EXPECT_EQ(withBest, count(text, "best=")) << text;
+    // Each side's summary before the moves.
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("\\]  \\{Talvik Version 4.14 at depth 2: White [0-9]+ inaccurac(y|ies), "
+                         "[0-9]+ mistakes?, [0-9]+ blunders?, average loss [0-9]+\\.[0-9][0-9], "
+                         "accuracy [0-9]+; Black [0-9]+ inaccurac")))
+        << text;
     EXPECT_NE(written[i].find("[Annotator \"Talvik Version 4.14\"]\n"), std::string::npos);
   }
   EXPECT_NE(oneline(written[0]).find("17. Rd8# {mate} 1-0 "), std::string::npos) << written[0];
@@ -224,8 +230,8 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
   // reader in the tools' own tests.)
   const std::string game = oneline(written[0]);
   for (const char* kept :
-       {"[Annotator \"Talvik Version 4.14\"]  {Moves in a comment are no moves: 1. d4 d5 2. c4} "
-        "1. e4 {[%eval ",
+       {"[Annotator \"Talvik Version 4.14\"]  {Talvik Version 4.14 at depth 3: White ",
+        "} {Moves in a comment are no moves: 1. d4 d5 2. c4} 1. e4 {[%eval ",
         " 2... d6 $1 {[%eval ", " 3... Bg4 $6 {[%eval ",
         "} (3... exd4 4. Qxd4 (4. Nxd4 {a comment with a ) in it} Nf6) Nc6) 4. dxe5 {",
         " 5... dxe5 {the rest of this line is a comment: 6. Qb3} {[%eval ", " 7. Qb3 $1 {",
@@ -238,10 +244,15 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
             (std::vector<std::string>{"a7a8q", "g2h2 ", "a8h8 ", "h2g2 "}));
   EXPECT_EQ(start.at(0, 6), pawn);  // the FEN tag's a7 pawn, through the start comment
   EXPECT_NE(written[1].find("[FEN \"8/P7/8/8/8/8/6k1/4K3 w - - 0 1\"]"), std::string::npos);
-  // Giving the queen away for a pawn is marked, on the graph as well.
+  // Giving the queen away for a pawn is marked, on the graph as well: the
+  // move named beside its dot and in its hover text.
   EXPECT_NE(written[2].find("3. Qxe5+??"), std::string::npos) << written[2];
   const std::string graph = fileafter(run, "g-3.svg");
-  EXPECT_NE(graph.find("<title>White ?\?</title>"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("<title>3. Qxe5+?? -"), std::string::npos) << graph;
+  EXPECT_NE(graph.find(">3. Qxe5+?\?</text>"), std::string::npos) << graph;
+  EXPECT_NE(graph.find(">Result *; analysed by Talvik Version 4.14 at depth 3</text>"),
+            std::string::npos)
+      << graph;
   expectwellformed(graph, "g-3.svg");
 }
 

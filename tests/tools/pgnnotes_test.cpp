@@ -139,7 +139,7 @@ TEST(PgnNotes, AnalyseKeepsTheAnnotationsOfItsInput) {
       }
       EXPECT_EQ(own, 1) << output[g].moves[i];
       // The analysis's own marks may come before the input's NAGs.
-      while (!kept.empty() && (kept.front() == "$2" || kept.front() == "$4") &&
+      while (!kept.empty() && (kept.front() == "$2" || kept.front() == "$4" || kept.front() == "$6") &&
              kept != input[g].notes[i]) {
         kept.erase(kept.begin());
       }
