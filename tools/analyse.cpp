@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ constexpr long long maxMoveNumber = 2147483647;
 // analysis run would take years at a second a position.
 constexpr long long pgnFileLimit = 64LL << 20;
 constexpr int valueTextSize = 24;
+constexpr long long millisPerSecond = 1000;
+constexpr long long secondsPerMinute = 60;
+constexpr long long secondsPerHour = 3600;
 // Lone legal moves in a row looked through for the value of a position.
 constexpr int mostForcedMoves = 8;
 constexpr const char* rosterTags[] = {"Event", "Site",  "Date",  "Round",
@@ -178,28 +182,71 @@ PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
   return r;
 }
 
+// How far a run has come. On a terminal one line, rewritten for every
+// position, tells the position and an estimate of the time left (from the
+// time the positions so far took, or before the first from the time a
+// position is given); into a file or a pipe one line is written a game.
+struct Progress {
+  bool terminal;
+  int games;
+  long long positions;  // of all the games to be analysed
+  long long done;
+  std::time_t started;  // monotonic milliseconds at the first search
+  i32 seconds;          // the time a position is given, 0 by depth
+
+  void begingame(int number, size_t plies) const {
+    if (!terminal) std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
+  }
+
+  void atposition(int number, size_t position, size_t count) const {
+    if (!terminal) return;
+    const long long left = positions - done;
+    long long millis = -1;
+    if (done > 0) {
+      millis = (monotonicmillis() - started) * left / done;
+    } else if (seconds > 0) {
+      millis = left * seconds * millisPerSecond;
+    }
+    char estimate[48] = "time left unknown";
+    if (millis >= 0) {
+      const long long total = (millis + millisPerSecond - 1) / millisPerSecond;
+      const long long hours = total / secondsPerHour;
+      const long long minutes = total % secondsPerHour / secondsPerMinute;
+      const long long secs = total % secondsPerMinute;
+      if (hours > 0) {
+        std::snprintf(estimate, sizeof estimate, "about %lld:%02lld:%02lld left", hours, minutes,
+                      secs);
+      } else {
+        std::snprintf(estimate, sizeof estimate, "about %lld:%02lld left", minutes, secs);
+      }
+    }
+    // "\033[K" clears what a longer line before left on the terminal.
+    std::fprintf(stderr, "\ranalyse: game %d of %d, position %zu of %zu, %s\033[K", number, games,
+                 position, count, estimate);
+    std::fflush(stderr);
+  }
+
+  void endrun() const {
+    if (terminal && done > 0) std::fprintf(stderr, "\n");
+  }
+};
+
 // Every position of the game from the start to the last, searched.
-std::vector<PositionResult> analysegame(const CheckedGame& g, int number, int games,
-                                        const SearchLimit& limit) {
+std::vector<PositionResult> analysegame(const CheckedGame& g, int number,
+                                        const SearchLimit& limit, Progress* progress) {
   std::vector<PositionResult> results;
   startgame(g);
   const size_t plies = g.moves.size();
-  // On a terminal the line is rewritten for every move; into a file or a
-  // pipe it is written once a game.
-  const bool terminal = isterminal(stderr);
-  if (!terminal) std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
+  progress->begingame(number, plies);
   for (size_t i = 0; i <= plies; ++i) {
-    if (terminal && i < plies) {
-      std::fprintf(stderr, "\ranalyse: game %d of %d, move %zu of %zu", number, games, i + 1,
-                   plies);
-      std::fflush(stderr);
-    }
+    progress->atposition(number, i + 1, plies + 1);
+    if (progress->done == 0) progress->started = monotonicmillis();
     results.push_back(searchposition(limit));
+    ++progress->done;
     if (i == plies) break;
     playonboard(&game, g.moves[i].move);
     game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
   }
-  if (terminal) std::fprintf(stderr, "\n");
   return results;
 }
 
@@ -495,19 +542,29 @@ int analyse(int argc, char** argv) {
     stopsearchtool();
     return 1;
   }
+  // Every game is checked first, so that the progress knows the whole run.
   bool allDone = true;
-  bool written = true;
   const int count = static_cast<int>(games.size());
-  for (int number = 1; number <= count && written; ++number) {
-    const PgnGame& pgn = games[static_cast<size_t>(number - 1)];
-    CheckedGame g;
+  std::vector<CheckedGame> checked(games.size());
+  std::vector<bool> sound(games.size(), false);
+  Progress progress{isterminal(stderr), count, 0, 0, 0, args.limit.seconds};
+  for (size_t i = 0; i < games.size(); ++i) {
     std::string why;
-    if (!checkgame(pgn, &g, &why)) {
-      std::fprintf(stderr, "%s\n", errortext(number, pgn, why).c_str());
+    sound[i] = checkgame(games[i], &checked[i], &why);
+    if (!sound[i]) {
+      std::fprintf(stderr, "%s\n", errortext(static_cast<int>(i) + 1, games[i], why).c_str());
       allDone = false;
       continue;
     }
-    const std::vector<PositionResult> results = analysegame(g, number, count, args.limit);
+    progress.positions += static_cast<long long>(checked[i].moves.size()) + 1;
+  }
+  bool written = true;
+  for (int number = 1; number <= count && written; ++number) {
+    const size_t i = static_cast<size_t>(number - 1);
+    if (!sound[i]) continue;
+    const PgnGame& pgn = games[i];
+    const CheckedGame& g = checked[i];
+    const std::vector<PositionResult> results = analysegame(g, number, args.limit, &progress);
     const GameSummary summary = summaryof(g, results);
     writegametext(out, pgn, g, results,
                   std::string(programName) + " " + versionString + " at " +
@@ -520,6 +577,7 @@ int analyse(int argc, char** argv) {
       allDone = false;
     }
   }
+  progress.endrun();
   stopsearchtool();
   if (out != stdout && std::fclose(out) != 0) written = false;
   if (!written) {

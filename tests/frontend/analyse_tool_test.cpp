@@ -3,7 +3,10 @@
 // and NAGs of its input are kept, its graphs are well-formed XML, and bad
 // input is one clear message and status 1.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -446,6 +449,51 @@ TEST(AnalyseTool, ForeignTagBytesAndHugeMoveNumbersAreSafe) {
   EXPECT_NE(graph.find("M\xef\xbf\xbdller"), std::string::npos) << graph;
   EXPECT_NE(graph.find("ok \xc3\xbc"), std::string::npos) << graph;
   EXPECT_NE(graph.find(">2147483648<"), std::string::npos) << graph;
+}
+
+// What analyse writes to standard error when that is a terminal.
+std::string terminalprogress(const std::string& game) {
+  const std::string folder = makescratchfolder();
+  std::ofstream(folder + "/game.pgn") << game;
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return "no terminal";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    const int nothing = open("/dev/null", O_RDWR);
+    if (side < 0 || nothing < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    dup2(nothing, 0);
+    dup2(nothing, 1);
+    dup2(side, 2);
+    execl(TALVIK_TOOLS_BINARY, TALVIK_TOOLS_BINARY, "analyse", "game.pgn", "--depth", "1",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;  // the terminal's far side closed with the program
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  std::filesystem::remove_all(folder);
+  return text;
+}
+
+// On a terminal the progress names the position and estimates the time
+// left; into a pipe it is one line a game (as the tests above see it).
+TEST(AnalyseTool, ProgressOnATerminalEstimatesTheTimeLeft) {
+  const std::string text = terminalprogress("1. e4 e5 2. Nf3 *\n\n1. d4 *\n");
+  EXPECT_NE(text.find("\ranalyse: game 1 of 2, position 1 of 4, time left unknown"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(std::regex_search(
+      text, std::regex("\ranalyse: game 2 of 2, position 2 of 2, about 0:0[0-9] left")))
+      << text;
+  EXPECT_EQ(text.find("analyse: game 1 of 2, 3 moves"), std::string::npos) << text;
 }
 
 // A damaged game among good ones is reported and left out; the others are
