@@ -6,7 +6,7 @@
 
 namespace talvik {
 
-constinit thread_local EvalCache evalCache;
+constinit thread_local EvalCache evalCache{};
 
 namespace {
 

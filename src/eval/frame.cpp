@@ -11,7 +11,7 @@
 
 namespace talvik {
 
-constinit thread_local EvalFrame evalFrame;
+constinit thread_local EvalFrame evalFrame{};
 
 namespace {
 

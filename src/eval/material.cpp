@@ -4,8 +4,8 @@
 
 namespace talvik {
 
-constinit thread_local EvalState evalState;
-constinit thread_local NodeCounter nodeCounter;
+constinit thread_local EvalState evalState{};
+constinit thread_local NodeCounter nodeCounter{};
 i32 materialScoreTable[materialTableSize];
 
 namespace {

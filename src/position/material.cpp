@@ -4,7 +4,7 @@
 
 namespace talvik {
 
-constinit thread_local MaterialState materialState;
+constinit thread_local MaterialState materialState{};
 
 namespace {
 

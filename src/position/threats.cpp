@@ -10,7 +10,7 @@
 
 namespace talvik {
 
-constinit thread_local MoveTargets moveTargets;
+constinit thread_local MoveTargets moveTargets{};
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 namespace talvik {
 
-constinit thread_local HistoryTable historyTable;
+constinit thread_local HistoryTable historyTable{};
 
 void credithistory(HistoryTable* history, i32 index, i32 d) {
   i32& c = history->counter[index];

@@ -7,9 +7,9 @@
 
 namespace talvik {
 
-constinit thread_local RootState rootState;
-constinit thread_local SearchState searchState;
-constinit thread_local SearchCounters searchCounters;
+constinit thread_local RootState rootState{};
+constinit thread_local SearchState searchState{};
+constinit thread_local SearchCounters searchCounters{};
 volatile std::sig_atomic_t searchRunning = 0;
 
 }  // namespace talvik
