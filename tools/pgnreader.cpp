@@ -107,13 +107,17 @@ std::string readsymbol(Scanner* s) {
   std::string word;
   while (!s->done() && (issymbolchar(s->peek()) || s->peek() == '.')) word += s->next();
   if (isresult(word)) return word;
-  size_t skip = 0;
-  while (skip < word.size() && std::isdigit(static_cast<unsigned char>(word[skip]))) ++skip;
-  if (skip < word.size() && word[skip] == '.') {
+  // Every number in front goes ("1.1.e4" is "e4"), so that what is left
+  // never reads as a number when it is written back.
+  size_t start = 0;
+  for (;;) {
+    size_t skip = start;
+    while (skip < word.size() && std::isdigit(static_cast<unsigned char>(word[skip]))) ++skip;
+    if (skip == word.size() || word[skip] != '.') break;
     while (skip < word.size() && word[skip] == '.') ++skip;
-    return word.substr(skip);
+    start = skip;
   }
-  return word;
+  return word.substr(start);
 }
 
 // Annotation glyphs standing alone, and the en-passant remark some
@@ -202,11 +206,17 @@ struct Reader {
     return text;
   }
 
-  // A move word; glyphs at its end become the move's NAG.
+  // A move word; glyphs at its end become the move's NAG, unless what is
+  // left would not read as a move again (a result, a remark).
   void move(std::string word) {
     const size_t end = word.find_last_not_of("!?");
-    const std::string glyph = word.substr(end + 1);
-    word.erase(end + 1);
+    std::string glyph = word.substr(end + 1);
+    const std::string rest = word.substr(0, end + 1);
+    if (isresult(rest) || isglyph(rest)) {
+      glyph.clear();
+    } else {
+      word = rest;
+    }
     current.moves.push_back(word);
     current.notes.emplace_back();
     note(glyphnag(glyph));

@@ -67,6 +67,10 @@ TEST(PgnNotes, EachAnnotationGoesWithItsMoveInTheFormPgnWritesIt) {
       {"1. e4 (1. d4\n% an escape line ( {\n1... d5 *", {"e4"}, {}, {{"(1. d4 1... d5)"}}},
       {"1. e4 e5 {not closed", {"e4", "e5"}, {}, {{}, {"{not closed}"}}},
       {"1. e4 e.p. e5 $ 2. Nf3 *", {"e4", "e5", "Nf3"}, {}, {{}, {}, {}}},
+      // Every number in front of a word goes; glyphs stay on a word that
+      // would read as no move without them.
+      {"1.1.e4 1...e5?? 1/2-1/2?? e.p.! *", {"e4", "e5", "1/2-1/2??", "e.p.!"}, {},
+       {{}, {"$4"}, {}, {}}},
   };
   for (const Case& c : cases) {
     const std::vector<PgnGame> games = readpgntext(c.text);
