@@ -35,6 +35,13 @@ namespace talvik::tools {
 namespace {
 
 constexpr const char* toolName = "analyse";
+// The search of every position without --depth or --time: a fixed depth
+// gives the same marks on any machine and under any load, and compares
+// values found at one depth (by time a quiet ending is searched deeper
+// than a sharp middle game). Depth 8 takes one to three seconds a position
+// of a master game on a current machine; deeper costs three times as much
+// a ply.
+constexpr i32 defaultDepth = 8;
 // The most of a PGN file the tool reads: a database far longer than any
 // analysis run would take years at a second a position.
 constexpr long long pgnFileLimit = 64LL << 20;
@@ -437,7 +444,7 @@ bool readwholefile(const char* name, std::string* text) {
 
 int analyse(int argc, char** argv) {
   ToolArguments args;
-  if (!readtoolarguments(toolName, argc, argv, true, &args)) return 1;
+  if (!readtoolarguments(toolName, argc, argv, true, defaultDepth, &args)) return 1;
   if (args.positionalCount != 1) {
     std::printf(
         "usage: talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"

@@ -118,7 +118,7 @@ void printtotals(const Totals& t) {
 
 int epd(int argc, char** argv) {
   ToolArguments args;
-  if (!readtoolarguments(toolName, argc, argv, false, &args)) return 1;
+  if (!readtoolarguments(toolName, argc, argv, false, 0, &args)) return 1;
   if (args.positionalCount != 1) {
     std::printf("usage: talvik-tools epd FILE [--depth N | --time S] [--hash N]\n");
     return 1;

@@ -60,7 +60,7 @@ void pollclock(SearchControl* control) {
 }  // namespace
 
 bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
-                       ToolArguments* out) {
+                       i32 defaultDepth, ToolArguments* out) {
   *out = ToolArguments{{0, 0, defaultHashBits}, nullptr, nullptr, {}, 0};
   bool byDepth = false;
   bool byTime = false;
@@ -94,7 +94,10 @@ bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
     std::printf("Error (--depth and --time exclude each other): %s\n", tool);
     return false;
   }
-  if (!byDepth && !byTime) out->limit.seconds = defaultSeconds;
+  if (!byDepth && !byTime) {
+    out->limit.depth = defaultDepth;
+    out->limit.seconds = defaultDepth > 0 ? 0 : defaultSeconds;
+  }
   return true;
 }
 
