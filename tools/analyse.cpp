@@ -5,11 +5,8 @@
 // best move as a comment, the marks ?!, ? and ?? by what a move gave away
 // of the mover's winning chances (judgement.h) and each side's summary,
 // and optionally an evaluation graph of each game as SVG.
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,13 +17,10 @@
 #include "pgnreader.h"
 #include "pgnwriter.h"
 #include "platform/platform.h"
-#include "position/fen.h"
-#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/node.h"
 #include "search/tables.h"
-#include "toolboard.h"
 #include "tools.h"
 #include "toolsearch.h"
 
@@ -119,7 +113,8 @@ struct Progress {
   i32 seconds;          // the time a position is given, 0 by depth
 
   void begingame(int number, size_t plies) const {
-    if (!terminal) std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
+    if (!terminal)
+      std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
   }
 
   void atposition(int number, size_t position, size_t count) const {
@@ -156,8 +151,8 @@ struct Progress {
 };
 
 // Every position of the game from the start to the last, searched.
-std::vector<PositionResult> analysegame(const CheckedGame& g, int number,
-                                        const SearchLimit& limit, Progress* progress) {
+std::vector<PositionResult> analysegame(const CheckedGame& g, int number, const SearchLimit& limit,
+                                        Progress* progress) {
   std::vector<PositionResult> results;
   startgame(g);
   const size_t plies = g.moves.size();
@@ -491,8 +486,8 @@ int analyse(int argc, char** argv) {
     const std::vector<PositionResult> results = analysegame(g, number, args.limit, &progress);
     const GameSummary summary = summaryof(g, results);
     writegametext(out, pgn, g, results,
-                  std::string(programName) + " " + versionString + " at " +
-                      limittext(args.limit) + ": " + summarytext(summary));
+                  std::string(programName) + " " + versionString + " at " + limittext(args.limit) +
+                      ": " + summarytext(summary));
     // A write that failed ends the run: the games after it would be lost.
     written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (args.svgName != nullptr &&

@@ -30,9 +30,10 @@ struct TermLegend {
   const char* meaning;
 };
 constexpr TermLegend termLegend[] = {
-    {"curve", "each side's material (pawn 1000, knight or bishop 3000, rook 5000,\n"
-              "                 queen 9000) through a curve that counts it up to twice as the\n"
-              "                 board empties, so that the side ahead gains by exchanges"},
+    {"curve",
+     "each side's material (pawn 1000, knight or bishop 3000, rook 5000,\n"
+     "                 queen 9000) through a curve that counts it up to twice as the\n"
+     "                 board empties, so that the side ahead gains by exchanges"},
     {"placement", "the square each piece stands on (a lone king's counts many times)"},
     {"touch", "a bonus for each piece a piece attacks or defends"},
     {"fork", "a piece attacking two enemy pieces worth more than itself"},
@@ -61,16 +62,18 @@ constexpr TermLegend termLegend[] = {
 };
 
 void printunit() {
-  std::printf("unit: %d is the material of one pawn before the curve; analyse shows the same\n"
-              "scale in pawns (%d is +1.00)\n",
-              pawnValue, pawnValue);
+  std::printf(
+      "unit: %d is the material of one pawn before the curve; analyse shows the same\n"
+      "scale in pawns (%d is +1.00)\n",
+      pawnValue, pawnValue);
 }
 
 int printhelp() {
   std::printf("%s", usageText);
-  std::printf("Shows how the program's evaluation scores the position of the FEN text: each\n"
-              "term for White and Black (a penalty stands in the column of the side it helps),\n"
-              "their difference and the score from White's view.\n");
+  std::printf(
+      "Shows how the program's evaluation scores the position of the FEN text: each\n"
+      "term for White and Black (a penalty stands in the column of the side it helps),\n"
+      "their difference and the score from White's view.\n");
   printunit();
   std::printf("terms:\n");
   for (const TermLegend& t : termLegend) std::printf("  %-14s %s\n", t.name, t.meaning);

@@ -32,7 +32,9 @@ struct Frame {
   int plies;  // positions - 1, at least 1
 
   double x(int ply) const { return left + (width - left - right) * ply / plies; }
-  double y(double level) const { return top + plotHeight * (scaleLimit - level) / (2 * scaleLimit); }
+  double y(double level) const {
+    return top + plotHeight * (scaleLimit - level) / (2 * scaleLimit);
+  }
   double level(const GraphPoint& p) const {
     if (p.mate != 0) return p.mate * mateLevel;
     return p.pawns > graphLimit ? graphLimit : p.pawns < -graphLimit ? -graphLimit : p.pawns;
@@ -91,10 +93,11 @@ void writemoves(std::FILE* out, const Frame& f, long long firstMove, int firstSi
     // A game begun by Black has its first number on Black's move.
     const int ply = std::max(1, 2 * static_cast<int>(move - firstMove) + shift);
     if (ply > f.plies) continue;
-    std::fprintf(out,
-                 "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#555\"/>\n"
-                 "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"middle\">%lld</text>\n",
-                 f.x(ply), base, f.x(ply), base + 4, f.x(ply), base + 16, move);
+    std::fprintf(
+        out,
+        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#555\"/>\n"
+        "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"middle\">%lld</text>\n",
+        f.x(ply), base, f.x(ply), base + 4, f.x(ply), base + 16, move);
   }
   std::fprintf(out,
                "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"middle\">move"
@@ -169,7 +172,10 @@ void writelegend(std::FILE* out) {
                  " stroke-width=\"2\"/>\n<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\""
                  " fill=\"%s\">%s</text>\n",
                  x, y - 4, markRadius[severity], markColour[severity], x + 9, y,
-                 markColour[severity], severity == 1 ? "?!" : severity == 2 ? "?" : "??");
+                 markColour[severity],
+                 severity == 1   ? "?!"
+                 : severity == 2 ? "?"
+                                 : "??");
     x += 34;
   }
   std::fprintf(out,

@@ -15,9 +15,9 @@ constexpr double graphLimit = 10.0;
 
 // The value of one position from White's view.
 struct GraphPoint {
-  double pawns;  // when no mate is announced
-  int mate;      // 1: White mates, -1: Black mates, 0: none
-  int mateMoves; // moves to that mate, 0 when the position is the mate itself
+  double pawns;   // when no mate is announced
+  int mate;       // 1: White mates, -1: Black mates, 0: none
+  int mateMoves;  // moves to that mate, 0 when the position is the mate itself
 };
 
 struct GraphMark {

@@ -50,7 +50,8 @@ int markofdrop(double drop) {
 }
 
 double moveaccuracy(double drop) {
-  const double accuracy = accuracyScale * std::exp(-accuracyDecay * drop * percent) - accuracyOffset;
+  const double accuracy =
+      accuracyScale * std::exp(-accuracyDecay * drop * percent) - accuracyOffset;
   return std::clamp(accuracy, 0.0, percent);
 }
 
@@ -70,8 +71,8 @@ std::string SideSummary::text() const {
   std::snprintf(figures, sizeof figures, ", average loss %.2f, accuracy %.0f", averageloss(),
                 averageaccuracy());
   return counted(inaccuracies, "inaccuracy", "inaccuracies") + ", " +
-         counted(mistakes, "mistake", "mistakes") + ", " + counted(blunders, "blunder", "blunders") +
-         figures;
+         counted(mistakes, "mistake", "mistakes") + ", " +
+         counted(blunders, "blunder", "blunders") + figures;
 }
 
 }  // namespace talvik::tools

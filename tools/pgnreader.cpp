@@ -36,7 +36,9 @@ struct Scanner {
   }
 };
 
-bool blankchar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool blankchar(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Blanks and line ends run together into single blanks, none at the ends.
 std::string squeezed(const std::string& text) {

@@ -23,8 +23,8 @@ struct PgnGame {
   // The main line's move words, as written but for annotation glyphs at
   // their end, which are moved into the move's notes.
   std::vector<std::string> moves;
-  std::string result;  // "1-0", "0-1", "1/2-1/2" or "*"
-  int firstLine;       // where the game begins, for messages
+  std::string result;                       // "1-0", "0-1", "1/2-1/2" or "*"
+  int firstLine;                            // where the game begins, for messages
   std::vector<PgnNote> opening;             // the annotations before the first move
   std::vector<std::vector<PgnNote>> notes;  // notes[i]: those after moves[i]
 };

@@ -62,7 +62,8 @@ bool castlingfield(const std::string& field) {
   if (field == "-") return true;
   if (field.empty() || field.size() > 4) return false;
   for (size_t i = 0; i < field.size(); ++i) {
-    if (std::strchr("KQkq", field[i]) == nullptr || field.find(field[i], i + 1) != std::string::npos)
+    if (std::strchr("KQkq", field[i]) == nullptr ||
+        field.find(field[i], i + 1) != std::string::npos)
       return false;
   }
   return true;

@@ -59,8 +59,8 @@ void pollclock(SearchControl* control) {
 
 }  // namespace
 
-bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
-                       i32 defaultDepth, ToolArguments* out) {
+bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles, i32 defaultDepth,
+                       ToolArguments* out) {
   *out = ToolArguments{{0, 0, defaultHashBits}, nullptr, nullptr, {}, 0};
   bool byDepth = false;
   bool byTime = false;

@@ -27,8 +27,8 @@ struct ToolArguments {
 // error line and returns false for an unknown option, a missing or bad
 // value, or --depth together with --time. Without either the tool searches
 // to defaultDepth, or for a second a position when that is 0.
-bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
-                       i32 defaultDepth, ToolArguments* out);
+bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles, i32 defaultDepth,
+                       ToolArguments* out);
 
 // Start-up of a searching tool: key tables, material curve, quiet driver
 // settings and the tables. False (with the error line) when the tables

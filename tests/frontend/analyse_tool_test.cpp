@@ -499,8 +499,8 @@ TEST(AnalyseTool, ProgressOnATerminalEstimatesTheTimeLeft) {
 // Without --depth or --time every position is searched to depth 8, the
 // same on any machine; the summary says so.
 TEST(AnalyseTool, DefaultSearchIsAFixedDepth) {
-  const ProgramRun run =
-      analyse({"game.pgn"}, {{"game.pgn", "[FEN \"7k/8/6K1/8/8/8/8/R7 w - - 0 1\"]\n\n1. Ra8# 1-0\n"}});
+  const ProgramRun run = analyse(
+      {"game.pgn"}, {{"game.pgn", "[FEN \"7k/8/6K1/8/8/8/8/R7 w - - 0 1\"]\n\n1. Ra8# 1-0\n"}});
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_NE(run.output.find("{Talvik Version 4.14 at depth 8: White 0 inaccuracies,"),
             std::string::npos)

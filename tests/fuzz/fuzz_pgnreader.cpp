@@ -55,8 +55,8 @@ std::string writtenback(const std::vector<PgnGame>& games) {
     writepgntags(out, g.tags);
     std::vector<PgnMoveText> moves;
     for (size_t i = 0; i < g.moves.size(); ++i) {
-      moves.push_back({std::to_string(i / 2 + 1) + (i % 2 == 0 ? "." : "..."), g.moves[i],
-                       g.notes[i]});
+      moves.push_back(
+          {std::to_string(i / 2 + 1) + (i % 2 == 0 ? "." : "..."), g.moves[i], g.notes[i]});
     }
     writemovetext(out, g.opening, moves, g.result);
   }
@@ -107,12 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(checked.firstMove >= 1 && checked.firstMove <= maxMoveNumber, "move number");
     // The replay plays on the game's records without recording: the key
     // history holds every position, and the records agree with the board.
-    fuzz::require(game.history.keyHistoryCount == static_cast<i32>(g.moves.size()),
-                  "key history");
+    fuzz::require(game.history.keyHistoryCount == static_cast<i32>(g.moves.size()), "key history");
     const char* wrong = "";
-    fuzz::require(positionok(&game.position, &game.lists, &game.map, &game.key, &game.material,
-                             &wrong) == 1,
-                  wrong);
+    fuzz::require(
+        positionok(&game.position, &game.lists, &game.map, &game.key, &game.material, &wrong) == 1,
+        wrong);
     fuzz::checkposition(game.position, game.sideToMove);
   }
   return 0;

@@ -112,7 +112,9 @@ TEST(EpdTool, OnlyRegularFilesAreReadAndEveryLineIsBounded) {
       {"fifo.epd", [](const std::filesystem::path& f) { mkfifo((f / "fifo.epd").c_str(), 0600); }},
       {"/dev/zero", nullptr},
       {"folder.epd",
-       [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "folder.epd"); }},
+       [](const std::filesystem::path& f) {
+         std::filesystem::create_directory(f / "folder.epd");
+       }},
   };
   for (const Case& c : cases) {
     ProgramOptions options;

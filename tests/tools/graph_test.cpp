@@ -22,17 +22,18 @@ TEST(GraphText, XmlEscapedKeepsUtf8AndReplacesEverythingElse) {
       {"Kasparov, Garry", "Kasparov, Garry"},
       {"<a & 'b'> \"c\"", "&lt;a &amp; &apos;b&apos;&gt; &quot;c&quot;"},
       {"tab\tbell\x07 line\n", "tab\tbell line"},
-      {"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80", "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80"},
-      {"M\xfcller", "M\xef\xbf\xbdller"},                       // Latin-1
-      {"\xc3", "\xef\xbf\xbd"},                                 // cut short at the end
-      {"\xc3(", "\xef\xbf\xbd("},                               // cut short before ASCII
-      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                 // overlong '/'
-      {"\xe0\x80\xaf", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // overlong, three bytes
-      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a surrogate
+      {"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80",
+       "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"M\xfcller", "M\xef\xbf\xbdller"},                        // Latin-1
+      {"\xc3", "\xef\xbf\xbd"},                                  // cut short at the end
+      {"\xc3(", "\xef\xbf\xbd("},                                // cut short before ASCII
+      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // overlong '/'
+      {"\xe0\x80\xaf", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // overlong, three bytes
+      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
       {"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // past U+10FFFF
-      {"\xef\xbf\xbe", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // U+FFFE, no XML character
-      {"\xef\xbf\xbd", "\xef\xbf\xbd"},                         // U+FFFD itself stays
-      {"\x80\xbf", "\xef\xbf\xbd\xef\xbf\xbd"},                 // lone continuations
+      {"\xef\xbf\xbe", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // U+FFFE, no XML character
+      {"\xef\xbf\xbd", "\xef\xbf\xbd"},                          // U+FFFD itself stays
+      {"\x80\xbf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // lone continuations
   };
   for (const Case& c : cases) EXPECT_EQ(xmlescaped(c.text), c.escaped) << c.text;
 }
@@ -50,8 +51,10 @@ std::string picture(const GraphData& d) {
 // The x of the move number's label under the graph.
 double movetick(const std::string& svg, int move) {
   std::smatch m;
-  const std::regex tick("<text x=\"([0-9.]+)\" y=\"[0-9.]+\" font-size=\"11\""
-                        " text-anchor=\"middle\">" + std::to_string(move) + "</text>");
+  const std::regex tick(
+      "<text x=\"([0-9.]+)\" y=\"[0-9.]+\" font-size=\"11\""
+      " text-anchor=\"middle\">" +
+      std::to_string(move) + "</text>");
   if (!std::regex_search(svg, m, tick)) return -1;
   return std::stod(m[1]);
 }
@@ -64,12 +67,18 @@ TEST(Graph, MarksStandAtThePlyOfTheirMoveWithTheMoveNamed) {
   d.marks = {{12, -1, 2, "6... Nf6?"}, {13, 1, 3, "7. Qb3??"}};
   const std::string svg = picture(d);
   std::smatch circle;
-  ASSERT_TRUE(std::regex_search(svg, circle, std::regex("<circle cx=\"([0-9.]+)\"[^>]*fill=\"#000\"[^>]*><title>6... Nf6\\? \\+1.20</title>")))
+  ASSERT_TRUE(std::regex_search(
+      svg, circle,
+      std::regex(
+          "<circle cx=\"([0-9.]+)\"[^>]*fill=\"#000\"[^>]*><title>6... Nf6\\? \\+1.20</title>")))
       << svg;
   const double x = std::stod(circle[1]);
   EXPECT_GT(x, movetick(svg, 6));
   EXPECT_LT(x, movetick(svg, 7));
-  ASSERT_TRUE(std::regex_search(svg, circle, std::regex("<circle cx=\"([0-9.]+)\"[^>]*fill=\"#fff\"[^>]*><title>7. Qb3\\?\\? \\+1.30</title>")))
+  ASSERT_TRUE(std::regex_search(
+      svg, circle,
+      std::regex(
+          "<circle cx=\"([0-9.]+)\"[^>]*fill=\"#fff\"[^>]*><title>7. Qb3\\?\\? \\+1.30</title>")))
       << svg;
   EXPECT_DOUBLE_EQ(std::stod(circle[1]), movetick(svg, 7));
   EXPECT_NE(svg.find(">6... Nf6?</text>"), std::string::npos);

@@ -30,8 +30,8 @@ TEST(Judgement, MarksFollowTheLossOfWinningChances) {
       {mates, pawns(10), false, markNone},       // a mate missed, the game still won
       {mates, pawns(3), false, markBlunder},     // a mate missed, the game in doubt
       {pawns(3), mated, false, markBlunder},
-      {pawns(0), pawns(1), false, markNone},        // the search found more after the move
-      {pawns(0), pawns(-5), true, markNone},        // the move found best is never marked
+      {pawns(0), pawns(1), false, markNone},  // the search found more after the move
+      {pawns(0), pawns(-5), true, markNone},  // the move found best is never marked
   };
   for (const Case& c : cases) {
     EXPECT_EQ(markofdrop(resultdrop(c.before, c.after, c.playedBest)), c.mark)
@@ -57,12 +57,11 @@ TEST(Judgement, AccuracyIsFullForNothingGivenAwayAndFallsToNothing) {
 
 TEST(Judgement, SummaryCountsMarksAndAveragesLossAndAccuracy) {
   SideSummary s;
-  EXPECT_EQ(s.text(),
-            "0 inaccuracies, 0 mistakes, 0 blunders, average loss 0.00, accuracy 100");
-  s.add(pawns(0), pawns(-1.0), false);   // ?!, one pawn
-  s.add(pawns(0), pawns(-2.0), false);   // ??, two pawns
-  s.add(pawns(0), pawns(-0.5), true);    // the best move: nothing lost
-  s.add(mates, pawns(30), false);        // clamped: nothing lost
+  EXPECT_EQ(s.text(), "0 inaccuracies, 0 mistakes, 0 blunders, average loss 0.00, accuracy 100");
+  s.add(pawns(0), pawns(-1.0), false);  // ?!, one pawn
+  s.add(pawns(0), pawns(-2.0), false);  // ??, two pawns
+  s.add(pawns(0), pawns(-0.5), true);   // the best move: nothing lost
+  s.add(mates, pawns(30), false);       // clamped: nothing lost
   EXPECT_EQ(s.inaccuracies, 1);
   EXPECT_EQ(s.mistakes, 0);
   EXPECT_EQ(s.blunders, 1);

@@ -57,19 +57,27 @@ TEST(PgnNotes, EachAnnotationGoesWithItsMoveInTheFormPgnWritesIt) {
     std::vector<Notes> notes;
   };
   const Case cases[] = {
-      {"{first}  1.e4! e5?! 2. Nf3 $14 *", {"e4", "e5", "Nf3"}, {"{first}"},
+      {"{first}  1.e4! e5?! 2. Nf3 $14 *",
+       {"e4", "e5", "Nf3"},
+       {"{first}"},
        {{"$1"}, {"$6"}, {"$14"}}},
-      {"1. e4 !! {a\n   b  } ; rest of line }\n e5 ?? *", {"e4", "e5"}, {},
+      {"1. e4 !! {a\n   b  } ; rest of line }\n e5 ?? *",
+       {"e4", "e5"},
+       {},
        {{"$3", "{a b}", "{rest of line}"}, {"$4"}}},
       {"1. e4 {} { } e5 *", {"e4", "e5"}, {}, {{}, {}}},
-      {"1. e4 (1. d4 {a ) here} (1. c4 $2) ; x\n d5) e5 *", {"e4", "e5"}, {},
+      {"1. e4 (1. d4 {a ) here} (1. c4 $2) ; x\n d5) e5 *",
+       {"e4", "e5"},
+       {},
        {{"(1. d4 {a ) here} (1. c4 $2) {x} d5)"}, {}}},
       {"1. e4 (1. d4\n% an escape line ( {\n1... d5 *", {"e4"}, {}, {{"(1. d4 1... d5)"}}},
       {"1. e4 e5 {not closed", {"e4", "e5"}, {}, {{}, {"{not closed}"}}},
       {"1. e4 e.p. e5 $ 2. Nf3 *", {"e4", "e5", "Nf3"}, {}, {{}, {}, {}}},
       // Every number in front of a word goes; glyphs stay on a word that
       // would read as no move without them.
-      {"1.1.e4 1...e5?? 1/2-1/2?? e.p.! *", {"e4", "e5", "1/2-1/2??", "e.p.!"}, {},
+      {"1.1.e4 1...e5?? 1/2-1/2?? e.p.! *",
+       {"e4", "e5", "1/2-1/2??", "e.p.!"},
+       {},
        {{}, {"$4"}, {}, {}}},
   };
   for (const Case& c : cases) {
@@ -143,7 +151,8 @@ TEST(PgnNotes, AnalyseKeepsTheAnnotationsOfItsInput) {
       }
       EXPECT_EQ(own, 1) << output[g].moves[i];
       // The analysis's own marks may come before the input's NAGs.
-      while (!kept.empty() && (kept.front() == "$2" || kept.front() == "$4" || kept.front() == "$6") &&
+      while (!kept.empty() &&
+             (kept.front() == "$2" || kept.front() == "$4" || kept.front() == "$6") &&
              kept != input[g].notes[i]) {
         kept.erase(kept.begin());
       }
