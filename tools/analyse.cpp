@@ -1,21 +1,22 @@
 // talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]
 // [--out OUT.pgn] [--svg GRAPH.svg]: searches every position of every game
 // in the file as the program plays, and writes the games back as PGN with
-// the score after each move and the program's best move as a comment, '?'
-// and '??' after moves that lose more than mistakeLoss and blunderLoss
-// pawns, and optionally an evaluation graph of each game as SVG.
+// the input's annotations, the score after each move and the program's
+// best move as a comment, the marks ?!, ? and ?? by what a move gave away
+// of the mover's winning chances (judgement.h) and each side's summary,
+// and optionally an evaluation graph of each game as SVG.
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "frontend/record.h"
 #include "graph.h"
+#include "judgement.h"
+#include "pgngame.h"
 #include "pgnreader.h"
+#include "pgnwriter.h"
 #include "platform/platform.h"
-#include "position/fen.h"
-#include "frontend/savedgame.h"
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/node.h"
@@ -28,16 +29,22 @@ namespace talvik::tools {
 namespace {
 
 constexpr const char* toolName = "analyse";
-// Losses in pawns (from the mover's view, both scores clamped at
-// graphLimit) beyond which a move is marked.
-constexpr double mistakeLoss = 1.0;  // '?'
-constexpr double blunderLoss = 3.0;  // '??'
-constexpr int pgnLineWidth = 79;
+// The search of every position without --depth or --time: a fixed depth
+// gives the same marks on any machine and under any load, and compares
+// values found at one depth (by time a quiet ending is searched deeper
+// than a sharp middle game). Depth 8 takes one to three seconds a position
+// of a master game on a current machine; deeper costs three times as much
+// a ply.
+constexpr i32 defaultDepth = 8;
+// The most of a PGN file the tool reads: a database far longer than any
+// analysis run would take years at a second a position.
+constexpr long long pgnFileLimit = 64LL << 20;
 constexpr int valueTextSize = 24;
+constexpr long long millisPerSecond = 1000;
+constexpr long long secondsPerMinute = 60;
+constexpr long long secondsPerHour = 3600;
 // Lone legal moves in a row looked through for the value of a position.
 constexpr int mostForcedMoves = 8;
-constexpr const char* mistakeNag = "$2";  // the NAGs of '?' and '??', for castling
-constexpr const char* blunderNag = "$4";
 constexpr const char* rosterTags[] = {"Event", "Site",  "Date",  "Round",
                                       "White", "Black", "Result"};
 
@@ -50,78 +57,9 @@ struct PositionResult {
   char bestSan[sanTextSize];
 };
 
-struct GameMove {
-  Move move;
-  i32 side;
-  char san[sanTextSize];
-};
-
-// One game as read and checked: its start and its moves.
-struct CheckedGame {
-  Position start;
-  bool fromFen;
-  int firstMove;
-  std::vector<GameMove> moves;
-};
-
 std::string errortext(int number, const PgnGame& pgn, const std::string& why) {
   return "Error (game " + std::to_string(number) + " at line " + std::to_string(pgn.firstLine) +
          ": " + why + "): " + toolName;
-}
-
-// The full-move field of FEN text, 1 when it has none.
-int fullmovenumber(const std::string& fen) {
-  std::istringstream fields(fen);
-  std::string field;
-  for (int i = 0; i < 6 && fields >> field; ++i) {
-    if (i == 5) {
-      const int n = std::atoi(field.c_str());
-      return n >= 1 ? n : 1;
-    }
-  }
-  return 1;
-}
-
-void startgame(const CheckedGame& g) {
-  newgamefrom(&game, &g.start);
-  game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
-}
-
-// Reads the game's start and replays its moves; false with *why set when
-// the start is refused or a move word names no legal move.
-bool checkgame(const PgnGame& pgn, CheckedGame* g, std::string* why) {
-  const std::string fen = tagvalue(pgn, "FEN");
-  g->fromFen = !fen.empty();
-  g->firstMove = 1;
-  if (g->fromFen) {
-    const char* whatIsWrong = "";
-    if (!readfen(fen.c_str(), &g->start, &whatIsWrong)) {
-      *why = std::string("the FEN tag's position is refused, ") + whatIsWrong;
-      return false;
-    }
-    g->firstMove = fullmovenumber(fen);
-  } else {
-    initboard(&g->start);
-  }
-  if (pgn.moves.size() > static_cast<size_t>(loadPliesLimit)) {
-    *why = "longer than " + std::to_string(loadPliesLimit) + " plies";
-    return false;
-  }
-  startgame(*g);
-  for (const std::string& word : pgn.moves) {
-    const i32 index =
-        readmovetoken(word.c_str(), game.sideToMove, &game.position, &game.legal, game.lastIndex);
-    if (index < 0) {
-      *why = "\"" + word + "\" is no legal move";
-      return false;
-    }
-    GameMove m{game.legal[index], game.sideToMove, {}};
-    movesan(&game.position, game.sideToMove, &game.legal, game.lastIndex, index, 1, m.san);
-    g->moves.push_back(m);
-    playonboard(&game, m.move);
-    game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
-  }
-  return true;
 }
 
 // A reply's value seen from the mover: negated, and a mate one ply further.
@@ -162,67 +100,130 @@ PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
   return r;
 }
 
+// How far a run has come. On a terminal one line, rewritten for every
+// position, tells the position and an estimate of the time left (from the
+// time the positions so far took, or before the first from the time a
+// position is given); into a file or a pipe one line is written a game.
+struct Progress {
+  bool terminal;
+  int games;
+  long long positions;  // of all the games to be analysed
+  long long done;
+  std::time_t started;  // monotonic milliseconds at the first search
+  i32 seconds;          // the time a position is given, 0 by depth
+
+  void begingame(int number, size_t plies) const {
+    if (!terminal)
+      std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
+  }
+
+  void atposition(int number, size_t position, size_t count) const {
+    if (!terminal) return;
+    const long long left = positions - done;
+    long long millis = -1;
+    if (done > 0) {
+      millis = (monotonicmillis() - started) * left / done;
+    } else if (seconds > 0) {
+      millis = left * seconds * millisPerSecond;
+    }
+    char estimate[48] = "time left unknown";
+    if (millis >= 0) {
+      const long long total = (millis + millisPerSecond - 1) / millisPerSecond;
+      const long long hours = total / secondsPerHour;
+      const long long minutes = total % secondsPerHour / secondsPerMinute;
+      const long long secs = total % secondsPerMinute;
+      if (hours > 0) {
+        std::snprintf(estimate, sizeof estimate, "about %lld:%02lld:%02lld left", hours, minutes,
+                      secs);
+      } else {
+        std::snprintf(estimate, sizeof estimate, "about %lld:%02lld left", minutes, secs);
+      }
+    }
+    // "\033[K" clears what a longer line before left on the terminal.
+    std::fprintf(stderr, "\ranalyse: game %d of %d, position %zu of %zu, %s\033[K", number, games,
+                 position, count, estimate);
+    std::fflush(stderr);
+  }
+
+  void endrun() const {
+    if (terminal && done > 0) std::fprintf(stderr, "\n");
+  }
+};
+
 // Every position of the game from the start to the last, searched.
-std::vector<PositionResult> analysegame(const CheckedGame& g, int number, int games,
-                                        const SearchLimit& limit) {
+std::vector<PositionResult> analysegame(const CheckedGame& g, int number, const SearchLimit& limit,
+                                        Progress* progress) {
   std::vector<PositionResult> results;
   startgame(g);
   const size_t plies = g.moves.size();
-  // On a terminal the line is rewritten for every move; into a file or a
-  // pipe it is written once a game.
-  const bool terminal = isterminal(stderr);
-  if (!terminal) std::fprintf(stderr, "analyse: game %d of %d, %zu moves\n", number, games, plies);
+  progress->begingame(number, plies);
   for (size_t i = 0; i <= plies; ++i) {
-    if (terminal && i < plies) {
-      std::fprintf(stderr, "\ranalyse: game %d of %d, move %zu of %zu", number, games, i + 1,
-                   plies);
-      std::fflush(stderr);
-    }
+    progress->atposition(number, i + 1, plies + 1);
+    if (progress->done == 0) progress->started = monotonicmillis();
     results.push_back(searchposition(limit));
+    ++progress->done;
     if (i == plies) break;
     playonboard(&game, g.moves[i].move);
     game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
   }
-  if (terminal) std::fprintf(stderr, "\n");
   return results;
 }
 
-double clampedpawns(i32 value) {
-  const double pawns = valueinpawns(value, 1);
-  return pawns > graphLimit ? graphLimit : pawns < -graphLimit ? -graphLimit : pawns;
+// A search value from one side's view, as the judgement of moves takes it.
+SideValue sidevalue(i32 value) {
+  if (value >= mateScore - mateWindow) return SideValue{0.0, 1};
+  if (value <= -(mateScore - mateWindow)) return SideValue{0.0, -1};
+  return SideValue{value / searchUnitsPerPawn, 0};
 }
 
-// 0, 1 ('?') or 2 ('??') for the move of ply i.
-int markof(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
-  if (g.moves[i].move == r[i].best) return 0;
-  const double loss = clampedpawns(r[i].value) - clampedpawns(-r[i + 1].value);
-  return loss > blunderLoss ? 2 : loss > mistakeLoss ? 1 : 0;
-}
-
-// Words of movetext, wrapped at the line width.
-struct PgnWriter {
-  std::FILE* out;
-  int column;
-
-  void word(const std::string& w) {
-    if (column > 0 && column + 1 + static_cast<int>(w.size()) > pgnLineWidth) {
-      std::fputc('\n', out);
-      column = 0;
-    }
-    if (column > 0) {
-      std::fputc(' ', out);
-      ++column;
-    }
-    std::fputs(w.c_str(), out);
-    column += static_cast<int>(w.size());
-  }
-  void endline() {
-    if (column > 0) std::fputc('\n', out);
-    column = 0;
-  }
+// The best value before the move of ply i and the value after it, both
+// from the mover's view, and whether the move was the one found best.
+struct MoveValues {
+  SideValue before;
+  SideValue after;
+  bool playedBest;
 };
 
-void writetags(std::FILE* out, const PgnGame& pgn, const std::string& result) {
+MoveValues movevalues(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
+  return MoveValues{sidevalue(r[i].value), sidevalue(-r[i + 1].value),
+                    g.moves[i].move == r[i].best};
+}
+
+// The mark of the move of ply i (a MoveMark).
+int markof(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
+  const MoveValues v = movevalues(g, r, i);
+  return markofdrop(resultdrop(v.before, v.after, v.playedBest));
+}
+
+// Each side's marks, average loss and accuracy over the game: [0] Black,
+// [1] White.
+struct GameSummary {
+  SideSummary side[2];
+};
+
+GameSummary summaryof(const CheckedGame& g, const std::vector<PositionResult>& r) {
+  GameSummary s;
+  for (size_t i = 0; i < g.moves.size(); ++i) {
+    const MoveValues v = movevalues(g, r, i);
+    s.side[g.moves[i].side == white ? 1 : 0].add(v.before, v.after, v.playedBest);
+  }
+  return s;
+}
+
+// "White 0 inaccuracies, ...; Black 1 inaccuracy, ..."
+std::string summarytext(const GameSummary& s) {
+  return "White " + s.side[1].text() + "; Black " + s.side[0].text();
+}
+
+// The limit every position was searched to, for the summary.
+std::string limittext(const SearchLimit& limit) {
+  if (limit.seconds > 0) return std::to_string(limit.seconds) + " s a position";
+  return "depth " + std::to_string(limit.depth);
+}
+
+// The input's tags with the result and the annotator set, or the seven
+// tags a PGN game must have when it came without tags.
+std::vector<std::pair<std::string, std::string>> annotatedtags(const PgnGame& pgn) {
   std::vector<std::pair<std::string, std::string>> tags = pgn.tags;
   if (tags.empty()) {
     for (const char* name : rosterTags)
@@ -230,84 +231,131 @@ void writetags(std::FILE* out, const PgnGame& pgn, const std::string& result) {
   }
   bool annotated = false;
   for (auto& [name, value] : tags) {
-    if (name == "Result") value = result;
+    if (name == "Result") value = pgn.result;
     if (name == "Annotator") {
       value = std::string(programName) + " " + versionString;
       annotated = true;
     }
   }
   if (!annotated) tags.emplace_back("Annotator", std::string(programName) + " " + versionString);
-  for (const auto& [name, value] : tags) {
-    std::string escaped;
-    for (const char c : value) {
-      if (c == '"' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    std::fprintf(out, "[%s \"%s\"]\n", name.c_str(), escaped.c_str());
-  }
-  std::fprintf(out, "\n");
+  return tags;
 }
 
-// The comment after a move: the score after it and the depth that found
-// it, then the best move of the position before it. Its words are made so
-// that the program's own loader, which offers every word to its move
-// reader, never takes one for a move: the best move stands behind "best="
-// (whose '=' makes the reader look for a promotion to a piece it cannot
-// find) and is glued to the closing brace (so that castling does not end
-// the word).
-std::string commentof(const PositionResult& before, const PositionResult& after, i32 sideAfter) {
-  std::string value;
+// A score as [%eval] has it: pawns from White's view without a plus sign,
+// or a mate as "#3" or "#-3".
+std::string evaltext(i32 value, i32 whiteView) {
+  char text[valueTextSize];
+  formatvalue(value, whiteView, text, sizeof text);
+  return text[0] == '+' ? text + 1 : text;
+}
+
+// The comment after a move: the score after it as interfaces read it
+// ([%eval]) and as text with the depth that found it, then the best move
+// of the position before it when the move played was another. Its words
+// are made so that the program's own loader, which offers every word to
+// its move reader and ends a game at a word beginning with '[', never
+// takes one for a move or an end: [%eval stands glued to the opening
+// brace, the best move behind "best=" (whose '=' makes the reader look for
+// a promotion to a piece it cannot find) and glued to the closing brace
+// (so that castling does not end the word).
+PgnNote commentof(const PositionResult& before, const PositionResult& after, i32 sideAfter,
+                  bool playedBest) {
+  std::string text;
   if (after.ending != nullptr) {
-    value = after.ending;
+    text = after.ending;
   } else {
     char score[valueTextSize];
     formatvalue(after.value, sideAfter, score, sizeof score);
-    value = std::string(score) + "/" + std::to_string(after.depth);
+    text = "[%eval " + evaltext(after.value, sideAfter) + "] " + score + "/" +
+           std::to_string(after.depth);
   }
-  return "{" + value + " best=" + before.bestSan + "}";
+  if (!playedBest) text += std::string(" best=") + before.bestSan;
+  return "{" + text + "}";
 }
 
-// A move in the movetext with its mark. Castling is written without its
-// check sign and with the mark as a NAG, since the program's own loader
-// reads castling only when the word ends in its last 'O'.
+// The input's notes of a move as they are written back: comments without
+// the input's own [%eval], which the new score replaces, and the new
+// comment before the first variation, so that it stays with the move.
+std::vector<PgnNote> movenotes(const std::vector<PgnNote>& input, const PgnNote& comment) {
+  std::vector<PgnNote> notes;
+  bool placed = false;
+  for (const PgnNote& note : input) {
+    if (!placed && note[0] == '(') {
+      notes.push_back(comment);
+      placed = true;
+    }
+    const PgnNote kept = commentwithout(note, "eval");
+    if (!kept.empty()) notes.push_back(kept);
+  }
+  if (!placed) notes.push_back(comment);
+  return notes;
+}
+
+// A move in the movetext with its mark: after the move as a glyph, or as
+// a NAG of its own after castling, since the program's own loader reads
+// castling only when the word ends in its last 'O' or in the check sign.
 std::vector<std::string> movewords(const GameMove& m, int mark) {
-  std::string san = m.san;
+  const std::string san = m.san;
   if (san.rfind("O-O", 0) == 0) {
-    while (san.back() == '+' || san.back() == '#') san.pop_back();
-    if (mark == 0) return {san};
-    return {san, mark == 2 ? blunderNag : mistakeNag};
+    if (mark == markNone) return {san};
+    return {san, marknag(mark)};
   }
-  return {san + (mark == 2 ? "??" : mark == 1 ? "?" : "")};
+  return {san + markglyph(mark)};
 }
 
+// The game written back: its tags, the start position for the program's own
+// loader, the summary of the analysis, then the moves.
 void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
-                   const std::vector<PositionResult>& r) {
-  writetags(out, pgn, pgn.result);
+                   const std::vector<PositionResult>& r, const std::string& summary) {
+  writepgntags(out, annotatedtags(pgn));
   if (g.fromFen) {
     std::fprintf(out, "{ %s edited position: $E\n", programName);
     writestartcomment(out, &g.start);
     std::fprintf(out, "}\n");
   }
-  PgnWriter w{out, 0};
-  int moveNumber = g.firstMove;
+  std::vector<PgnNote> opening{"{" + summary + "}"};
+  for (const PgnNote& note : pgn.opening) {
+    const PgnNote kept = commentwithout(note, "eval");
+    if (!kept.empty()) opening.push_back(kept);
+  }
+  std::vector<PgnMoveText> moves;
+  long long moveNumber = g.firstMove;
   for (size_t i = 0; i < g.moves.size(); ++i) {
     const GameMove& m = g.moves[i];
-    // The move number stays on the line of its move.
-    std::string unit = std::to_string(moveNumber) + (m.side == white ? ". " : "... ");
+    PgnMoveText text;
+    text.number = std::to_string(moveNumber) + (m.side == white ? "." : "...");
     if (m.side == black) ++moveNumber;
     const std::vector<std::string> words = movewords(m, markof(g, r, i));
-    unit += words[0];
-    w.word(unit);
-    for (size_t k = 1; k < words.size(); ++k) w.word(words[k]);
-    std::istringstream comment(commentof(r[i], r[i + 1], -m.side));
-    for (std::string word; comment >> word;) w.word(word);
+    text.move = words[0];
+    const PgnNote comment = commentof(r[i], r[i + 1], -m.side, m.move == r[i].best);
+    text.notes = movenotes(pgn.notes[i], comment);
+    text.notes.insert(text.notes.begin(), words.begin() + 1, words.end());
+    moves.push_back(text);
   }
-  w.word(pgn.result);
-  w.endline();
-  std::fprintf(out, "\n");
+  writemovetext(out, opening, moves, pgn.result);
 }
 
-GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r) {
+// A search value from the side to move's view as a point of the graph.
+GraphPoint graphpoint(const PositionResult& r, i32 side) {
+  const i32 v = r.value * side;
+  const i32 magnitude = v < 0 ? -v : v;
+  if (magnitude >= mateScore - mateWindow) {
+    const i32 plies = (mateScore - magnitude) / onePly;
+    return GraphPoint{0.0, v > 0 ? 1 : -1, (plies + 1) / 2};
+  }
+  return GraphPoint{valueinpawns(r.value, side), 0, 0};
+}
+
+// The move of ply i as PGN numbers it, with its mark: "14... Qe6?".
+std::string movelabel(const CheckedGame& g, size_t i, int mark) {
+  const int firstBlack = g.start.sidetomove() == black ? 1 : 0;
+  const long long number = g.firstMove + static_cast<long long>((i + firstBlack) / 2);
+  return std::to_string(number) + (g.moves[i].side == white ? ". " : "... ") + g.moves[i].san +
+         markglyph(mark);
+}
+
+GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r,
+                  const GameSummary& summary, const std::string& limit) {
   GraphData d;
   d.title = tagvalue(pgn, "White") + " - " + tagvalue(pgn, "Black");
   const std::string event = tagvalue(pgn, "Event");
@@ -315,14 +363,20 @@ GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<Po
   d.firstMove = g.firstMove;
   d.firstSide = g.start.sidetomove();
   i32 side = d.firstSide;
-  for (size_t i = 0; i < r.size(); ++i) {
-    d.score.push_back(valueinpawns(r[i].value, side));
+  for (const PositionResult& position : r) {
+    d.points.push_back(graphpoint(position, side));
     side = -side;
   }
   for (size_t i = 0; i < g.moves.size(); ++i) {
     const int mark = markof(g, r, i);
-    if (mark != 0) d.marks.push_back(GraphMark{static_cast<int>(i) + 1, g.moves[i].side, mark});
+    if (mark != markNone) {
+      d.marks.push_back(
+          GraphMark{static_cast<int>(i) + 1, g.moves[i].side, mark, movelabel(g, i, mark)});
+    }
   }
+  d.lines = {"Result " + pgn.result + "; analysed by " + programName + " " + versionString +
+                 " at " + limit,
+             "White: " + summary.side[1].text(), "Black: " + summary.side[0].text()};
   return d;
 }
 
@@ -352,13 +406,32 @@ bool writegraphfile(const std::string& name, const GraphData& d) {
   return true;
 }
 
+// The whole of a regular file of at most pgnFileLimit bytes. False with the
+// error line printed when it cannot be opened (missing, unreadable, a
+// folder, a device or a pipe), is longer, or a read fails.
 bool readwholefile(const char* name, std::string* text) {
-  std::FILE* in = std::fopen(name, "r");
-  if (in == nullptr) return false;
+  std::FILE* in = openregularfile(name);
+  if (in == nullptr) {
+    std::fprintf(stderr, "Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
+    return false;
+  }
   char buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text->append(buffer, n);
+  while (static_cast<long long>(text->size()) <= pgnFileLimit &&
+         (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    text->append(buffer, n);
+  }
+  const bool failed = std::ferror(in) != 0;
   std::fclose(in);
+  if (static_cast<long long>(text->size()) > pgnFileLimit) {
+    std::fprintf(stderr, "Error (\"%s\" is longer than %lld bytes): %s\n", name, pgnFileLimit,
+                 toolName);
+    return false;
+  }
+  if (failed) {
+    std::fprintf(stderr, "Error (fread(\"%s\")): %s\n", name, toolName);
+    return false;
+  }
   return true;
 }
 
@@ -366,7 +439,7 @@ bool readwholefile(const char* name, std::string* text) {
 
 int analyse(int argc, char** argv) {
   ToolArguments args;
-  if (!readtoolarguments(toolName, argc, argv, true, &args)) return 1;
+  if (!readtoolarguments(toolName, argc, argv, true, defaultDepth, &args)) return 1;
   if (args.positionalCount != 1) {
     std::printf(
         "usage: talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
@@ -375,10 +448,7 @@ int analyse(int argc, char** argv) {
   }
   const char* name = args.positional[0];
   std::string text;
-  if (!readwholefile(name, &text)) {
-    std::fprintf(stderr, "Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
-    return 1;
-  }
+  if (!readwholefile(name, &text)) return 1;
   const std::vector<PgnGame> games = readpgntext(text);
   if (games.empty()) {
     std::fprintf(stderr, "Error (no game in \"%s\"): %s\n", name, toolName);
@@ -391,28 +461,47 @@ int analyse(int argc, char** argv) {
     stopsearchtool();
     return 1;
   }
+  // Every game is checked first, so that the progress knows the whole run.
   bool allDone = true;
   const int count = static_cast<int>(games.size());
-  for (int number = 1; number <= count; ++number) {
-    const PgnGame& pgn = games[static_cast<size_t>(number - 1)];
-    CheckedGame g;
+  std::vector<CheckedGame> checked(games.size());
+  std::vector<bool> sound(games.size(), false);
+  Progress progress{isterminal(stderr), count, 0, 0, 0, args.limit.seconds};
+  for (size_t i = 0; i < games.size(); ++i) {
     std::string why;
-    if (!checkgame(pgn, &g, &why)) {
-      std::fprintf(stderr, "%s\n", errortext(number, pgn, why).c_str());
+    sound[i] = checkgame(games[i], &checked[i], &why);
+    if (!sound[i]) {
+      std::fprintf(stderr, "%s\n", errortext(static_cast<int>(i) + 1, games[i], why).c_str());
       allDone = false;
       continue;
     }
-    const std::vector<PositionResult> results = analysegame(g, number, count, args.limit);
-    writegametext(out, pgn, g, results);
-    std::fflush(out);
+    progress.positions += static_cast<long long>(checked[i].moves.size()) + 1;
+  }
+  bool written = true;
+  for (int number = 1; number <= count && written; ++number) {
+    const size_t i = static_cast<size_t>(number - 1);
+    if (!sound[i]) continue;
+    const PgnGame& pgn = games[i];
+    const CheckedGame& g = checked[i];
+    const std::vector<PositionResult> results = analysegame(g, number, args.limit, &progress);
+    const GameSummary summary = summaryof(g, results);
+    writegametext(out, pgn, g, results,
+                  std::string(programName) + " " + versionString + " at " + limittext(args.limit) +
+                      ": " + summarytext(summary));
+    // A write that failed ends the run: the games after it would be lost.
+    written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (args.svgName != nullptr &&
-        !writegraphfile(graphname(args.svgName, number), graphof(pgn, g, results))) {
+        !writegraphfile(graphname(args.svgName, number),
+                        graphof(pgn, g, results, summary, limittext(args.limit)))) {
       allDone = false;
     }
   }
+  progress.endrun();
   stopsearchtool();
-  if (out != stdout && std::fclose(out) != 0) {
-    std::fprintf(stderr, "Error (fwrite(\"%s\")): %s\n", args.outName, toolName);
+  if (out != stdout && std::fclose(out) != 0) written = false;
+  if (!written) {
+    std::fprintf(stderr, "Error (fwrite(\"%s\")): %s\n",
+                 args.outName != nullptr ? args.outName : "standard output", toolName);
     return 1;
   }
   return allDone ? 0 : 1;

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "position/fen.h"
+#include "epdreader.h"
 #include "frontend/savedgame.h"
+#include "platform/platform.h"
+#include "position/fen.h"
 #include "position/gamefile.h"
 #include "position/san.h"
 #include "search/driver.h"
+#include "toolboard.h"
 #include "tools.h"
 #include "toolsearch.h"
 
@@ -18,88 +21,6 @@ namespace talvik::tools {
 namespace {
 
 constexpr const char* toolName = "epd";
-constexpr int fenFields = 4;
-
-struct EpdLine {
-  std::string fen;
-  std::string id;
-  std::vector<std::string> best;
-  std::vector<std::string> avoid;
-};
-
-bool readline(std::FILE* in, std::string* line) {
-  line->clear();
-  int c = std::getc(in);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::getc(in)) {
-    if (c != '\r') line->push_back(static_cast<char>(c));
-  }
-  return true;
-}
-
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-// The next blank-separated word from *at, or an empty one at the end.
-std::string nextword(const std::string& s, size_t* at) {
-  while (*at < s.size() && blank(s[*at])) ++*at;
-  const size_t start = *at;
-  while (*at < s.size() && !blank(s[*at]) && s[*at] != ';') ++*at;
-  return s.substr(start, *at - start);
-}
-
-// One operation "opcode operand ...;": the operands, a quoted one without
-// its quotes. False for a string that does not end.
-bool readoperation(const std::string& s, size_t* at, std::string* opcode,
-                   std::vector<std::string>* operands) {
-  *opcode = nextword(s, at);
-  operands->clear();
-  for (;;) {
-    while (*at < s.size() && blank(s[*at])) ++*at;
-    if (*at >= s.size()) return true;
-    if (s[*at] == ';') {
-      ++*at;
-      return true;
-    }
-    if (s[*at] == '"') {
-      const size_t close = s.find('"', *at + 1);
-      if (close == std::string::npos) return false;
-      operands->push_back(s.substr(*at + 1, close - *at - 1));
-      *at = close + 1;
-    } else {
-      operands->push_back(nextword(s, at));
-    }
-  }
-}
-
-// The line's fields; false with *why set when it cannot be read.
-bool parseepd(const std::string& s, EpdLine* line, std::string* why) {
-  size_t at = 0;
-  for (int i = 0; i < fenFields; ++i) {
-    const std::string field = nextword(s, &at);
-    if (field.empty()) {
-      *why = "fewer than four position fields";
-      return false;
-    }
-    if (i > 0) line->fen += ' ';
-    line->fen += field;
-  }
-  std::string opcode;
-  std::vector<std::string> operands;
-  while (at < s.size()) {
-    if (!readoperation(s, &at, &opcode, &operands)) {
-      *why = "a string without its closing quote";
-      return false;
-    }
-    if (opcode == "bm") line->best.insert(line->best.end(), operands.begin(), operands.end());
-    if (opcode == "am") line->avoid.insert(line->avoid.end(), operands.begin(), operands.end());
-    if (opcode == "id" && !operands.empty()) line->id = operands[0];
-  }
-  if (line->best.empty() && line->avoid.empty()) {
-    *why = "no bm or am operation";
-    return false;
-  }
-  return true;
-}
 
 // The indices of the named moves in game.legal; false with *why set when
 // one of them names no legal move.
@@ -133,6 +54,11 @@ struct Totals {
 
 // The position of the line as a new game; false with *why when refused.
 bool setupline(const EpdLine& line, std::string* why) {
+  const std::string fault = fenshapefault(line.fen);
+  if (!fault.empty()) {
+    *why = "invalid position, " + fault;
+    return false;
+  }
   Position pos{};
   const char* whatIsWrong = "";
   if (!readfen(line.fen.c_str(), &pos, &whatIsWrong)) {
@@ -192,13 +118,13 @@ void printtotals(const Totals& t) {
 
 int epd(int argc, char** argv) {
   ToolArguments args;
-  if (!readtoolarguments(toolName, argc, argv, false, &args)) return 1;
+  if (!readtoolarguments(toolName, argc, argv, false, 0, &args)) return 1;
   if (args.positionalCount != 1) {
     std::printf("usage: talvik-tools epd FILE [--depth N | --time S] [--hash N]\n");
     return 1;
   }
   const char* name = args.positional[0];
-  std::FILE* in = std::fopen(name, "r");
+  std::FILE* in = openregularfile(name);
   if (in == nullptr) {
     std::printf("Error (fopen(\"%s\", \"rt\")): %s\n", name, toolName);
     return 1;
@@ -209,9 +135,14 @@ int epd(int argc, char** argv) {
   }
   Totals totals{0, 0, 0, 0, 0.0};
   std::string text;
-  for (int number = 1; readline(in, &text); ++number) {
-    size_t at = 0;
-    if (nextword(text, &at).empty()) continue;
+  bool tooLong = false;
+  for (int number = 1; readepdline(in, &text, &tooLong); ++number) {
+    if (tooLong) {
+      std::printf("Error (line %d: longer than %zu bytes): %s\n", number, epdLineLimit, toolName);
+      ++totals.skipped;
+      continue;
+    }
+    if (blankline(text)) continue;
     EpdLine line;
     std::string why;
     if (!parseepd(text, &line, &why)) {
@@ -228,6 +159,10 @@ int epd(int argc, char** argv) {
     return 1;
   }
   printtotals(totals);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "Error (fwrite(\"standard output\")): %s\n", toolName);
+    return 1;
+  }
   return totals.skipped == 0 && totals.positions > 0 ? 0 : 1;
 }
 

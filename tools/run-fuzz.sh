@@ -16,6 +16,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 root=$(pwd)
 build="$root/build/fuzz"
 targets="fuzz_fen fuzz_move fuzz_gamefile fuzz_book fuzz_editor fuzz_commands fuzz_uci"
+# The tools' readers: analyse's PGN and epd's EPD.
+targets="$targets fuzz_pgnreader fuzz_epdreader"
 
 CXX=${FUZZ_CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVIK_TESTS=OFF -DTALVIK_FUZZ=ON >/dev/null

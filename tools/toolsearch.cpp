@@ -1,6 +1,6 @@
 #include "toolsearch.h"
 
-#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +19,7 @@ namespace {
 
 constexpr i32 defaultSeconds = 1;
 constexpr i32 maxSeconds = 3600;
+constexpr i32 millisPerSecond = 1000;
 constexpr i32 longestToken = 16;
 
 // A whole number lo..hi, or false.
@@ -49,17 +50,16 @@ bool optionname(const char* tool, int argc, char** argv, int* i, const char** na
   return true;
 }
 
-// Waits for the calendar clock to turn to a new second: the driver and the
-// poll routine measure in whole seconds from the search's start, so a search
-// started on the tick gets its full share.
-void waitfornextsecond() {
-  const std::time_t now = calendarseconds();
-  while (calendarseconds() == now) {}
+// The tools read no commands while they search: the one reason to stop is
+// the position's time, read from the control's millisecond clock.
+void pollclock(SearchControl* control) {
+  const i32 budget = searchbudget(control);
+  if (budget > 0 && control->clock() - control->moveStartTime >= budget) control->stop = 1;
 }
 
 }  // namespace
 
-bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
+bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles, i32 defaultDepth,
                        ToolArguments* out) {
   *out = ToolArguments{{0, 0, defaultHashBits}, nullptr, nullptr, {}, 0};
   bool byDepth = false;
@@ -94,13 +94,23 @@ bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
     std::printf("Error (--depth and --time exclude each other): %s\n", tool);
     return false;
   }
-  if (!byDepth && !byTime) out->limit.seconds = defaultSeconds;
+  if (!byDepth && !byTime) {
+    out->limit.depth = defaultDepth;
+    out->limit.seconds = defaultDepth > 0 ? 0 : defaultSeconds;
+  }
   return true;
 }
 
 bool startsearchtool(const char* tool, const SearchLimit& limit) {
   startprogram(&settings);
   auto232Mode = 0;
+  // A file that reaches the size limit makes the write fail, which the tool
+  // reports, instead of ending the tool with all its work.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Every time of a tool's search counts in milliseconds, as in UCI mode:
+  // a search starts at once and takes its share to the millisecond.
+  searchControl.clock = monotonicmillis;
+  searchControl.poll = pollclock;
   if (allocatetables(&transpositionTables, limit.hashBits, physicalmemory()) == 0) {
     std::printf("Error (not enough memory for hashtables): %s\n", tool);
     return false;
@@ -111,7 +121,8 @@ bool startsearchtool(const char* tool, const SearchLimit& limit) {
 void stopsearchtool() { releasetables(&transpositionTables); }
 
 SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
-  // By time every position gets that many seconds as the move's share, with
+  // By time every position gets that many seconds (in the control clock's
+  // milliseconds) as the move's share, with
   // the program's usual minimum depth; the hard limit is the share itself,
   // so that a choice that stays the same does not end the search early (the
   // driver's own rules still do). By depth the program plays as bench does:
@@ -122,19 +133,18 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
   request.showPv = 0;
   request.ponderCredit = 0;
   if (limit.seconds > 0) {
-    request.moveTimeBudget = limit.seconds;
-    request.hardLimit = limit.seconds;
+    request.moveTimeBudget = limit.seconds * millisPerSecond;
+    request.hardLimit = request.moveTimeBudget;
   } else {
     request.depthSetting = onePly * limit.depth;
     request.moveTimeBudget = noTimeBudget;
   }
+  // The time of a position is all it takes, the flush of the tables included.
+  const std::time_t started = monotonicmillis();
   flushtables();
-  if (limit.seconds > 0) waitfornextsecond();
-  const auto searchStarted = std::chrono::steady_clock::now();
   const SearchResult result = runsearch(&searchControl, &request, gameroot(&game), exactValue);
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - searchStarted;
-  return SearchOutcome{result.index, result.value, result.reachedDepth, result.nodes,
-                       spent.count()};
+  const double spent = static_cast<double>(monotonicmillis() - started) / millisPerSecond;
+  return SearchOutcome{result.index, result.value, result.reachedDepth, result.nodes, spent};
 }
 
 void formatvalue(i32 value, i32 whiteView, char* text, int size) {
@@ -146,15 +156,14 @@ void formatvalue(i32 value, i32 whiteView, char* text, int size) {
     std::snprintf(text, static_cast<size_t>(size), "#%s%d", v < 0 ? "-" : "", moves);
     return;
   }
-  // Search units are twice the evaluation's, a pawn 1000 of those.
-  std::snprintf(text, static_cast<size_t>(size), "%+.2f", v / 2000.0);
+  std::snprintf(text, static_cast<size_t>(size), "%+.2f", v / searchUnitsPerPawn);
 }
 
 double valueinpawns(i32 value, i32 whiteView) {
   const i32 v = value * whiteView;
   if (v >= mateScore - mateWindow) return mateAsPawns;
   if (v <= -(mateScore - mateWindow)) return -mateAsPawns;
-  return v / 2000.0;
+  return v / searchUnitsPerPawn;
 }
 
 i32 readmovetoken(const char* token, i32 side, const Position* pos, const MoveList* list,

@@ -25,8 +25,9 @@ struct ToolArguments {
 
 // Reads the arguments of tool (its name for the messages); prints the
 // error line and returns false for an unknown option, a missing or bad
-// value, or --depth together with --time.
-bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles,
+// value, or --depth together with --time. Without either the tool searches
+// to defaultDepth, or for a second a position when that is 0.
+bool readtoolarguments(const char* tool, int argc, char** argv, bool takesFiles, i32 defaultDepth,
                        ToolArguments* out);
 
 // Start-up of a searching tool: key tables, material curve, quiet driver
@@ -51,6 +52,13 @@ struct SearchOutcome {
 // exactValue the choice's range is then narrowed at the last finished depth
 // as the console's pv list does, beyond the time limit.
 SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue);
+
+// The one scale the tools show scores in: pawns, where the evaluation counts
+// pawnValue for the material of one pawn and the search works in units
+// twice the evaluation's.
+constexpr i32 searchUnitsPerEvalUnit = 2;
+constexpr double searchUnitsPerPawn = searchUnitsPerEvalUnit * pawnValue;
+inline double evalinpawns(i32 score) { return score / static_cast<double>(pawnValue); }
 
 // A search value as text: "+1.25" in pawns from White's view (whiteView is
 // the value's sign for White: 1 or -1), or "#3" / "#-3" for a mate in that

@@ -99,6 +99,13 @@ TEST(EvalTool, BoardThenTableWhoseRowsGiveTheScore) {
     EXPECT_EQ(t.rows, termRows) << c.fen;
     EXPECT_EQ(t.score, c.score) << c.fen << "\n" << run.out;
     EXPECT_EQ(t.sum, c.score) << c.fen << "\n" << run.out;
+    // The text read is shown back, and the score also in pawns, the scale
+    // analyse shows.
+    EXPECT_NE(run.out.find(std::string("\nfen ") + c.fen + "\n"), std::string::npos) << run.out;
+    char pawns[64];
+    std::snprintf(pawns, sizeof pawns, "\nin pawns: %+.2f, the scale of analyse (1000 is the",
+                  c.score / 1000.0);
+    EXPECT_NE(run.out.find(pawns), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nlazy entry: margin "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nphase "), std::string::npos) << run.out;
   }
@@ -114,7 +121,27 @@ TEST(EvalTool, RefusedOrMissingPositionIsOneErrorLineAndStatusOne) {
        "Error (invalid position, White has more than one king): eval\n"},
       {"eval 4k3/8/8/8/8/8/4r3/4K3 b - -",
        "Error (invalid position, the side not to move is in check): eval\n"},
-      {"eval garbage", "Error (invalid position, White has no king): eval\n"},
+      // Text that is no FEN is refused for what is wrong with it, not read
+      // leniently into some position.
+      {"eval garbage", "Error (invalid position, the board field has 1 rank, not 8): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/8/4K3 w",
+       "Error (invalid position, the board field has 9 ranks, not 8): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K4 w",
+       "Error (invalid position, rank 1 of the board field has 9 squares, not 8): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4X3 w",
+       "Error (invalid position, 'X' in the board field is no piece letter): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K3",
+       "Error (invalid position, no side to move after the board): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K3 white",
+       "Error (invalid position, the side to move is \"white\", not w or b): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K3 w KK -",
+       "Error (invalid position, the castling field is \"KK\", not - or letters of KQkq): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K3 w - e4",
+       "Error (invalid position, the en-passant field is \"e4\", not - or a square): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K3 w - - 0 x",
+       "Error (invalid position, the move count \"x\" is no number): eval\n"},
+      {"eval 4k3/8/8/8/8/8/8/4K3 w - - 0 1 more",
+       "Error (invalid position, text after the six fields of FEN): eval\n"},
       {"eval", "usage: talvik-tools eval FEN...\n"},
   };
   for (const Case& c : cases) {
@@ -122,6 +149,32 @@ TEST(EvalTool, RefusedOrMissingPositionIsOneErrorLineAndStatusOne) {
     EXPECT_EQ(run.status, 1) << c.arguments;
     EXPECT_EQ(run.out, c.out) << c.arguments;
   }
+}
+
+// --help tells the unit and has a line on every row of the term table.
+TEST(EvalTool, HelpExplainsTheUnitAndEveryTermOfTheTable) {
+  const ToolRun help = runtools("eval --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: talvik-tools eval FEN...\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("\nunit: 1000 is the material of one pawn"), std::string::npos)
+      << help.out;
+  const ToolRun run = runtools("eval rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+  std::istringstream in(run.out);
+  int rows = 0;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("group ", 0) == 0) {
+      inTable = true;
+    } else if (line.find("-----------") != std::string::npos) {
+      inTable = false;
+    } else if (inTable) {
+      std::string name = line.substr(16, 14);
+      name.erase(name.find_last_not_of(' ') + 1);
+      EXPECT_NE(help.out.find("\n  " + name + " "), std::string::npos) << name;
+      ++rows;
+    }
+  }
+  EXPECT_EQ(rows, termRows);
 }
 
 }  // namespace
