@@ -37,11 +37,11 @@ struct Capturer {
 // square can open.
 bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   if (!legal) return true;
-  i32& square = pos->at(file, rank);
-  i32 code = square;
-  square = 0;
-  const bool safe = openedlinesafe(pos, side, talvik::square(file, rank)) == 1;
-  square = code;
+  const i32 sq = square(file, rank);
+  const i32 code = (*pos)[sq];
+  putsquare(pos, sq, 0);
+  const bool safe = openedlinesafe(pos, side, sq) == 1;
+  putsquare(pos, sq, code);
   return safe;
 }
 
@@ -51,11 +51,11 @@ void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
   i32 fileGap = kf > tf ? kf - tf : tf - kf;
   i32 rankGap = kr > tr ? kr - tr : tr - kr;
   if (fileGap > 1 || rankGap > 1) return;
-  i32& square = pos->at(kf, kr);
-  i32 code = square;
-  square = 0;
+  const i32 kingSquare = square(kf, kr);
+  const i32 code = (*pos)[kingSquare];
+  putsquare(pos, kingSquare, 0);
   bool safe = safesquare(pos, side, tf, tr) == 1;
-  square = code;
+  putsquare(pos, kingSquare, code);
   if (safe) *best = {king, kf, kr};
 }
 
@@ -192,11 +192,11 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
   i32 swapList[maxCaptures + 1];
   i32 captures = 0;
 
-  i32& target = pos->at(file, rank);
-  restore[0] = {file, rank, target};
+  const i32 target = square(file, rank);
+  restore[0] = {file, rank, (*pos)[target]};
   // Callers always aim at a piece of -side; anything else gives nothing to
   // win rather than a read outside pieceValue.
-  i32 victim = -side * target;
+  i32 victim = -side * (*pos)[target];
   if (victim < 0) victim = 0;
   i32 balance = 0;
   swapList[0] = 0;
@@ -209,16 +209,16 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
   for (i32 s = side;; s = -s) {
     // The marker stands for s's capturer once it has taken: it blocks lines
     // through the target for the king-safety tests.
-    target = s;
+    putsquare(pos, target, s);
     Capturer capturer = findcapturer(pos, s, &around, legal, &watch);
     if (capturer.type == noCapturer) break;
     watch.lastFrom[sideindex(s)] = square(capturer.file, capturer.rank);
     leave(&around, square(capturer.file, capturer.rank));
     assert(captures < maxCaptures);
 
-    i32& from = pos->at(capturer.file, capturer.rank);
-    restore[captures + 1] = {capturer.file, capturer.rank, from};
-    from = 0;
+    const i32 from = square(capturer.file, capturer.rank);
+    restore[captures + 1] = {capturer.file, capturer.rank, (*pos)[from]};
+    putsquare(pos, from, 0);
     if (victim != 0) balance += s * pieceValue[victim];
     i32 lastRank = s == white ? 7 : 0;
     if (capturer.type == pawn && rank == lastRank) {
@@ -232,7 +232,8 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
   }
 
   i32 value = backup(swapList, captures, side);
-  for (i32 i = captures; i >= 0; i--) pos->at(restore[i].file, restore[i].rank) = restore[i].code;
+  for (i32 i = captures; i >= 0; i--)
+    putsquare(pos, square(restore[i].file, restore[i].rank), restore[i].code);
   return value;
 }
 

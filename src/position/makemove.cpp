@@ -21,14 +21,14 @@ namespace {
 
 // Put code on an empty (or about to be overwritten) square and key it in.
 void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
-  pos->at(file, rank) = code;
+  putsquare(pos, square(file, rank), code);
   *key ^= piecekey(code, file, rank);
 }
 
 // Empty a square and key its piece out.
 void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
   *key ^= piecekey(pos->at(file, rank), file, rank);
-  pos->at(file, rank) = 0;
+  putsquare(pos, square(file, rank), 0);
 }
 
 // The piece of side index si moved from one square to another: its entry
@@ -87,8 +87,8 @@ void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareI
 
 void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
                   i32 rookTarget, i32 rank) {
-  pos->at(rookTarget, rank) = 0;
-  pos->at(rookFile, rank) = side * rook;
+  putsquare(pos, square(rookTarget, rank), 0);
+  putsquare(pos, square(rookFile, rank), side * rook);
   moveentry(lists, map, sideindex(side), rookTarget, rank, rookFile, rank);
 }
 
@@ -158,12 +158,12 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
                 i32 capturedEntry) {
   const i32 own = sideindex(side);
   const i32 opponent = 1 - own;
-  if (promotion != 0) pos->at(toFile, toRank) = side * pawn;
+  if (promotion != 0) putsquare(pos, square(toFile, toRank), side * pawn);
 
   const i32 type = side * pos->at(toFile, toRank);
   if (type == pawn) {
     if (capturedPiece == 0 && toFile != fromFile) {
-      pos->at(toFile, fromRank) = -side * pawn;
+      putsquare(pos, square(toFile, fromRank), -side * pawn);
       restoreentry(lists, map, opponent, capturedEntry, toFile, fromRank);
     }
   } else if (type == king) {
@@ -174,10 +174,10 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
     if (toFile - fromFile == -castlingStep)
       uncastlerook(side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
   }
-  pos->at(fromFile, fromRank) = side * type;
+  putsquare(pos, square(fromFile, fromRank), side * type);
   moveentry(lists, map, own, toFile, toRank, fromFile, fromRank);
 
-  pos->at(toFile, toRank) = capturedPiece;
+  putsquare(pos, square(toFile, toRank), capturedPiece);
   if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
   // Slots 68..70, the key and the material are still the caller's to
   // restore; the rights left in the slots are at most those before the move,

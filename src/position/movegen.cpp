@@ -138,7 +138,7 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
   const i32 first = out->last + 1;
 #endif
   const i32 homeRank = side == white ? 0 : 7;
-  pos->at(file, rank) = 0;
+  putsquare(pos, square(file, rank), 0);
   const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
                          safesquare(pos, side, file, rank);
   for (i32 f = file - 1; f <= file + 1; ++f)
@@ -149,7 +149,7 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
       if (mayCastle && r == homeRank && (f == queenSidePassedFile || f == kingSidePassedFile))
         castling(out, side, pos, homeRank, f);
     }
-  pos->at(file, rank) = side * king;
+  putsquare(pos, square(file, rank), side * king);
 #ifndef NDEBUG
   for (i32 i = first; i <= out->last; ++i) assert(safeaftercopy(pos, side, (*out->list)[i]));
 #endif
@@ -197,16 +197,16 @@ namespace {
 // no part in the attack test): by the one-line test when the king was safe
 // before, else by the full one.
 bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
-  i32& from = pos->at(move.fromFile, move.fromRank);
-  i32& to = pos->at(move.toFile, move.toRank);
-  const i32 mover = from;
-  const i32 victim = to;
-  to = mover;
-  from = 0;
+  const i32 from = square(move.fromFile, move.fromRank);
+  const i32 to = square(move.toFile, move.toRank);
+  const i32 mover = (*pos)[from];
+  const i32 victim = (*pos)[to];
+  putsquare(pos, to, mover);
+  putsquare(pos, from, 0);
   const bool safe =
       safeBefore ? safeaftermove(pos, side, &move) == 1 : safesquare(pos, side, -1, 0) == 1;
-  from = mover;
-  to = victim;
+  putsquare(pos, from, mover);
+  putsquare(pos, to, victim);
   return safe;
 }
 
