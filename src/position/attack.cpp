@@ -16,7 +16,7 @@ i32 safesquarebyrays(const Position* pos, i32 side, i32 file, i32 rank) {
   }
   const i32 from = square(file, rank);
   for (i32 ray = 0; ray < rayCount; ++ray)
-    if (rayattacks(pos, side, from, ray)) return 0;
+    if (rayattacksbywalk(pos, side, from, ray)) return 0;
   for (i32 k = 0; k < squareReach.knightCount[from]; ++k)
     if (side * pos->slot[squareReach.knightSquares[from][k]] == -knight) return 0;
   return 1;

@@ -19,16 +19,24 @@ namespace {
 
 // ---- square primitives ----
 
-// Put code on an empty (or about to be overwritten) square and key it in.
+constexpr std::uint64_t squarebit(i32 file, i32 rank) {
+  return std::uint64_t{1} << square(file, rank);
+}
+
+// Put code on an empty square (or one whose piece has already left the
+// bitboards) and key it in.
 void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
-  putsquare(pos, square(file, rank), code);
+  pos->at(file, rank) = code;
+  flippiecebits(pos, code, squarebit(file, rank));
   *key ^= piecekey(code, file, rank);
 }
 
 // Empty a square and key its piece out.
 void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
-  *key ^= piecekey(pos->at(file, rank), file, rank);
-  putsquare(pos, square(file, rank), 0);
+  const i32 code = pos->at(file, rank);
+  *key ^= piecekey(code, file, rank);
+  flippiecebits(pos, code, squarebit(file, rank));
+  pos->at(file, rank) = 0;
 }
 
 // The piece of side index si moved from one square to another: its entry
@@ -87,8 +95,9 @@ void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareI
 
 void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
                   i32 rookTarget, i32 rank) {
-  putsquare(pos, square(rookTarget, rank), 0);
-  putsquare(pos, square(rookFile, rank), side * rook);
+  pos->at(rookTarget, rank) = 0;
+  pos->at(rookFile, rank) = side * rook;
+  flippiecebits(pos, side * rook, squarebit(rookTarget, rank) | squarebit(rookFile, rank));
   moveentry(lists, map, sideindex(side), rookTarget, rank, rookFile, rank);
 }
 
@@ -106,6 +115,7 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
 
   const i32 victim = pos->at(toFile, toRank);
   if (victim != 0) {
+    flippiecebits(pos, victim, squarebit(toFile, toRank));
     *key ^= piecekey(victim, toFile, toRank);
     (*material)[opponent] -= pieceValue[victim < 0 ? -victim : victim];
     captureentry(lists, map, opponent, toFile, toRank, capturedEntry);
@@ -158,12 +168,18 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
                 i32 capturedEntry) {
   const i32 own = sideindex(side);
   const i32 opponent = 1 - own;
-  if (promotion != 0) putsquare(pos, square(toFile, toRank), side * pawn);
+  const std::uint64_t toBit = squarebit(toFile, toRank);
+  if (promotion != 0) {
+    flippiecebits(pos, side * promotion, toBit);
+    flippiecebits(pos, side * pawn, toBit);
+    pos->at(toFile, toRank) = side * pawn;
+  }
 
   const i32 type = side * pos->at(toFile, toRank);
   if (type == pawn) {
     if (capturedPiece == 0 && toFile != fromFile) {
-      putsquare(pos, square(toFile, fromRank), -side * pawn);
+      pos->at(toFile, fromRank) = -side * pawn;
+      flippiecebits(pos, -side * pawn, squarebit(toFile, fromRank));
       restoreentry(lists, map, opponent, capturedEntry, toFile, fromRank);
     }
   } else if (type == king) {
@@ -174,10 +190,12 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
     if (toFile - fromFile == -castlingStep)
       uncastlerook(side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
   }
-  putsquare(pos, square(fromFile, fromRank), side * type);
+  pos->at(fromFile, fromRank) = side * type;
+  flippiecebits(pos, side * type, squarebit(fromFile, fromRank) | toBit);
   moveentry(lists, map, own, toFile, toRank, fromFile, fromRank);
 
-  putsquare(pos, square(toFile, toRank), capturedPiece);
+  pos->at(toFile, toRank) = capturedPiece;
+  if (capturedPiece != 0) flippiecebits(pos, capturedPiece, toBit);
   if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
   // Slots 68..70, the key and the material are still the caller's to
   // restore; the rights left in the slots are at most those before the move,

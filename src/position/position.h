@@ -163,6 +163,14 @@ struct Material {
   friend constexpr bool operator==(const Material&, const Material&) = default;
 };
 
+// Flips the bits of a piece code (not 0) on the board indices of `squares`:
+// for the primitives that know what a square holds before and after.
+inline void flippiecebits(Position* pos, i32 code, std::uint64_t squares) {
+  const i32 si = code > 0 ? 1 : 0;
+  pos->pieceBits[si][0] ^= squares;
+  pos->pieceBits[si][code > 0 ? code : -code] ^= squares;
+}
+
 // Writes code on board index sq and keeps the piece bitboards with it.
 inline void putsquare(Position* pos, i32 sq, i32 code) {
   const std::uint64_t bit = std::uint64_t{1} << sq;
