@@ -3,6 +3,7 @@
 // parser and the search all meet the moves in it.
 #include <cassert>
 
+#include "position/bitboard.h"
 #include "position/geometry.h"
 #include "position/position.h"
 #include "position/shortcuts.h"
@@ -15,6 +16,13 @@ namespace {
 // rays. A bishop uses the first four, a rook the last four.
 constexpr Step queenRays[8] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
                                {1, 0}, {0, -1}, {-1, 0},  {0, 1}};
+// The same rays by their names in raytables.h.
+constexpr i32 queenRayIndex[8] = {upRightRay, downRightRay, downLeftRay, upLeftRay,
+                                  rightRay,   downRay,      leftRay,     upRay};
+static_assert(raystepsby(queenRayIndex[0], 1, 1) && raystepsby(queenRayIndex[1], 1, -1) &&
+              raystepsby(queenRayIndex[2], -1, -1) && raystepsby(queenRayIndex[3], -1, 1) &&
+              raystepsby(queenRayIndex[4], 1, 0) && raystepsby(queenRayIndex[5], 0, -1) &&
+              raystepsby(queenRayIndex[6], -1, 0) && raystepsby(queenRayIndex[7], 0, 1));
 constexpr i32 firstBishopRay = 0;
 constexpr i32 firstRookRay = 4;
 constexpr i32 raysPerSlider = 4;
@@ -81,7 +89,46 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
   if (file < 7) pawncapture(out, side, pos, ranks, file, rank, file + 1, true);
 }
 
-void knightmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
+// The squares a move may end on: empty or enemy in mode 0, enemy only in
+// mode -1 (the captures).
+Bits targetsquares(i32 side, const Position* pos, i32 mode) {
+  assert(mode == 0 || mode == -1);
+  return mode == 0 ? ~sidebits(pos, side) : sidebits(pos, -side);
+}
+
+void knightmoves(Output* out, i32 file, i32 rank, Bits targets) {
+  const i32 from = square(file, rank);
+  if ((stepAttacks.knight[from] & targets) == 0) return;
+  for (i32 k = 0; k < squareReach.knightCount[from]; ++k) {
+    const i32 t = squareReach.knightSquares[from][k];
+    if (targets & squarebit(t)) out->add(file, rank, t / 8, t % 8);
+  }
+}
+
+// Each ray's squares from the nearest outward: a rising ray's in the order
+// of their board indices, a falling ray's in the reverse order.
+void slidermoves(Output* out, const Position* pos, i32 file, i32 rank, Bits targets, i32 firstRay,
+                 i32 rayCount) {
+  const i32 from = square(file, rank);
+  const Bits occupied = occupiedbits(pos);
+  for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
+    const i32 r = queenRayIndex[ray];
+    Bits reach = rayreach(from, r, occupied) & targets;
+    if (rayrises(r)) {
+      for (; reach != 0; reach = withoutlowest(reach)) {
+        const i32 t = lowestsquare(reach);
+        out->add(file, rank, t / 8, t % 8);
+      }
+    } else {
+      for (; reach != 0; reach &= ~squarebit(highestsquare(reach))) {
+        const i32 t = highestsquare(reach);
+        out->add(file, rank, t / 8, t % 8);
+      }
+    }
+  }
+}
+
+void knightmovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
   for (const Step& jump : knightSteps) {
     const i32 f = file + jump.file;
     const i32 r = rank + jump.rank;
@@ -89,7 +136,7 @@ void knightmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank,
   }
 }
 
-void slidermoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
+void slidermovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
                  i32 firstRay, i32 rayCount) {
   for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
     const Step step = queenRays[ray];
@@ -141,6 +188,31 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
   putsquare(pos, square(file, rank), 0);
   const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
                          safesquare(pos, side, file, rank);
+  // The steps file by file from the lower, rank by rank from the lower:
+  // in the order of their board indices.
+  for (Bits steps = stepAttacks.king[square(file, rank)] & targetsquares(side, pos, mode);
+       steps != 0; steps = withoutlowest(steps)) {
+    const i32 f = lowestsquare(steps) / 8;
+    const i32 r = lowestsquare(steps) % 8;
+    if (!safesquare(pos, side, f, r)) continue;
+    out->add(file, rank, f, r);
+    if (mayCastle && r == homeRank && (f == queenSidePassedFile || f == kingSidePassedFile))
+      castling(out, side, pos, homeRank, f);
+  }
+  putsquare(pos, square(file, rank), side * king);
+#ifndef NDEBUG
+  for (i32 i = first; i <= out->last; ++i) assert(safeaftercopy(pos, side, (*out->list)[i]));
+#endif
+}
+
+void kingmovesbywalk(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
+#ifndef NDEBUG
+  const i32 first = out->last + 1;
+#endif
+  const i32 homeRank = side == white ? 0 : 7;
+  putsquare(pos, square(file, rank), 0);
+  const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
+                         safesquare(pos, side, file, rank);
   for (i32 f = file - 1; f <= file + 1; ++f)
     for (i32 r = rank - 1; r <= rank + 1; ++r) {
       if ((f == file && r == rank) || !onboard(f, r)) continue;
@@ -157,9 +229,13 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
 
 }  // namespace
 
-i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+namespace {
+
+template <bool byWalk>
+i32 generate(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
   Output out{list, -1};
   const i32 si = sideindex(side);
+  const Bits targets = targetsquares(side, pos, mode);
   for (i32 entry = lists->count(si); entry >= 1; --entry) {
     const i32 file = lists->file(si, entry);
     if (file == -1) continue;
@@ -169,25 +245,68 @@ i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i3
         pawnmoves(&out, side, pos, file, rank, mode);
         break;
       case knight:
-        knightmoves(&out, side, pos, file, rank, mode);
+        if (byWalk) {
+          knightmovesbywalk(&out, side, pos, file, rank, mode);
+        } else {
+          knightmoves(&out, file, rank, targets);
+        }
         break;
       case bishop:
-        slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
+        if (byWalk) {
+          slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
+        } else {
+          slidermoves(&out, pos, file, rank, targets, firstBishopRay, raysPerSlider);
+        }
         break;
       case rook:
-        slidermoves(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
+        if (byWalk) {
+          slidermovesbywalk(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
+        } else {
+          slidermoves(&out, pos, file, rank, targets, firstRookRay, raysPerSlider);
+        }
         break;
       case queen:
-        slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
+        if (byWalk) {
+          slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
+        } else {
+          slidermoves(&out, pos, file, rank, targets, firstBishopRay, 2 * raysPerSlider);
+        }
         break;
       case king:
-        kingmoves(&out, side, pos, file, rank, mode);
+        if (byWalk) {
+          kingmovesbywalk(&out, side, pos, file, rank, mode);
+        } else {
+          kingmoves(&out, side, pos, file, rank, mode);
+        }
         break;
       default:
         break;  // not a piece of this side
     }
   }
   return out.last;
+}
+
+#ifndef NDEBUG
+bool samemoves(const MoveList* a, const MoveList* b, i32 last) {
+  for (i32 i = 0; i <= last; ++i)
+    if (!((*a)[i] == (*b)[i])) return false;
+  return true;
+}
+#endif
+
+}  // namespace
+
+i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+  const i32 last = generate<false>(side, list, pos, lists, mode);
+#ifndef NDEBUG
+  MoveList slow;
+  assert(generate<true>(side, &slow, pos, lists, mode) == last && samemoves(list, &slow, last));
+#endif
+  return last;
+}
+
+i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+  return generate<true>(side, list, pos, lists, mode);
 }
 
 namespace {

@@ -72,6 +72,8 @@ void positionafter(const Position* pos, i32 side, const Move* move, Position* af
 // reference tests: the same answers read from the board square by square.
 // safesquare with every ray walked outward and the knight squares read.
 i32 safesquarebyrays(const Position* pos, i32 side, i32 file, i32 rank);
+// genmoves with every step and ray walked on the board.
+i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode);
 
 // Takes the moves that leave side's king attacked out of list[0..last],
 // keeping the order of the rest; returns the new last index. lists and map

@@ -87,5 +87,17 @@ TEST(BitboardPaths, AttackTestAgreesWithTheRayWalk) {
   });
 }
 
+TEST(BitboardPaths, GeneratorAgreesWithTheWalkMoveByMove) {
+  everyboard([](Board* b) {
+    for (i32 mode : {0, -1}) {
+      MoveList fast;
+      MoveList slow;
+      const i32 last = genmoves(b->side, &fast, &b->pos, &b->lists, mode);
+      ASSERT_EQ(last, genmovesbywalk(b->side, &slow, &b->pos, &b->lists, mode)) << mode;
+      for (i32 i = 0; i <= last; ++i) ASSERT_EQ(text(fast[i]), text(slow[i])) << i << " mode " << mode;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace talvik::test
