@@ -39,6 +39,17 @@ void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
   pos->at(file, rank) = 0;
 }
 
+// A piece moved from an empty-to-be square to an empty one (or one whose
+// piece has already left the bitboards): both squares' bits in one flip.
+void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank, i32 toFile,
+               i32 toRank) {
+  pos->at(toFile, toRank) = code;
+  pos->at(fromFile, fromRank) = 0;
+  flippiecebits(pos, code, squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
+  *key ^= piecekey(code, toFile, toRank);
+  *key ^= piecekey(code, fromFile, fromRank);
+}
+
 // The piece of side index si moved from one square to another: its entry
 // follows it and the destination's map word names it.
 void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 fromRank,
@@ -88,8 +99,7 @@ void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
 // The rook's half of a castling move, on the board, the key and the lists.
 void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
                 i32 rookFile, i32 rookTarget, i32 rank) {
-  placepiece(key, pos, side * rook, rookTarget, rank);
-  liftpiece(key, pos, rookFile, rank);
+  movepiece(key, pos, side * rook, rookFile, rank, rookTarget, rank);
   moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
 }
 
@@ -131,11 +141,11 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
     if (toRank == 0 || toRank == lastRank) {
       placepiece(key, pos, side * promotion, toFile, toRank);
       (*material)[own] += pieceValue[promotion] - pieceValue[pawn];
+      liftpiece(key, pos, fromFile, fromRank);
     } else {
-      placepiece(key, pos, side * pawn, toFile, toRank);
+      movepiece(key, pos, side * pawn, fromFile, fromRank, toFile, toRank);
     }
     if ((toRank - fromRank) * side == doubleStep) newEnPassant = (toFile + 1) * side;
-    liftpiece(key, pos, fromFile, fromRank);
   } else if (type == king) {
     pos->kingfile(side) = toFile;
     pos->kingrank(side) = toRank;
@@ -143,12 +153,10 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
       castlerook(key, side, pos, lists, map, kingSideRookFile, kingSideRookTarget, toRank);
     if (toFile - fromFile == -castlingStep)
       castlerook(key, side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
-    placepiece(key, pos, side * king, toFile, toRank);
-    liftpiece(key, pos, fromFile, fromRank);
+    movepiece(key, pos, side * king, fromFile, fromRank, toFile, toRank);
     pos->castling(side) = 0;
   } else {
-    placepiece(key, pos, side * type, toFile, toRank);
-    liftpiece(key, pos, fromFile, fromRank);
+    movepiece(key, pos, side * type, fromFile, fromRank, toFile, toRank);
   }
   moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
 
