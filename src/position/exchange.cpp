@@ -296,10 +296,14 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
   flippiecebits(pos, marker, targetBit);
   for (i32 s = side;; s = -s) {
     if (s != marker) {
-      flippiecebits(pos, marker, targetBit);
+      // One side's marker (a pawn code) for the other's: the target's bit
+      // moves between the two sides' pawn and all-piece sets.
       marker = s;
       (*pos)[target] = marker;
-      flippiecebits(pos, marker, targetBit);
+      pos->pieceBits[0][0] ^= targetBit;
+      pos->pieceBits[1][0] ^= targetBit;
+      pos->pieceBits[0][pawn] ^= targetBit;
+      pos->pieceBits[1][pawn] ^= targetBit;
     }
     Capturer capturer = checkedcapturer(pos, s, file, rank, legal, &watch);
     if (capturer.type == noCapturer) break;
