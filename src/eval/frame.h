@@ -98,6 +98,11 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
 
 // ---- the passes ----
 void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);              // firstpass.cpp
+// The same pass walked square by square on the board: the slow way of the
+// debug check and the reference test.
+void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type);        // firstpass.cpp
+// Whether two frames hold the same maps, flags and accounts.
+bool sameframe(const EvalFrame* a, const EvalFrame* b);                     // frame.cpp
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                        // pawns.cpp
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);             // pieces.cpp
 
