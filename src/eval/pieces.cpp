@@ -1,6 +1,7 @@
 // Second pass for knights, bishops, rooks and queens: safe moves and their
 // mobility, the defence bonus, and the threat step of an attacked piece.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -16,6 +17,22 @@ constexpr i32 knightMobility[8] = {170, 60, 40, 20, 20, 15, 5, 5};
 constexpr i32 bishopMobility[13] = {170, 50, 30, 10, 10, 4, 4, 4, 4, 2, 2, 2, 2};
 constexpr i32 rookMobility[14] = {200, 90, 30, 20, 10, 10, 4, 4, 4, 4, 2, 2, 2, 2};
 constexpr i32 queenMobility[7] = {90, 25, 10, 5, 1, 1, 1};  // restarts for each line
+
+// The score of the first n safe moves, [n]: each table's running sums.
+template <std::size_t N>
+struct MobilitySums {
+  i32 upTo[N + 1];
+};
+template <std::size_t N>
+constexpr MobilitySums<N> runningsums(const i32 (&mobility)[N]) {
+  MobilitySums<N> sums{};
+  for (std::size_t n = 0; n < N; ++n) sums.upTo[n + 1] = sums.upTo[n] + mobility[n];
+  return sums;
+}
+constexpr auto knightMobilitySums = runningsums(knightMobility);
+constexpr auto bishopMobilitySums = runningsums(bishopMobility);
+constexpr auto rookMobilitySums = runningsums(rookMobility);
+constexpr auto queenMobilitySums = runningsums(queenMobility);
 
 // defenceBonusTable[type - 1], pawn .. queen, scaled by the cheapest defender.
 constexpr i32 defenceBonusTable[5] = {50, 80, 80, 50, 25};
@@ -76,7 +93,7 @@ MobilityCount knightmoves(const Mover& p, i32 moves) {
     const i32 t = __builtin_ctzll(hit);
     if (p.side * (*p.f->pos)[t] < 0 && safemove(p, t, none)) ++found;
   }
-  return {found, mobilityscore(knightMobility, moves, found)};
+  return {found, knightMobilitySums.upTo[moves + found] - knightMobilitySums.upTo[moves]};
 }
 
 // Safe moves along the ray, scored from mobility[moves] on: the empty
@@ -181,17 +198,17 @@ MobilityCount slidermoves(const Mover& p, i32 type) {
   };
   if (type == bishop) {
     const i32 n = found(diagonal);
-    return {n, mobilityscore(bishopMobility, 0, n)};
+    return {n, bishopMobilitySums.upTo[n]};
   }
   if (type == rook) {
     const i32 n = found(straight);
-    return {n, mobilityscore(rookMobility, 0, n)};
+    return {n, rookMobilitySums.upTo[n]};
   }
   MobilityCount total{0, 0};
   for (const i32 ray : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
     const i32 n = found((diagonal | straight) & linesquares(p.sq, ray));
     total.moves += n;
-    total.score += mobilityscore(queenMobility, 0, n);
+    total.score += queenMobilitySums.upTo[n];
   }
   return total;
 }
