@@ -30,14 +30,18 @@ struct Capturer {
 // With the candidate lifted off, is its own king still safe? Always true
 // outside legality mode. The king is safe before the lift (findcapturer
 // looks first), so only the line from the king through the candidate's
-// square can open.
+// square can open, and none opens from a square off the king's lines.
 bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   if (!legal) return true;
   const i32 sq = square(file, rank);
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  if (squareReach.rayTowards[kingSquare][sq] == noRay) return true;
   const i32 code = (*pos)[sq];
-  putsquare(pos, sq, 0);
+  (*pos)[sq] = 0;
+  flippiecebits(pos, code, squarebit(sq));
   const bool safe = openedlinesafe(pos, side, sq) == 1;
-  putsquare(pos, sq, code);
+  (*pos)[sq] = code;
+  flippiecebits(pos, code, squarebit(sq));
   return safe;
 }
 
