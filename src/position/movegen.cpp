@@ -320,12 +320,20 @@ bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
   const i32 to = square(move.toFile, move.toRank);
   const i32 mover = (*pos)[from];
   const i32 victim = (*pos)[to];
-  putsquare(pos, to, mover);
-  putsquare(pos, from, 0);
+  // The bits of the mover on both squares and of the victim on its own
+  // flip on the try and flip back after it.
+  auto flip = [&] {
+    flippiecebits(pos, mover, squarebit(from) | squarebit(to));
+    if (victim != 0) flippiecebits(pos, victim, squarebit(to));
+  };
+  (*pos)[to] = mover;
+  (*pos)[from] = 0;
+  flip();
   const bool safe =
       safeBefore ? safeaftermove(pos, side, &move) == 1 : safesquare(pos, side, -1, 0) == 1;
-  putsquare(pos, from, mover);
-  putsquare(pos, to, victim);
+  (*pos)[from] = mover;
+  (*pos)[to] = victim;
+  flip();
   return safe;
 }
 
