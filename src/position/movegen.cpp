@@ -337,14 +337,38 @@ bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
   return safe;
 }
 
-// The same, where a from-square off the lines of a king safe before the
-// move needs no try at all.
-bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
+// Side's pieces that stand first on a ray from its king with an enemy
+// piece that moves along that ray next behind them.
+Bits pinnedpieces(const Position* pos, i32 side) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  const bool untouched =
-      safeBefore &&
-      squareReach.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] == noRay;
-  const bool safe = untouched || trysquares(pos, side, move, safeBefore);
+  const Bits occupied = occupiedbits(pos);
+  const Bits own = sidebits(pos, side);
+  Bits pinned = 0;
+  for (i32 ray = 0; ray < rayCount; ++ray) {
+    const i32 first = nearestonray(occupied, kingSquare, ray);
+    if (first < 0 || (own & squarebit(first)) == 0) continue;
+    const i32 behind = nearestonray(occupied, first, ray);
+    if (behind < 0) continue;
+    const i32 seen = side * (*pos)[behind];
+    if (seen == -queen || seen == (diagonalray(ray) ? -bishop : -rook)) pinned |= squarebit(first);
+  }
+  return pinned;
+}
+
+// The same, for a king safe before the move: only the line from the king
+// through the from-square can open, and it opens only when the piece was
+// pinned on it and leaves the ray it is pinned along.
+bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore, Bits pinned) {
+  bool safe;
+  if (safeBefore) {
+    const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+    const i32 from = square(move.fromFile, move.fromRank);
+    safe = (pinned & squarebit(from)) == 0 ||
+           squareReach.rayTowards[kingSquare][square(move.toFile, move.toRank)] ==
+               squareReach.rayTowards[kingSquare][from];
+  } else {
+    safe = trysquares(pos, side, move, false);
+  }
   assert(safe == trysquares(pos, side, move, false));
   return safe;
 }
@@ -384,11 +408,12 @@ bool kingsafeaftermake(Position* pos, PieceList* lists, SquareIndexMap* map, i32
 i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
                 SquareIndexMap* map) {
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
+  const Bits pinned = safeBefore ? pinnedpieces(pos, side) : 0;
   for (i32 i = 0; i <= last;) {
     const Move move = (*list)[i];
     bool legal;
     if (shortcutmove(pos, side, &move)) {
-      legal = keepskingsafe(pos, side, move, safeBefore);
+      legal = keepskingsafe(pos, side, move, safeBefore, pinned);
     } else if (kingstep(pos, side, move)) {
       legal = true;
     } else {
