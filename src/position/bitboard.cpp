@@ -98,7 +98,9 @@ void fillslidertable() {
       for (u32 i = 0; i < entries; ++i) sliderAttackTable[e.offset + i] = 0;
       Bits subset = 0;
       do {
-        const Bits attacks = sliderattacksbyrays(sq, subset, diagonal != 0);
+        Bits attacks = 0;
+        for (i32 ray = 0; ray < rayCount; ++ray)
+          if (diagonalray(ray) == (diagonal != 0)) attacks |= rayreach(sq, ray, subset);
         Bits& slot = sliderAttackTable[e.offset + ((subset * e.magic) >> e.shift)];
         if (slot != 0 && slot != attacks) {
           std::fprintf(stderr, "talvik: the slider table's multiplier of square %d fails\n",
