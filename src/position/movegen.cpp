@@ -73,7 +73,10 @@ void pawncapture(Output* out, i32 side, const Position* pos, const PawnRanks& ra
     out->add(file, rank, toFile, toRank, promotionOrder[reversePromotions ? 3 - i : i]);
 }
 
-void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
+// captureSquares: the squares a capture may land on (every square for the
+// walk, which tries both).
+void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
+               Bits captureSquares) {
   const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
   const i32 ahead = rank + side;
   if (pos->at(file, ahead) == 0 && (mode == 0 || rank == ranks.beforePromotion)) {
@@ -85,8 +88,20 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
     if (rank == ranks.start && pos->at(file, ahead + side) == 0)
       out->add(file, rank, file, ahead + side);
   }
+  if ((stepAttacks.pawn[sideindex(side)][square(file, rank)] & captureSquares) == 0) return;
   if (file > 0) pawncapture(out, side, pos, ranks, file, rank, file - 1, false);
   if (file < 7) pawncapture(out, side, pos, ranks, file, rank, file + 1, true);
+}
+
+// The enemy's squares and the square an en-passant capture lands on.
+Bits capturesquares(i32 side, const Position* pos) {
+  Bits squares = sidebits(pos, -side);
+  const i32 passedFile = -side * pos->enpassant() - 1;  // the file of the enemy's double step
+  if (passedFile >= 0) {
+    const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
+    squares |= squarebit(square(passedFile, ranks.enPassant + side));
+  }
+  return squares;
 }
 
 // The squares a move may end on: empty or enemy in mode 0, enemy only in
@@ -236,13 +251,14 @@ i32 generate(i32 side, MoveList* list, Position* pos, const PieceList* lists, i3
   Output out{list, -1};
   const i32 si = sideindex(side);
   const Bits targets = targetsquares(side, pos, mode);
+  const Bits captureSquares = byWalk ? ~Bits{0} : capturesquares(side, pos);
   for (i32 entry = lists->count(si); entry >= 1; --entry) {
     const i32 file = lists->file(si, entry);
     if (file == -1) continue;
     const i32 rank = lists->rank(si, entry);
     switch (side * pos->at(file, rank)) {
       case pawn:
-        pawnmoves(&out, side, pos, file, rank, mode);
+        pawnmoves(&out, side, pos, file, rank, mode, captureSquares);
         break;
       case knight:
         if (byWalk) {
