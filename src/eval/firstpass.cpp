@@ -204,7 +204,8 @@ void marksquares(const Toucher& p, std::uint64_t squares) {
 i32 touchsum(const Toucher& p, std::uint64_t pieces) {
   const i32* bonus = attackBonusTable[p.type - 1][p.row] + 6;
   i32 sum = 0;
-  for (; pieces != 0; pieces &= pieces - 1) sum += bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
+  for (; pieces != 0; pieces &= pieces - 1)
+    sum += bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
   return sum;
 }
 

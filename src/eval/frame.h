@@ -98,13 +98,15 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
 
 // ---- the passes ----
 void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);              // firstpass.cpp
-// The same pass walked square by square on the board: the slow way of the
-// debug check and the reference test.
-void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type);        // firstpass.cpp
-// Whether two frames hold the same maps, flags and accounts.
-bool sameframe(const EvalFrame* a, const EvalFrame* b);                     // frame.cpp
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                        // pawns.cpp
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);             // pieces.cpp
+
+// The first pass of one piece walked square by square on the board: the
+// slow way of firstpasspiece, for its debug check and the reference test
+// (firstpass.cpp); and whether two frames hold the same maps, flags and
+// accounts (frame.cpp).
+void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type);
+bool sameframe(const EvalFrame* a, const EvalFrame* b);
 
 // A knight's, bishop's, rook's or queen's safe moves on the frame's maps:
 // their number and the mobility they score (pieces.cpp). mobilityof reads

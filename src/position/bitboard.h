@@ -20,7 +20,9 @@ inline i32 lowestsquare(Bits b) { return __builtin_ctzll(b); }
 inline i32 highestsquare(Bits b) { return 63 - __builtin_clzll(b); }
 inline Bits withoutlowest(Bits b) { return b & (b - 1); }
 
-inline Bits occupiedbits(const Position* pos) { return pos->pieceBits[0][0] | pos->pieceBits[1][0]; }
+inline Bits occupiedbits(const Position* pos) {
+  return pos->pieceBits[0][0] | pos->pieceBits[1][0];
+}
 inline Bits sidebits(const Position* pos, i32 side) { return pos->pieceBits[sideindex(side)][0]; }
 inline Bits piecebits(const Position* pos, i32 side, i32 type) {
   return pos->pieceBits[sideindex(side)][type];

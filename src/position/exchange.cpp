@@ -210,8 +210,7 @@ Capturer findcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, KingWa
 #ifndef NDEBUG
 // The slow way of findcapturer, for its debug check: the knight squares and
 // the rays walked on the board, a strictly cheaper piece replacing the best.
-Capturer findcapturerbyrays(Position* pos, i32 side, i32 tf, i32 tr, i32 legal,
-                            KingWatch* watch) {
+Capturer findcapturerbyrays(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, KingWatch* watch) {
   const i32 target = square(tf, tr);
   Capturer best;
   CandidateTest test{pos, side, legal, watch};
@@ -224,8 +223,8 @@ Capturer findcapturerbyrays(Position* pos, i32 side, i32 tf, i32 tr, i32 legal,
   }
   for (i32 ray = 0; ray < rayCount; ++ray) {
     i32 sq = -1;
-    for (i32 d = 1, t = target + squareReach.rayDelta[ray]; d <= squareReach.rayLength[target][ray];
-         ++d, t += squareReach.rayDelta[ray])
+    for (i32 d = 1, t = target + squareReach.rayDelta[ray];
+         d <= squareReach.rayLength[target][ray]; ++d, t += squareReach.rayDelta[ray])
       if ((*pos)[t] != 0) {
         sq = t;
         break;

@@ -152,7 +152,7 @@ void knightmovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32
 }
 
 void slidermovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
-                 i32 firstRay, i32 rayCount) {
+                       i32 firstRay, i32 rayCount) {
   for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
     const Step step = queenRays[ray];
     for (i32 f = file + step.file, r = rank + step.rank; onboard(f, r);

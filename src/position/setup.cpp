@@ -32,7 +32,8 @@ void buildbitboards(Position* pos) {
     for (auto& bits : side) bits = 0;
   for (i32 sq = 0; sq < 64; ++sq) {
     const i32 code = (*pos)[sq];
-    if (code == 0 || code < -king || code > king) continue;  // no piece code: positionok's to report
+    if (code == 0 || code < -king || code > king)
+      continue;  // no piece code: positionok's to report
     const i32 si = code > 0 ? 1 : 0;
     pos->pieceBits[si][0] |= std::uint64_t{1} << sq;
     pos->pieceBits[si][code > 0 ? code : -code] |= std::uint64_t{1} << sq;

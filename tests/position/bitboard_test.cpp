@@ -30,7 +30,9 @@ TEST(SliderTables, MatchTheRaysOnEverySquare) {
   for (i32 sq = 0; sq < 64; ++sq) {
     for (i32 n = 0; n < 400; ++n) {
       const Bits a = occupancies.next();
-      const Bits occupied = n % 3 == 0 ? a : n % 3 == 1 ? a & occupancies.next() : a | occupancies.next();
+      const Bits occupied = n % 3 == 0   ? a
+                            : n % 3 == 1 ? a & occupancies.next()
+                                         : a | occupancies.next();
       ASSERT_EQ(rookattacks(sq, occupied), sliderattacksbyrays(sq, occupied, false)) << sq;
       ASSERT_EQ(bishopattacks(sq, occupied), sliderattacksbyrays(sq, occupied, true)) << sq;
     }
@@ -94,7 +96,8 @@ TEST(BitboardPaths, GeneratorAgreesWithTheWalkMoveByMove) {
       MoveList slow;
       const i32 last = genmoves(b->side, &fast, &b->pos, &b->lists, mode);
       ASSERT_EQ(last, genmovesbywalk(b->side, &slow, &b->pos, &b->lists, mode)) << mode;
-      for (i32 i = 0; i <= last; ++i) ASSERT_EQ(text(fast[i]), text(slow[i])) << i << " mode " << mode;
+      for (i32 i = 0; i <= last; ++i)
+        ASSERT_EQ(text(fast[i]), text(slow[i])) << i << " mode " << mode;
     }
   });
 }
