@@ -55,12 +55,13 @@ echo "old $oldsha ($old), new $newsha ($new), $rounds rounds"
 build "$oldsha"
 build "$newsha"
 
-# Each test: a name and the arguments of talvik-tools.
+# Each test: a name and the arguments of talvik-tools. The perft depths
+# keep each run near a second or more, well above the timer's 10 ms.
 tests="bench|bench
-perft-start-5|perft 5
-perft-kiwipete-4|perft 4 r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
-perft-endgame-6|perft 6 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1
-perft-position5-4|perft 4 rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"
+perft-start-6|perft 6
+perft-kiwipete-5|perft 5 r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
+perft-endgame-7|perft 7 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1
+perft-position5-5|perft 5 rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"
 
 # Runs one test on one build: appends its CPU seconds to the build's list and
 # keeps the counts (every line but the timing lines) for the comparison.

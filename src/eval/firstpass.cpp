@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "eval/frame.h"
+#include "position/bitboard.h"
 
 namespace talvik {
 
@@ -172,41 +173,6 @@ void touch(const Toucher& p, i32 t, i32 shift) {
   addpiecescore(p.f, p.sq, p.si, termTouch, bonus >= 0 ? bonus >> shift : bonus / (1 << shift));
 }
 
-void pawnfirstpass(const Toucher& p) {
-  const i32 file = p.sq / 8;
-  const i32 rank = p.sq % 8 + p.side;
-  if (rank < 0 || rank > 7) return;  // no pawn stands on its last rank
-  i32 forkValue[2] = {0, 0};
-  i32 forks = 0;
-  for (i32 df : {1, -1}) {
-    if (!onboard(file + df, rank)) continue;
-    const i32 t = square(file + df, rank);
-    markattack(p, t);
-    touch(p, t, 0);
-    const i32 x = p.side * (*p.f->pos)[t];
-    if (x < 0 && pieceValue[-x] > pawnValue) forkValue[forks++] = pieceValue[-x];
-  }
-  if (forks == 2) {
-    const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
-    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
-  }
-}
-
-void knightfirstpass(const Toucher& p) {
-  const i32 file = p.sq / 8;
-  const i32 rank = p.sq % 8;
-  TwoLargest enemy{p.value, p.value};
-  for (const Step& step : knightSteps) {
-    if (!onboard(file + step.file, rank + step.rank)) continue;
-    const i32 t = square(file + step.file, rank + step.rank);
-    markattack(p, t);
-    touch(p, t, 0);
-    const i32 x = p.side * (*p.f->pos)[t];
-    if (x < 0) enemy.push(pieceValue[-x]);
-  }
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
-}
-
 // An own piece met on a ray: a battery partner is not counted; another own
 // pawn first met on a ray towards its captures is backed up by the slider.
 bool batterypartner(i32 type, bool diagonal, i32 divisor, i32 counted) {
@@ -226,9 +192,171 @@ void pinorskewer(const Toucher& p, i32 front, i32 w) {
   }
 }
 
+// The squares a piece attacks directly, each marked. Every rule of this
+// pass adds up or keeps a smallest or largest, so the order the squares
+// and pieces are met in plays no part.
+void marksquares(const Toucher& p, std::uint64_t squares) {
+  for (; squares != 0; squares &= squares - 1) markattack(p, __builtin_ctzll(squares));
+}
+
+// The touch bonuses of the pieces on the squares, each divided as touch
+// divides it, added up.
+i32 touchsum(const Toucher& p, std::uint64_t pieces) {
+  const i32* bonus = attackBonusTable[p.type - 1][p.row] + 6;
+  i32 sum = 0;
+  for (; pieces != 0; pieces &= pieces - 1)
+    sum += bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
+  return sum;
+}
+
+void pawnfirstpass(const Toucher& p) {
+  const std::uint64_t attacked = stepAttacks.pawn[p.si][p.sq];
+  marksquares(p, attacked);
+  const std::uint64_t hit = attacked & p.f->occupied;
+  if (hit == 0) return;
+  addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+  i32 forkValue[2] = {0, 0};
+  i32 forks = 0;
+  for (std::uint64_t h = hit; h != 0; h &= h - 1) {
+    const i32 x = p.side * (*p.f->pos)[__builtin_ctzll(h)];
+    if (x < 0 && pieceValue[-x] > pawnValue) forkValue[forks++] = pieceValue[-x];
+  }
+  if (forks == 2) {
+    const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
+    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+  }
+}
+
+void knightfirstpass(const Toucher& p) {
+  const std::uint64_t attacked = stepAttacks.knight[p.sq];
+  marksquares(p, attacked);
+  const std::uint64_t hit = attacked & p.f->occupied;
+  if (hit == 0) return;
+  addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+  TwoLargest enemy{p.value, p.value};
+  for (std::uint64_t h = hit; h != 0; h &= h - 1) {
+    const i32 x = p.side * (*p.f->pos)[__builtin_ctzll(h)];
+    if (x < 0) enemy.push(pieceValue[-x]);
+  }
+  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+}
+
+// One ray on from its first piece t (the squares up to it already marked)
+// until its second counted piece: the squares beyond a battery partner are
+// marked while nothing is counted yet, and the divisor doubles after every
+// piece met, battery partners included.
+void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
+  const bool diagonal = diagonalray(ray);
+  i32 shift = 0;  // the divisor is 1 << shift
+  i32 counted = 0;
+  i32 front = -1;
+  for (;;) {
+    touch(p, t, shift);
+    const i32 x = p.side * (*p.f->pos)[t];
+    if (x < 0) {
+      const i32 w = pieceValue[-x];
+      if (shift == 0) {
+        enemy->push(w);
+        front = t;
+      } else if (shift == 1 && front >= 0 && w > p.value) {
+        pinorskewer(p, front, w);
+      }
+      ++counted;
+    } else if (batterypartner(x, diagonal, 1 << shift, counted)) {
+      addpiecescore(p.f, p.sq, p.si, termBattery,
+                    diagonal ? diagonalBatteryBonus : lineBatteryBonus);
+    } else {
+      // The slider backs up the capture of an own pawn it stands behind.
+      const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
+      if (counted == 0 && x == pawn && towardCaptures && squareReach.rayLength[t][ray] > 0)
+        p.f->attackBalance[t + squareReach.rayDelta[ray]] += p.side;
+      ++counted;
+    }
+    ++shift;
+    if (counted == 2) return;
+    const i32 next = nearestonray(p.f->occupied, t, ray);
+    if (counted == 0) {
+      std::uint64_t passed = squareReach.rayBits[t][ray];
+      if (next >= 0) passed &= ~squareReach.rayBits[next][ray];
+      for (; passed != 0; passed &= passed - 1)
+        p.f->attackBalance[__builtin_ctzll(passed)] += p.side;
+    }
+    if (next < 0) return;
+    t = next;
+  }
+}
+
+void sliderfirstpass(const Toucher& p) {
+  TwoLargest enemy{p.value, p.value};
+  const std::uint64_t occupied = p.f->occupied;
+  const std::uint64_t attacked = (p.type != rook ? bishopattacks(p.sq, occupied) : 0) |
+                                 (p.type != bishop ? rookattacks(p.sq, occupied) : 0);
+  marksquares(p, attacked);
+  for (std::uint64_t first = attacked & occupied; first != 0; first &= first - 1) {
+    const i32 t = __builtin_ctzll(first);
+    walkray(p, squareReach.rayTowards[p.sq][t], t, &enemy);
+  }
+  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+}
+
+// A side reduced to its king: the count word of the lists as built, so a
+// side stripped during a search keeps its old count.
+void lonekingplacement(const Toucher& p) {
+  if (p.f->lists->count(p.si) == 1) {
+    const i32 plain = placementTable.value[king - 1][p.si][p.sq];
+    const i32 lone = plain * materialState.gamePhase * loneKingFactor;
+    addpiecescore(p.f, p.sq, p.si, termPlacement, lone - plain);
+  }
+}
+
+void kingfirstpass(const Toucher& p) {
+  lonekingplacement(p);
+  const std::uint64_t attacked = stepAttacks.king[p.sq];
+  marksquares(p, attacked);
+  const std::uint64_t hit = attacked & p.f->occupied;
+  if (hit != 0) addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+}
+
+// ---- the slow way: every square of every step and ray read from the board ----
+
+void pawnfirstpassbywalk(const Toucher& p) {
+  const i32 file = p.sq / 8;
+  const i32 rank = p.sq % 8 + p.side;
+  if (rank < 0 || rank > 7) return;  // no pawn stands on its last rank
+  i32 forkValue[2] = {0, 0};
+  i32 forks = 0;
+  for (i32 df : {1, -1}) {
+    if (!onboard(file + df, rank)) continue;
+    const i32 t = square(file + df, rank);
+    markattack(p, t);
+    touch(p, t, 0);
+    const i32 x = p.side * (*p.f->pos)[t];
+    if (x < 0 && pieceValue[-x] > pawnValue) forkValue[forks++] = pieceValue[-x];
+  }
+  if (forks == 2) {
+    const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
+    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+  }
+}
+
+void knightfirstpassbywalk(const Toucher& p) {
+  const i32 file = p.sq / 8;
+  const i32 rank = p.sq % 8;
+  TwoLargest enemy{p.value, p.value};
+  for (const Step& step : knightSteps) {
+    if (!onboard(file + step.file, rank + step.rank)) continue;
+    const i32 t = square(file + step.file, rank + step.rank);
+    markattack(p, t);
+    touch(p, t, 0);
+    const i32 x = p.side * (*p.f->pos)[t];
+    if (x < 0) enemy.push(pieceValue[-x]);
+  }
+  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+}
+
 // Walks one ray until its second counted piece; the divisor doubles after
 // every piece met, battery partners included.
-void walkray(const Toucher& p, i32 ray, TwoLargest* enemy) {
+void walkraybywalk(const Toucher& p, i32 ray, TwoLargest* enemy) {
   const bool diagonal = diagonalray(ray);
   const i32 delta = squareReach.rayDelta[ray];
   i32 divisor = 1;
@@ -270,34 +398,19 @@ void walkray(const Toucher& p, i32 ray, TwoLargest* enemy) {
     }
     divisor *= 2;
     ++shift;
-    // With one piece counted, only the next piece matters: the empty
-    // squares up to it are passed over at once.
-    if (counted == 1) {
-      const i32 next = framenextpiece(p.f, t, ray);
-      if (next < 0) break;
-      const i32 steps = (next - t) / delta;
-      left -= steps - 1;
-      t = next - delta;
-    }
   }
 }
 
-void sliderfirstpass(const Toucher& p) {
+void sliderfirstpassbywalk(const Toucher& p) {
   TwoLargest enemy{p.value, p.value};
   const i32 first = p.type == rook ? firstStraightWalk : 0;
   const i32 end = p.type == bishop ? firstStraightWalk : rayCount;
-  for (i32 walk = first; walk < end; ++walk) walkray(p, sliderWalkOrder[walk], &enemy);
+  for (i32 walk = first; walk < end; ++walk) walkraybywalk(p, sliderWalkOrder[walk], &enemy);
   if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
 }
 
-void kingfirstpass(const Toucher& p) {
-  // A side reduced to its king: the count word of the lists as built, so a
-  // side stripped during a search keeps its old count.
-  if (p.f->lists->count(p.si) == 1) {
-    const i32 plain = placementTable.value[king - 1][p.si][p.sq];
-    const i32 lone = plain * materialState.gamePhase * loneKingFactor;
-    addpiecescore(p.f, p.sq, p.si, termPlacement, lone - plain);
-  }
+void kingfirstpassbywalk(const Toucher& p) {
+  lonekingplacement(p);
   const i32 file = p.sq / 8;
   const i32 rank = p.sq % 8;
   for (const Step& step : kingSteps) {
@@ -308,31 +421,40 @@ void kingfirstpass(const Toucher& p) {
   }
 }
 
-}  // namespace
-
-void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type) {
+template <bool byWalk>
+void firstpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
   const Toucher p{f, sq, side, si, type, pieceValue[type], side == f->sideToMove ? 1 : 0};
   f->pieceScore[sq] = 0;
   addpiecescore(f, sq, si, termPlacement, placementTable.value[type - 1][si][sq]);
   switch (type) {
     case pawn:
-      pawnfirstpass(p);
+      byWalk ? pawnfirstpassbywalk(p) : pawnfirstpass(p);
       break;
     case knight:
       f->metNonPawnPiece = 1;
-      knightfirstpass(p);
+      byWalk ? knightfirstpassbywalk(p) : knightfirstpass(p);
       break;
     case bishop:
     case rook:
     case queen:
       f->metNonPawnPiece = 1;
-      sliderfirstpass(p);
+      byWalk ? sliderfirstpassbywalk(p) : sliderfirstpass(p);
       break;
     default:
-      kingfirstpass(p);
+      byWalk ? kingfirstpassbywalk(p) : kingfirstpass(p);
       break;
   }
+}
+
+}  // namespace
+
+void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  firstpassof<false>(f, sq, side, type);
+}
+
+void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  firstpassof<true>(f, sq, side, type);
 }
 
 }  // namespace talvik

@@ -99,10 +99,29 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   evalState.positionalScore[1] = 0;
 }
 
+bool sameframe(const EvalFrame* a, const EvalFrame* b) {
+  for (i32 sq = 0; sq < 64; ++sq)
+    if (a->pieceScore[sq] != b->pieceScore[sq] || a->attackBalance[sq] != b->attackBalance[sq] ||
+        a->cheapestAttacker[sq][0] != b->cheapestAttacker[sq][0] ||
+        a->cheapestAttacker[sq][1] != b->cheapestAttacker[sq][1] ||
+        a->pinnedFlag[sq] != b->pinnedFlag[sq])
+      return false;
+  for (i32 term = 0; term < termCount; ++term)
+    if (a->termScore[term][0] != b->termScore[term][0] ||
+        a->termScore[term][1] != b->termScore[term][1])
+      return false;
+  return a->metNonPawnPiece == b->metNonPawnPiece;
+}
+
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
   EvalFrame* f = &evalFrame;
   resetframe(f, pos, lists, side);
+#ifndef NDEBUG
+  EvalFrame slow = *f;
+  eachpiece(&slow, [&slow](i32 sq, i32 s, i32 type) { firstpasspiecebywalk(&slow, sq, s, type); });
+#endif
   eachpiece(f, [f](i32 sq, i32 s, i32 type) { firstpasspiece(f, sq, s, type); });
+  assert(sameframe(f, &slow));
   setpassweights(f);
   eachpiece(f, [f](i32 sq, i32 s, i32 type) {
     if (type == pawn) {

@@ -100,6 +100,26 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
 void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);              // firstpass.cpp
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                        // pawns.cpp
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);             // pieces.cpp
+
+// The first pass of one piece walked square by square on the board: the
+// slow way of firstpasspiece, for its debug check and the reference test
+// (firstpass.cpp); and whether two frames hold the same maps, flags and
+// accounts (frame.cpp).
+void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type);
+bool sameframe(const EvalFrame* a, const EvalFrame* b);
+
+// A knight's, bishop's, rook's or queen's safe moves on the frame's maps:
+// their number and the mobility they score (pieces.cpp). mobilityof reads
+// the attack sets; mobilityofbywalk, the slow way of its debug check and
+// the reference test, walks every square of the board.
+struct MobilityCount {
+  i32 moves;
+  i32 score;
+
+  friend constexpr bool operator==(const MobilityCount&, const MobilityCount&) = default;
+};
+MobilityCount mobilityof(EvalFrame* f, i32 sq, i32 side, i32 type);
+MobilityCount mobilityofbywalk(EvalFrame* f, i32 sq, i32 side, i32 type);
 void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type);                  // pieces.cpp
 void kingsecondpass(EvalFrame* f, i32 sq, i32 side);                        // kings.cpp
 void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves);  // threats.cpp

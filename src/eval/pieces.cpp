@@ -1,8 +1,12 @@
 // Second pass for knights, bishops, rooks and queens: safe moves and their
 // mobility, the defence bonus, and the threat step of an attacked piece.
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 #include "eval/frame.h"
+#include "position/bitboard.h"
 
 namespace talvik {
 
@@ -13,6 +17,22 @@ constexpr i32 knightMobility[8] = {170, 60, 40, 20, 20, 15, 5, 5};
 constexpr i32 bishopMobility[13] = {170, 50, 30, 10, 10, 4, 4, 4, 4, 2, 2, 2, 2};
 constexpr i32 rookMobility[14] = {200, 90, 30, 20, 10, 10, 4, 4, 4, 4, 2, 2, 2, 2};
 constexpr i32 queenMobility[7] = {90, 25, 10, 5, 1, 1, 1};  // restarts for each line
+
+// The score of the first n safe moves, [n]: each table's running sums.
+template <std::size_t N>
+struct MobilitySums {
+  i32 upTo[N + 1];
+};
+template <std::size_t N>
+constexpr MobilitySums<N> runningsums(const i32 (&mobility)[N]) {
+  MobilitySums<N> sums{};
+  for (std::size_t n = 0; n < N; ++n) sums.upTo[n + 1] = sums.upTo[n] + mobility[n];
+  return sums;
+}
+constexpr auto knightMobilitySums = runningsums(knightMobility);
+constexpr auto bishopMobilitySums = runningsums(bishopMobility);
+constexpr auto rookMobilitySums = runningsums(rookMobility);
+constexpr auto queenMobilitySums = runningsums(queenMobility);
 
 // defenceBonusTable[type - 1], pawn .. queen, scaled by the cheapest defender.
 constexpr i32 defenceBonusTable[5] = {50, 80, 80, 50, 25};
@@ -44,58 +64,166 @@ bool safemove(const Mover& p, i32 t, i32 xrayValue) {
   return net <= p.f->cheapestAttacker[t][1 - p.si];
 }
 
-i32 knightmobility(const Mover& p) {
+// The score of the safe moves after the `moves` found before them: the
+// table's entries from that index on.
+i32 mobilityscore(const i32* mobility, i32 moves, i32 found) {
+  i32 score = 0;
+  for (i32 k = 0; k < found; ++k) score += mobility[moves + k];
+  return score;
+}
+
+// How many of the empty squares are safe for the piece: held by its side
+// more than the x-ray takes away, and not attacked by anything cheaper
+// than the piece. (safemove on an empty square, where nothing is won.)
+i32 safeempties(const Mover& p, std::uint64_t empties, i32 xray) {
+  const i32* balance = p.f->attackBalance;
+  const i32 opponent = 1 - p.si;
+  i32 safe = 0;
+  for (; empties != 0; empties &= empties - 1) {
+    const i32 t = __builtin_ctzll(empties);
+    safe += p.side * balance[t] - xray > 0 && p.value <= p.f->cheapestAttacker[t][opponent];
+  }
+  return safe;
+}
+
+MobilityCount knightmoves(const Mover& p, i32 moves) {
+  const std::uint64_t jumps = stepAttacks.knight[p.sq];
+  i32 found = safeempties(p, jumps & ~p.f->occupied, 0);
+  for (std::uint64_t hit = jumps & p.f->occupied; hit != 0; hit &= hit - 1) {
+    const i32 t = __builtin_ctzll(hit);
+    if (p.side * (*p.f->pos)[t] < 0 && safemove(p, t, none)) ++found;
+  }
+  return {found, knightMobilitySums.upTo[moves + found] - knightMobilitySums.upTo[moves]};
+}
+
+// Safe moves along the ray, scored from mobility[moves] on: the empty
+// squares up to the first piece, and that piece when it is an enemy.
+MobilityCount raymoves(const Mover& p, i32 ray, const i32* mobility, i32 moves) {
+  const i32 xrayValue = framelineattacker(p.f, p.sq, oppositeray(ray), p.side);
+  const i32 first = framenextpiece(p.f, p.sq, ray);
+  std::uint64_t empties = squareReach.rayBits[p.sq][ray];
+  if (first >= 0) empties &= ~squareReach.rayBits[first][ray] & ~(std::uint64_t{1} << first);
+  // An x-ray cheaper than the piece makes every empty square unsafe.
+  i32 found = xrayValue < p.value ? 0 : safeempties(p, empties, xrayValue != none ? 1 : 0);
+  if (first >= 0 && p.side * (*p.f->pos)[first] < 0 && safemove(p, first, xrayValue)) ++found;
+  return {found, mobilityscore(mobility, moves, found)};
+}
+
+// ---- the slow way: every square read from the board ----
+
+MobilityCount knightmovesbywalk(const Mover& p, i32 moves) {
   const i32 file = p.sq / 8;
   const i32 rank = p.sq % 8;
-  i32 moves = 0;
+  MobilityCount count{0, 0};
   for (const Step& step : knightSteps) {
     if (!onboard(file + step.file, rank + step.rank)) continue;
     const i32 t = square(file + step.file, rank + step.rank);
     if (p.side * (*p.f->pos)[t] >= 1 || !safemove(p, t, none)) continue;
-    addpiecescore(p.f, p.sq, p.si, termMobility, knightMobility[moves]);
-    ++moves;
+    count.score += knightMobility[moves + count.moves];
+    ++count.moves;
   }
-  return moves;
+  return count;
 }
 
-// Safe moves along the ray, scored from mobility[*moves] on.
-void slidermoves(const Mover& p, i32 ray, const i32* mobility, i32* moves) {
+MobilityCount raymovesbywalk(const Mover& p, i32 ray, const i32* mobility, i32 moves) {
   const i32 xrayValue = framelineattacker(p.f, p.sq, oppositeray(ray), p.side);
   const i32 delta = squareReach.rayDelta[ray];
+  MobilityCount count{0, 0};
   for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0;
        --left, t += delta) {
     const i32 code = (*p.f->pos)[t];
     if (p.side * code < 1 && safemove(p, t, xrayValue)) {
-      addpiecescore(p.f, p.sq, p.si, termMobility, mobility[*moves]);
-      ++*moves;
+      count.score += mobility[moves + count.moves];
+      ++count.moves;
     }
     if (code != 0) break;
   }
+  return count;
 }
 
-void linemoves(const Mover& p, i32 line, const i32* mobility, i32* moves) {
-  slidermoves(p, line, mobility, moves);
-  slidermoves(p, oppositeray(line), mobility, moves);
-}
-
-i32 slidermobility(const Mover& p, i32 type) {
-  i32 moves = 0;
+// The moves of a bishop, rook or queen, counted line by line in the
+// program's order (each line along one ray, then its opposite): the
+// bishop's and the rook's index runs on over their lines, the queen's
+// restarts for each of its four.
+template <typename RayMoves>
+MobilityCount slidermovesby(const Mover& p, i32 type, RayMoves raymovesof) {
+  MobilityCount total{0, 0};
+  auto line = [&](i32 ray, const i32* mobility, i32* moves) {
+    for (const i32 r : {ray, oppositeray(ray)}) {
+      const MobilityCount count = raymovesof(p, r, mobility, *moves);
+      *moves += count.moves;
+      total.score += count.score;
+    }
+  };
   if (type == bishop) {
-    for (const i32 line : diagonalLine) linemoves(p, line, bishopMobility, &moves);
+    for (const i32 ray : diagonalLine) line(ray, bishopMobility, &total.moves);
   } else if (type == rook) {
-    for (const i32 line : straightLine) linemoves(p, line, rookMobility, &moves);
+    for (const i32 ray : straightLine) line(ray, rookMobility, &total.moves);
   } else {
-    // The queen's index restarts for each of its four lines.
-    for (const i32 line : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
+    for (const i32 ray : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
       i32 lineMoves = 0;
-      linemoves(p, line, queenMobility, &lineMoves);
-      moves += lineMoves;
+      line(ray, queenMobility, &lineMoves);
+      total.moves += lineMoves;
     }
   }
-  return moves;
+  return total;
+}
+
+// The squares of the line through sq along the ray and its opposite.
+std::uint64_t linesquares(i32 sq, i32 ray) {
+  return squareReach.rayBits[sq][ray] | squareReach.rayBits[sq][oppositeray(ray)];
+}
+
+// The same from the piece's attack set at once while no enemy line-piece
+// stands first on any of its rays (then nothing x-rays through it, and the
+// order of the squares plays no part); ray by ray otherwise.
+MobilityCount slidermoves(const Mover& p, i32 type) {
+  const std::uint64_t occupied = p.f->occupied;
+  const std::uint64_t diagonal = type != rook ? bishopattacks(p.sq, occupied) : 0;
+  const std::uint64_t straight = type != bishop ? rookattacks(p.sq, occupied) : 0;
+  std::uint64_t captures = 0;
+  for (std::uint64_t hit = (diagonal | straight) & occupied; hit != 0; hit &= hit - 1) {
+    const i32 t = __builtin_ctzll(hit);
+    const i32 x = p.side * (*p.f->pos)[t];
+    if (x >= 0) continue;
+    const bool onDiagonal = (diagonal & (std::uint64_t{1} << t)) != 0;
+    if (-x == queen || -x == (onDiagonal ? bishop : rook)) return slidermovesby(p, type, raymoves);
+    captures |= std::uint64_t{1} << t;
+  }
+  auto found = [&](std::uint64_t squares) {
+    i32 n = safeempties(p, squares & ~occupied, 0);
+    for (std::uint64_t hit = squares & captures; hit != 0; hit &= hit - 1)
+      n += safemove(p, __builtin_ctzll(hit), none);
+    return n;
+  };
+  if (type == bishop) {
+    const i32 n = found(diagonal);
+    return {n, bishopMobilitySums.upTo[n]};
+  }
+  if (type == rook) {
+    const i32 n = found(straight);
+    return {n, rookMobilitySums.upTo[n]};
+  }
+  MobilityCount total{0, 0};
+  for (const i32 ray : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
+    const i32 n = found((diagonal | straight) & linesquares(p.sq, ray));
+    total.moves += n;
+    total.score += queenMobilitySums.upTo[n];
+  }
+  return total;
 }
 
 }  // namespace
+
+MobilityCount mobilityof(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  const Mover p{f, sq, side, sideindex(side), pieceValue[type]};
+  return type == knight ? knightmoves(p, 0) : slidermoves(p, type);
+}
+
+MobilityCount mobilityofbywalk(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  const Mover p{f, sq, side, sideindex(side), pieceValue[type]};
+  return type == knight ? knightmovesbywalk(p, 0) : slidermovesby(p, type, raymovesbywalk);
+}
 
 // The defence bonus for each defender value that is a whole number of
 // pawns, as the division gives it: [type - 1][defender / pawn value]. Every
@@ -126,7 +254,10 @@ void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type) {
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
   const Mover p{f, sq, side, si, pieceValue[type]};
-  const i32 moves = type == knight ? knightmobility(p) : slidermobility(p, type);
+  const MobilityCount mobility = mobilityof(f, sq, side, type);
+  assert(mobility == mobilityofbywalk(f, sq, side, type));
+  if (mobility.moves != 0) addpiecescore(f, sq, si, termMobility, mobility.score);
+  const i32 moves = mobility.moves;
   defencebonus(f, sq, si, type);
   if (f->cheapestAttacker[sq][1 - si] != none) threatstep(f, sq, side, p.value, moves);
   evalState.positionalScore[si] += f->pieceScore[sq];

@@ -1,33 +1,44 @@
-// The attack test: rays scanned outward from the square, then knight squares.
-#include "position/occupancy.h"
+// The attack test: the square's attack sets of each piece kind met with the
+// opponent's pieces of that kind.
+#include <cassert>
+
+#include "position/bitboard.h"
 #include "position/position.h"
 #include "position/raytables.h"
+#include "position/shortcuts.h"
 
 namespace talvik {
+
+i32 safesquarebyrays(const Position* pos, i32 side, i32 file, i32 rank) {
+  if (file == -1) {
+    file = pos->kingfile(side);
+    rank = pos->kingrank(side);
+  }
+  const i32 from = square(file, rank);
+  for (i32 ray = 0; ray < rayCount; ++ray)
+    if (rayattacksbywalk(pos, side, from, ray)) return 0;
+  for (i32 k = 0; k < squareReach.knightCount[from]; ++k)
+    if (side * pos->slot[squareReach.knightSquares[from][k]] == -knight) return 0;
+  return 1;
+}
 
 i32 safesquare(const Position* pos, i32 side, i32 file, i32 rank) {
   if (file == -1) {
     file = pos->kingfile(side);
     rank = pos->kingrank(side);
   }
-  const i32 from = square(file, rank);
-  // The first piece along each ray is the nearest occupied square on it.
-  const std::uint64_t occupied = occupancy(pos);
-  for (i32 ray = 0; ray < rayCount; ++ray) {
-    const i32 at = nearestonray(occupied, from, ray);
-    if (at < 0) continue;
-    const i32 seen = side * pos->slot[at];
-    const i32 slider = ray < firstRankFileRay ? -bishop : -rook;
-    if (seen == slider || seen == -queen) return 0;
-    if (at != from + squareReach.rayDelta[ray]) continue;
-    // Opponent pawns capture towards the mover's side of the board.
-    if (seen == -king ||
-        (ray < firstRankFileRay && seen == -pawn && rayDirection[ray].rank == side))
-      return 0;
-  }
-  for (i32 k = 0; k < squareReach.knightCount[from]; ++k)
-    if (side * pos->slot[squareReach.knightSquares[from][k]] == -knight) return 0;
-  return 1;
+  const i32 sq = square(file, rank);
+  const i32 opponent = sideindex(-side);
+  const auto& theirs = pos->pieceBits[opponent];
+  const Bits occupied = pos->pieceBits[0][0] | pos->pieceBits[1][0];
+  // An opponent pawn captures onto sq from where side's pawn on sq would.
+  const bool attacked = (stepAttacks.knight[sq] & theirs[knight]) != 0 ||
+                        (stepAttacks.pawn[1 - opponent][sq] & theirs[pawn]) != 0 ||
+                        (stepAttacks.king[sq] & theirs[king]) != 0 ||
+                        (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) != 0 ||
+                        (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen])) != 0;
+  assert(attacked == (safesquarebyrays(pos, side, file, rank) == 0));
+  return attacked ? 0 : 1;
 }
 
 }  // namespace talvik

@@ -2,6 +2,7 @@
 #include "position/consistency.h"
 
 #include "position/geometry.h"
+#include "position/position.h"
 
 namespace talvik {
 
@@ -56,6 +57,16 @@ bool rightsok(const Position* pos, i32 side) {
   return true;
 }
 
+// The piece bitboards name exactly the board's pieces.
+bool bitsok(const Position* pos) {
+  Position fromBoard = *pos;
+  buildbitboards(&fromBoard);
+  for (i32 si = 0; si < 2; ++si)
+    for (i32 type = 0; type <= king; ++type)
+      if (pos->pieceBits[si][type] != fromBoard.pieceBits[si][type]) return false;
+  return true;
+}
+
 Material boardmaterial(const Position* pos) {
   Material m{{0, 0}};
   for (i32 i = 0; i < 64; ++i) {
@@ -96,6 +107,7 @@ i32 positionok(const Position* pos, const PieceList* lists, const SquareIndexMap
     return fail(whatIsWrong, "the key differs from the board's");
   if (material && !(*material == boardmaterial(pos)))
     return fail(whatIsWrong, "the material differs from the board's");
+  if (!bitsok(pos)) return fail(whatIsWrong, "the piece bitboards differ from the board");
   return 1;
 }
 

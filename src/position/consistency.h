@@ -6,8 +6,8 @@
 
 namespace talvik {
 
-// Returns 1 when the key, material pair, king slots, piece lists and square
-// map all agree with the board (and castling rights with the rooks);
+// Returns 1 when the key, material pair, king slots, piece lists, square
+// map and piece bitboards all agree with the board (and castling rights with the rooks);
 // otherwise 0 with *whatIsWrong naming the first disagreement. Any record
 // pointer may be null to leave that record out (legalmoves's scratch key and
 // material, for example). Meant for assert() and tests: it is far too slow

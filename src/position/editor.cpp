@@ -35,11 +35,11 @@ bool applyeditword(const char* word, i32* colour, Position* work) {
   const i32 file = fileLetter >= 'a' && fileLetter <= 'h' ? fileLetter - 'a' : 0;
   const i32 rank = rankDigit >= '1' && rankDigit <= '8' ? rankDigit - '1' : 0;
   if (first == '#') {
-    for (i32 i = 0; i < 64; ++i) (*work)[i] = 0;
+    for (i32 i = 0; i < 64; ++i) putsquare(work, i, 0);
   } else if (editpiece(first) != 0) {
-    work->at(file, rank) = *colour * editpiece(first);
+    putsquare(work, square(file, rank), *colour * editpiece(first));
   } else if (first == 'x') {
-    work->at(file, rank) = 0;
+    putsquare(work, square(file, rank), 0);
   } else if (first == 'c') {
     *colour = -*colour;
   } else {

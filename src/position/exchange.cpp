@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "position/analysis.h"
-#include "position/occupancy.h"
+#include "position/bitboard.h"
 #include "position/raytables.h"
 #include "position/shortcuts.h"
 
@@ -21,10 +21,6 @@ constexpr i32 promotionGain = pieceValue[queen] - pieceValue[pawn];
 // pieces can take part.
 constexpr i32 maxCaptures = 32;
 
-// The rays from the target are searched in rayDirection order (diagonals up-right,
-// up-left, down-right, down-left, then right, left, up, down), the knight
-// squares in knightSteps order.
-
 struct Capturer {
   i32 type = noCapturer;
   i32 file = -1;
@@ -34,14 +30,18 @@ struct Capturer {
 // With the candidate lifted off, is its own king still safe? Always true
 // outside legality mode. The king is safe before the lift (findcapturer
 // looks first), so only the line from the king through the candidate's
-// square can open.
+// square can open, and none opens from a square off the king's lines.
 bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   if (!legal) return true;
-  i32& square = pos->at(file, rank);
-  i32 code = square;
-  square = 0;
-  const bool safe = openedlinesafe(pos, side, talvik::square(file, rank)) == 1;
-  square = code;
+  const i32 sq = square(file, rank);
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  if (squareReach.rayTowards[kingSquare][sq] == noRay) return true;
+  const i32 code = (*pos)[sq];
+  (*pos)[sq] = 0;
+  flippiecebits(pos, code, squarebit(sq));
+  const bool safe = openedlinesafe(pos, side, sq) == 1;
+  (*pos)[sq] = code;
+  flippiecebits(pos, code, squarebit(sq));
   return safe;
 }
 
@@ -51,11 +51,11 @@ void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
   i32 fileGap = kf > tf ? kf - tf : tf - kf;
   i32 rankGap = kr > tr ? kr - tr : tr - kr;
   if (fileGap > 1 || rankGap > 1) return;
-  i32& square = pos->at(kf, kr);
-  i32 code = square;
-  square = 0;
+  const i32 kingSquare = square(kf, kr);
+  const i32 code = (*pos)[kingSquare];
+  putsquare(pos, kingSquare, 0);
   bool safe = safesquare(pos, side, tf, tr) == 1;
-  square = code;
+  putsquare(pos, kingSquare, code);
   if (safe) *best = {king, kf, kr};
 }
 
@@ -102,123 +102,221 @@ bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   return safe;
 }
 
-// What stands around the target: the occupied squares, read once from the
-// board and cleared as capturers leave (pieces only ever leave during an
-// exchange, and the target lies on none of its own rays), and the knight
-// squares that held a knight at the start, in search order.
-struct Surroundings {
-  i32 tf;
-  i32 tr;
-  i32 target;
-  std::uint64_t occupied;
-  i32 knights[8];
-  i32 knightCount;
-};
-
-void surround(const Position* pos, i32 tf, i32 tr, Surroundings* s) {
-  s->tf = tf;
-  s->tr = tr;
-  s->target = square(tf, tr);
-  s->occupied = occupancy(pos);
-  s->knightCount = 0;
-  for (i32 k = 0; k < squareReach.knightCount[s->target]; ++k) {
-    const i32 sq = squareReach.knightSquares[s->target][k];
-    if ((*pos)[sq] == knight || (*pos)[sq] == -knight) s->knights[s->knightCount++] = sq;
-  }
-}
-
-void leave(Surroundings* s, i32 sq) { s->occupied &= ~(std::uint64_t{1} << sq); }
-
 // Side's cheapest piece that may capture on the target, which holds side's
-// marker: the first in search order (knights, diagonal rays, straight rays)
-// among the cheapest. In legality mode a side in check may capture only
-// with its king, and a piece whose lifting exposes the king not at all; the
-// king's safety is tested only once a piece could take.
-Capturer findcapturer(Position* pos, i32 side, Surroundings* s, i32 legal, KingWatch* watch) {
-  Capturer best;
+// marker: the first in search order (knights in knightSteps order, then the
+// rays in rayDirection order, each ray's nearest piece) among the cheapest.
+// In legality mode a side in check may capture only with its king, and a
+// piece whose lifting exposes the king not at all; the king's safety is
+// tested only once a piece could take.
+//
+// The candidates come from the attack sets, a kind at a time from the
+// cheapest: the first that passes is the one the search order would end on,
+// since only a strictly cheaper piece replaces the best found.
+struct CandidateTest {
+  Position* pos;
+  i32 side;
+  i32 legal;
+  KingWatch* watch;
   bool safetyKnown = false;
   bool kingSafe = false;
-  auto allowed = [&](i32 sq) {
+
+  bool allowed(i32 sq) {
     if (!legal) return true;
     if (!safetyKnown) {
       kingSafe = kingsafenow(pos, side, watch);
       safetyKnown = true;
     }
     return kingSafe && passes(pos, side, sq / 8, sq % 8, legal);
-  };
-  for (i32 k = 0; k < s->knightCount; ++k) {
-    const i32 sq = s->knights[k];
-    if (side * (*pos)[sq] == knight && allowed(sq)) {
+  }
+};
+
+// The first of the candidates (each the nearest piece of its own ray from
+// the target) that passes, in ray order from firstRay; -1 for none.
+i32 firstonrays(CandidateTest* test, i32 target, Bits candidates, i32 firstRay, i32 endRay) {
+  if (candidates == 0) return -1;
+  if (withoutlowest(candidates) == 0) {
+    const i32 sq = lowestsquare(candidates);
+    return test->allowed(sq) ? sq : -1;
+  }
+  for (i32 ray = firstRay; ray < endRay; ++ray) {
+    const Bits on = candidates & squareReach.rayBits[target][ray];
+    if (on != 0 && test->allowed(lowestsquare(on))) return lowestsquare(on);
+  }
+  return -1;
+}
+
+Capturer findcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, KingWatch* watch) {
+  const i32 target = square(tf, tr);
+  const auto& own = pos->pieceBits[sideindex(side)];
+  CandidateTest test{pos, side, legal, watch};
+  i32 found = -1;
+  i32 type = noCapturer;
+  // A pawn captures onto the target from where a pawn of the other side on
+  // the target would capture; of two, the one on the higher file comes
+  // first in ray order.
+  const Bits pawns = stepAttacks.pawn[sideindex(-side)][target] & own[pawn];
+  if (pawns != 0) {
+    const i32 high = highestsquare(pawns);
+    if (test.allowed(high)) {
+      found = high;
+    } else if (pawns != squarebit(high) && test.allowed(lowestsquare(pawns))) {
+      found = lowestsquare(pawns);
+    }
+    type = pawn;
+  }
+  if (found < 0) {
+    const Bits knights = stepAttacks.knight[target] & own[knight];
+    if (knights != 0) {
+      type = knight;
+      if (withoutlowest(knights) == 0) {
+        if (test.allowed(lowestsquare(knights))) found = lowestsquare(knights);
+      } else {
+        for (i32 k = 0; k < squareReach.knightCount[target] && found < 0; ++k) {
+          const i32 sq = squareReach.knightSquares[target][k];
+          if ((knights & squarebit(sq)) != 0 && test.allowed(sq)) found = sq;
+        }
+      }
+    }
+  }
+  if (found < 0) {
+    const Bits occupied = occupiedbits(pos);
+    const Bits diagonal = bishopattacks(target, occupied);
+    found = firstonrays(&test, target, diagonal & own[bishop], 0, firstRankFileRay);
+    type = bishop;
+    if (found < 0) {
+      const Bits straight = rookattacks(target, occupied);
+      found = firstonrays(&test, target, straight & own[rook], firstRankFileRay, rayCount);
+      type = rook;
+      if (found < 0) {
+        found = firstonrays(&test, target, (diagonal | straight) & own[queen], 0, rayCount);
+        type = queen;
+      }
+    }
+  }
+  // A turn without the test leaves nothing for the next one to build on.
+  if (legal && !test.safetyKnown) {
+    watch->safeBefore[sideindex(side)] = false;
+    watch->knownSafe[sideindex(side)] = false;
+  }
+  Capturer best;
+  if (found >= 0) {
+    best = {type, found / 8, found % 8};
+  } else {
+    findking(pos, side, tf, tr, &best);
+  }
+  return best;
+}
+
+#ifndef NDEBUG
+// The slow way of findcapturer, for its debug check: the knight squares and
+// the rays walked on the board, a strictly cheaper piece replacing the best.
+Capturer findcapturerbyrays(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, KingWatch* watch) {
+  const i32 target = square(tf, tr);
+  Capturer best;
+  CandidateTest test{pos, side, legal, watch};
+  for (i32 k = 0; k < squareReach.knightCount[target]; ++k) {
+    const i32 sq = squareReach.knightSquares[target][k];
+    if (side * (*pos)[sq] == knight && test.allowed(sq)) {
       best = {knight, sq / 8, sq % 8};
       break;
     }
   }
-  // A pawn captures onto the target from the rank behind it, seen from its side.
-  const i32 pawnRankStep = -side;
   for (i32 ray = 0; ray < rayCount; ++ray) {
-    // Only a strictly cheaper piece replaces the best: none is cheaper than
-    // a pawn, and along the rank and file rays only rooks and queens take.
-    if (best.type == pawn || (ray >= firstRankFileRay && best.type <= rook)) break;
-    const i32 sq = nearestonray(s->occupied, s->target, ray);
+    i32 sq = -1;
+    for (i32 d = 1, t = target + squareReach.rayDelta[ray];
+         d <= squareReach.rayLength[target][ray]; ++d, t += squareReach.rayDelta[ray])
+      if ((*pos)[t] != 0) {
+        sq = t;
+        break;
+      }
     if (sq < 0) continue;
     const i32 type = side * (*pos)[sq];
-    bool reaches;
-    if (ray < firstRankFileRay) {
-      const bool adjacentPawn = type == pawn && rayDirection[ray].rank == pawnRankStep &&
-                                sq == s->target + squareReach.rayDelta[ray];
-      reaches = type == queen || type == bishop || adjacentPawn;
-    } else {
-      reaches = type == queen || type == rook;
-    }
-    if (reaches && type < best.type && allowed(sq)) best = {type, sq / 8, sq % 8};
+    const bool adjacentPawn = type == pawn && rayDirection[ray].rank == -side &&
+                              sq == target + squareReach.rayDelta[ray];
+    const bool reaches = diagonalray(ray) ? type == queen || type == bishop || adjacentPawn
+                                          : type == queen || type == rook;
+    if (reaches && type < best.type && test.allowed(sq)) best = {type, sq / 8, sq % 8};
   }
-  // A turn without the test leaves nothing for the next one to build on.
-  if (legal && !safetyKnown) {
+  if (legal && !test.safetyKnown) {
     watch->safeBefore[sideindex(side)] = false;
     watch->knownSafe[sideindex(side)] = false;
   }
-  if (best.type == noCapturer) findking(pos, side, s->tf, s->tr, &best);
+  if (best.type == noCapturer) findking(pos, side, tf, tr, &best);
+  return best;
+}
+
+bool samewatch(const KingWatch& a, const KingWatch& b) {
+  for (i32 si = 0; si < 2; ++si)
+    if (a.safeBefore[si] != b.safeBefore[si] || a.lastFrom[si] != b.lastFrom[si] ||
+        a.knownSafe[si] != b.knownSafe[si])
+      return false;
+  return true;
+}
+#endif
+
+// findcapturer, checked against its slow way in debug builds.
+Capturer checkedcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, KingWatch* watch) {
+#ifndef NDEBUG
+  KingWatch slowWatch = *watch;
+  const Capturer slow = findcapturerbyrays(pos, side, tf, tr, legal, &slowWatch);
+#endif
+  const Capturer best = findcapturer(pos, side, tf, tr, legal, watch);
+  assert(best.type == slow.type && best.file == slow.file && best.rank == slow.rank);
+  assert(samewatch(*watch, slowWatch));
   return best;
 }
 
 // The exchange; kingsSafe: neither king is attacked on the board as given.
 i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
   struct Removed {
-    i32 file;
-    i32 rank;
+    i32 sq;
     i32 code;
   };
-  Removed restore[maxCaptures + 1];
+  Removed lifted[maxCaptures];
   i32 swapList[maxCaptures + 1];
   i32 captures = 0;
 
-  i32& target = pos->at(file, rank);
-  restore[0] = {file, rank, target};
+  const i32 target = square(file, rank);
+  const Bits targetBit = squarebit(target);
+  const i32 original = (*pos)[target];
   // Callers always aim at a piece of -side; anything else gives nothing to
   // win rather than a read outside pieceValue.
-  i32 victim = -side * target;
+  i32 victim = -side * original;
   if (victim < 0) victim = 0;
   i32 balance = 0;
   swapList[0] = 0;
   KingWatch watch;
   watch.knownSafe[sideindex(side)] = kingsSafe;
   watch.safeBefore[sideindex(-side)] = kingsSafe;
-  Surroundings around;
-  surround(pos, file, rank, &around);
 
+  // The marker stands for s's capturer once it has taken: it blocks lines
+  // through the target for the king-safety tests. The bitboards follow
+  // every write: the piece first replaced by the first side's marker, then
+  // each marker by the other side's.
+  if (original != 0) flippiecebits(pos, original, targetBit);
+  i32 marker = side;
+  (*pos)[target] = marker;
+  flippiecebits(pos, marker, targetBit);
   for (i32 s = side;; s = -s) {
-    // The marker stands for s's capturer once it has taken: it blocks lines
-    // through the target for the king-safety tests.
-    target = s;
-    Capturer capturer = findcapturer(pos, s, &around, legal, &watch);
+    if (s != marker) {
+      // One side's marker (a pawn code) for the other's: the target's bit
+      // moves between the two sides' pawn and all-piece sets.
+      marker = s;
+      (*pos)[target] = marker;
+      pos->pieceBits[0][0] ^= targetBit;
+      pos->pieceBits[1][0] ^= targetBit;
+      pos->pieceBits[0][pawn] ^= targetBit;
+      pos->pieceBits[1][pawn] ^= targetBit;
+    }
+    Capturer capturer = checkedcapturer(pos, s, file, rank, legal, &watch);
     if (capturer.type == noCapturer) break;
-    watch.lastFrom[sideindex(s)] = square(capturer.file, capturer.rank);
-    leave(&around, square(capturer.file, capturer.rank));
+    const i32 from = square(capturer.file, capturer.rank);
+    watch.lastFrom[sideindex(s)] = from;
     assert(captures < maxCaptures);
 
-    i32& from = pos->at(capturer.file, capturer.rank);
-    restore[captures + 1] = {capturer.file, capturer.rank, from};
-    from = 0;
+    lifted[captures] = {from, (*pos)[from]};
+    flippiecebits(pos, (*pos)[from], squarebit(from));
+    (*pos)[from] = 0;
     if (victim != 0) balance += s * pieceValue[victim];
     i32 lastRank = s == white ? 7 : 0;
     if (capturer.type == pawn && rank == lastRank) {
@@ -232,7 +330,13 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
   }
 
   i32 value = backup(swapList, captures, side);
-  for (i32 i = captures; i >= 0; i--) pos->at(restore[i].file, restore[i].rank) = restore[i].code;
+  for (i32 i = captures - 1; i >= 0; i--) {
+    (*pos)[lifted[i].sq] = lifted[i].code;
+    flippiecebits(pos, lifted[i].code, squarebit(lifted[i].sq));
+  }
+  flippiecebits(pos, marker, targetBit);
+  (*pos)[target] = original;
+  if (original != 0) flippiecebits(pos, original, targetBit);
   return value;
 }
 

@@ -196,9 +196,12 @@ void scanfen(const char* text, Position* pos) {
     if (isfendigit(in.peek())) pos->enpassant() = -side * (fileLetter - 'a' + 1);
   }
   maskcastling(pos);
+  buildbitboards(pos);
 }
 
 i32 admitposition(Position* pos, const char** whatIsWrong) {
+  // A position from outside may come with its board alone.
+  buildbitboards(pos);
   if (const char* fault = checkpieces(pos)) return fail(whatIsWrong, fault);
   const i32 side = pos->sidetomove();
   if (side != white && side != black)

@@ -1,6 +1,7 @@
 // The key after a move, worked out from the move and the board before it, so
 // that a table entry can be looked up without making the move.
 #include <cassert>
+#include <cstdint>
 
 #include "position/geometry.h"
 #include "position/keys.h"
@@ -34,10 +35,11 @@ i32 rightsafter(const Position* pos, const Corners& c, i32 side, i32 rights) {
   return rights;
 }
 
-constexpr bool corner(i32 sq) {
-  return sq == square(queenSideRookFile, 0) || sq == square(kingSideRookFile, 0) ||
-         sq == square(queenSideRookFile, lastRank) || sq == square(kingSideRookFile, lastRank);
-}
+// The four corners, one bit per board index.
+constexpr std::uint64_t cornerSquares = std::uint64_t{1} << square(queenSideRookFile, 0) |
+                                        std::uint64_t{1} << square(kingSideRookFile, 0) |
+                                        std::uint64_t{1} << square(queenSideRookFile, lastRank) |
+                                        std::uint64_t{1} << square(kingSideRookFile, lastRank);
 
 void rekey(HashKey* key, const HashKey* table, i32 oldIndex, i32 newIndex) {
   if (oldIndex == newIndex) return;
@@ -83,7 +85,8 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
   const i32 oldBlack = (*pos)[slotBlackCastle];
   // Rights held match their rooks, so only a move from or to a corner (or a
   // king move) can change them.
-  if ((oldWhite | oldBlack) != 0 && (type == king || corner(from) || corner(to))) {
+  const std::uint64_t touched = std::uint64_t{1} << from | std::uint64_t{1} << to;
+  if ((oldWhite | oldBlack) != 0 && (type == king || (touched & cornerSquares) != 0)) {
     if (oldWhite != 0) whiteRights = rightsafter(pos, corners, white, whiteRights);
     if (oldBlack != 0) blackRights = rightsafter(pos, corners, black, blackRights);
     rekey(&k, zobristCastle[castlerow(white)], oldWhite - 1, whiteRights - 1);

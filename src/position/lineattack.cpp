@@ -26,7 +26,9 @@ i32 kingsquare(const Position* pos, i32 side) {
 i32 lineattacked(const Position* pos, i32 side, i32 from, i32 through) {
   const i32 ray = squareReach.rayTowards[from][through];
   if (ray == noRay) return 0;
-  return rayattacks(pos, side, from, ray) ? 1 : 0;
+  const bool attacked = rayattacks(pos, side, from, ray);
+  assert(attacked == rayattacksbywalk(pos, side, from, ray));
+  return attacked ? 1 : 0;
 }
 
 i32 openedlinesafe(const Position* pos, i32 side, i32 emptied) {

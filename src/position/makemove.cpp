@@ -19,16 +19,35 @@ namespace {
 
 // ---- square primitives ----
 
-// Put code on an empty (or about to be overwritten) square and key it in.
+constexpr std::uint64_t squarebit(i32 file, i32 rank) {
+  return std::uint64_t{1} << square(file, rank);
+}
+
+// Put code on an empty square (or one whose piece has already left the
+// bitboards) and key it in.
 void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
   pos->at(file, rank) = code;
+  flippiecebits(pos, code, squarebit(file, rank));
   *key ^= piecekey(code, file, rank);
 }
 
 // Empty a square and key its piece out.
 void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
-  *key ^= piecekey(pos->at(file, rank), file, rank);
+  const i32 code = pos->at(file, rank);
+  *key ^= piecekey(code, file, rank);
+  flippiecebits(pos, code, squarebit(file, rank));
   pos->at(file, rank) = 0;
+}
+
+// A piece moved from an empty-to-be square to an empty one (or one whose
+// piece has already left the bitboards): both squares' bits in one flip.
+void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank, i32 toFile,
+               i32 toRank) {
+  pos->at(toFile, toRank) = code;
+  pos->at(fromFile, fromRank) = 0;
+  flippiecebits(pos, code, squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
+  *key ^= piecekey(code, toFile, toRank);
+  *key ^= piecekey(code, fromFile, fromRank);
 }
 
 // The piece of side index si moved from one square to another: its entry
@@ -80,8 +99,7 @@ void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
 // The rook's half of a castling move, on the board, the key and the lists.
 void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
                 i32 rookFile, i32 rookTarget, i32 rank) {
-  placepiece(key, pos, side * rook, rookTarget, rank);
-  liftpiece(key, pos, rookFile, rank);
+  movepiece(key, pos, side * rook, rookFile, rank, rookTarget, rank);
   moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
 }
 
@@ -89,6 +107,7 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
                   i32 rookTarget, i32 rank) {
   pos->at(rookTarget, rank) = 0;
   pos->at(rookFile, rank) = side * rook;
+  flippiecebits(pos, side * rook, squarebit(rookTarget, rank) | squarebit(rookFile, rank));
   moveentry(lists, map, sideindex(side), rookTarget, rank, rookFile, rank);
 }
 
@@ -106,6 +125,7 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
 
   const i32 victim = pos->at(toFile, toRank);
   if (victim != 0) {
+    flippiecebits(pos, victim, squarebit(toFile, toRank));
     *key ^= piecekey(victim, toFile, toRank);
     (*material)[opponent] -= pieceValue[victim < 0 ? -victim : victim];
     captureentry(lists, map, opponent, toFile, toRank, capturedEntry);
@@ -121,11 +141,11 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
     if (toRank == 0 || toRank == lastRank) {
       placepiece(key, pos, side * promotion, toFile, toRank);
       (*material)[own] += pieceValue[promotion] - pieceValue[pawn];
+      liftpiece(key, pos, fromFile, fromRank);
     } else {
-      placepiece(key, pos, side * pawn, toFile, toRank);
+      movepiece(key, pos, side * pawn, fromFile, fromRank, toFile, toRank);
     }
     if ((toRank - fromRank) * side == doubleStep) newEnPassant = (toFile + 1) * side;
-    liftpiece(key, pos, fromFile, fromRank);
   } else if (type == king) {
     pos->kingfile(side) = toFile;
     pos->kingrank(side) = toRank;
@@ -133,12 +153,10 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
       castlerook(key, side, pos, lists, map, kingSideRookFile, kingSideRookTarget, toRank);
     if (toFile - fromFile == -castlingStep)
       castlerook(key, side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
-    placepiece(key, pos, side * king, toFile, toRank);
-    liftpiece(key, pos, fromFile, fromRank);
+    movepiece(key, pos, side * king, fromFile, fromRank, toFile, toRank);
     pos->castling(side) = 0;
   } else {
-    placepiece(key, pos, side * type, toFile, toRank);
-    liftpiece(key, pos, fromFile, fromRank);
+    movepiece(key, pos, side * type, fromFile, fromRank, toFile, toRank);
   }
   moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
 
@@ -158,12 +176,18 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
                 i32 capturedEntry) {
   const i32 own = sideindex(side);
   const i32 opponent = 1 - own;
-  if (promotion != 0) pos->at(toFile, toRank) = side * pawn;
+  const std::uint64_t toBit = squarebit(toFile, toRank);
+  if (promotion != 0) {
+    flippiecebits(pos, side * promotion, toBit);
+    flippiecebits(pos, side * pawn, toBit);
+    pos->at(toFile, toRank) = side * pawn;
+  }
 
   const i32 type = side * pos->at(toFile, toRank);
   if (type == pawn) {
     if (capturedPiece == 0 && toFile != fromFile) {
       pos->at(toFile, fromRank) = -side * pawn;
+      flippiecebits(pos, -side * pawn, squarebit(toFile, fromRank));
       restoreentry(lists, map, opponent, capturedEntry, toFile, fromRank);
     }
   } else if (type == king) {
@@ -175,9 +199,11 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
       uncastlerook(side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
   }
   pos->at(fromFile, fromRank) = side * type;
+  flippiecebits(pos, side * type, squarebit(fromFile, fromRank) | toBit);
   moveentry(lists, map, own, toFile, toRank, fromFile, fromRank);
 
   pos->at(toFile, toRank) = capturedPiece;
+  if (capturedPiece != 0) flippiecebits(pos, capturedPiece, toBit);
   if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
   // Slots 68..70, the key and the material are still the caller's to
   // restore; the rights left in the slots are at most those before the move,

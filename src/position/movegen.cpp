@@ -3,6 +3,7 @@
 // parser and the search all meet the moves in it.
 #include <cassert>
 
+#include "position/bitboard.h"
 #include "position/geometry.h"
 #include "position/position.h"
 #include "position/shortcuts.h"
@@ -15,6 +16,13 @@ namespace {
 // rays. A bishop uses the first four, a rook the last four.
 constexpr Step queenRays[8] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
                                {1, 0}, {0, -1}, {-1, 0},  {0, 1}};
+// The same rays by their names in raytables.h.
+constexpr i32 queenRayIndex[8] = {upRightRay, downRightRay, downLeftRay, upLeftRay,
+                                  rightRay,   downRay,      leftRay,     upRay};
+static_assert(raystepsby(queenRayIndex[0], 1, 1) && raystepsby(queenRayIndex[1], 1, -1) &&
+              raystepsby(queenRayIndex[2], -1, -1) && raystepsby(queenRayIndex[3], -1, 1) &&
+              raystepsby(queenRayIndex[4], 1, 0) && raystepsby(queenRayIndex[5], 0, -1) &&
+              raystepsby(queenRayIndex[6], -1, 0) && raystepsby(queenRayIndex[7], 0, 1));
 constexpr i32 firstBishopRay = 0;
 constexpr i32 firstRookRay = 4;
 constexpr i32 raysPerSlider = 4;
@@ -65,7 +73,10 @@ void pawncapture(Output* out, i32 side, const Position* pos, const PawnRanks& ra
     out->add(file, rank, toFile, toRank, promotionOrder[reversePromotions ? 3 - i : i]);
 }
 
-void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
+// captureSquares: the squares a capture may land on (every square for the
+// walk, which tries both).
+void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
+               Bits captureSquares) {
   const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
   const i32 ahead = rank + side;
   if (pos->at(file, ahead) == 0 && (mode == 0 || rank == ranks.beforePromotion)) {
@@ -77,11 +88,62 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
     if (rank == ranks.start && pos->at(file, ahead + side) == 0)
       out->add(file, rank, file, ahead + side);
   }
+  if ((stepAttacks.pawn[sideindex(side)][square(file, rank)] & captureSquares) == 0) return;
   if (file > 0) pawncapture(out, side, pos, ranks, file, rank, file - 1, false);
   if (file < 7) pawncapture(out, side, pos, ranks, file, rank, file + 1, true);
 }
 
-void knightmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
+// The enemy's squares and the square an en-passant capture lands on.
+Bits capturesquares(i32 side, const Position* pos) {
+  Bits squares = sidebits(pos, -side);
+  const i32 passedFile = -side * pos->enpassant() - 1;  // the file of the enemy's double step
+  if (passedFile >= 0) {
+    const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
+    squares |= squarebit(square(passedFile, ranks.enPassant + side));
+  }
+  return squares;
+}
+
+// The squares a move may end on: empty or enemy in mode 0, enemy only in
+// mode -1 (the captures).
+Bits targetsquares(i32 side, const Position* pos, i32 mode) {
+  assert(mode == 0 || mode == -1);
+  return mode == 0 ? ~sidebits(pos, side) : sidebits(pos, -side);
+}
+
+void knightmoves(Output* out, i32 file, i32 rank, Bits targets) {
+  const i32 from = square(file, rank);
+  if ((stepAttacks.knight[from] & targets) == 0) return;
+  for (i32 k = 0; k < squareReach.knightCount[from]; ++k) {
+    const i32 t = squareReach.knightSquares[from][k];
+    if (targets & squarebit(t)) out->add(file, rank, t / 8, t % 8);
+  }
+}
+
+// Each ray's squares from the nearest outward: a rising ray's in the order
+// of their board indices, a falling ray's in the reverse order.
+void slidermoves(Output* out, const Position* pos, i32 file, i32 rank, Bits targets, i32 firstRay,
+                 i32 rayCount) {
+  const i32 from = square(file, rank);
+  const Bits occupied = occupiedbits(pos);
+  for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
+    const i32 r = queenRayIndex[ray];
+    Bits reach = rayreach(from, r, occupied) & targets;
+    if (rayrises(r)) {
+      for (; reach != 0; reach = withoutlowest(reach)) {
+        const i32 t = lowestsquare(reach);
+        out->add(file, rank, t / 8, t % 8);
+      }
+    } else {
+      for (; reach != 0; reach &= ~squarebit(highestsquare(reach))) {
+        const i32 t = highestsquare(reach);
+        out->add(file, rank, t / 8, t % 8);
+      }
+    }
+  }
+}
+
+void knightmovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
   for (const Step& jump : knightSteps) {
     const i32 f = file + jump.file;
     const i32 r = rank + jump.rank;
@@ -89,8 +151,8 @@ void knightmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank,
   }
 }
 
-void slidermoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
-                 i32 firstRay, i32 rayCount) {
+void slidermovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode,
+                       i32 firstRay, i32 rayCount) {
   for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
     const Step step = queenRays[ray];
     for (i32 f = file + step.file, r = rank + step.rank; onboard(f, r);
@@ -138,7 +200,32 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
   const i32 first = out->last + 1;
 #endif
   const i32 homeRank = side == white ? 0 : 7;
-  pos->at(file, rank) = 0;
+  putsquare(pos, square(file, rank), 0);
+  const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
+                         safesquare(pos, side, file, rank);
+  // The steps file by file from the lower, rank by rank from the lower:
+  // in the order of their board indices.
+  for (Bits steps = stepAttacks.king[square(file, rank)] & targetsquares(side, pos, mode);
+       steps != 0; steps = withoutlowest(steps)) {
+    const i32 f = lowestsquare(steps) / 8;
+    const i32 r = lowestsquare(steps) % 8;
+    if (!safesquare(pos, side, f, r)) continue;
+    out->add(file, rank, f, r);
+    if (mayCastle && r == homeRank && (f == queenSidePassedFile || f == kingSidePassedFile))
+      castling(out, side, pos, homeRank, f);
+  }
+  putsquare(pos, square(file, rank), side * king);
+#ifndef NDEBUG
+  for (i32 i = first; i <= out->last; ++i) assert(safeaftercopy(pos, side, (*out->list)[i]));
+#endif
+}
+
+void kingmovesbywalk(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
+#ifndef NDEBUG
+  const i32 first = out->last + 1;
+#endif
+  const i32 homeRank = side == white ? 0 : 7;
+  putsquare(pos, square(file, rank), 0);
   const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
                          safesquare(pos, side, file, rank);
   for (i32 f = file - 1; f <= file + 1; ++f)
@@ -149,7 +236,7 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
       if (mayCastle && r == homeRank && (f == queenSidePassedFile || f == kingSidePassedFile))
         castling(out, side, pos, homeRank, f);
     }
-  pos->at(file, rank) = side * king;
+  putsquare(pos, square(file, rank), side * king);
 #ifndef NDEBUG
   for (i32 i = first; i <= out->last; ++i) assert(safeaftercopy(pos, side, (*out->list)[i]));
 #endif
@@ -157,37 +244,85 @@ void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mod
 
 }  // namespace
 
-i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+namespace {
+
+template <bool byWalk>
+i32 generate(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
   Output out{list, -1};
   const i32 si = sideindex(side);
+  const Bits targets = targetsquares(side, pos, mode);
+  const Bits captureSquares = byWalk ? ~Bits{0} : capturesquares(side, pos);
   for (i32 entry = lists->count(si); entry >= 1; --entry) {
     const i32 file = lists->file(si, entry);
     if (file == -1) continue;
     const i32 rank = lists->rank(si, entry);
     switch (side * pos->at(file, rank)) {
       case pawn:
-        pawnmoves(&out, side, pos, file, rank, mode);
+        pawnmoves(&out, side, pos, file, rank, mode, captureSquares);
         break;
       case knight:
-        knightmoves(&out, side, pos, file, rank, mode);
+        if (byWalk) {
+          knightmovesbywalk(&out, side, pos, file, rank, mode);
+        } else {
+          knightmoves(&out, file, rank, targets);
+        }
         break;
       case bishop:
-        slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
+        if (byWalk) {
+          slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
+        } else {
+          slidermoves(&out, pos, file, rank, targets, firstBishopRay, raysPerSlider);
+        }
         break;
       case rook:
-        slidermoves(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
+        if (byWalk) {
+          slidermovesbywalk(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
+        } else {
+          slidermoves(&out, pos, file, rank, targets, firstRookRay, raysPerSlider);
+        }
         break;
       case queen:
-        slidermoves(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
+        if (byWalk) {
+          slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
+        } else {
+          slidermoves(&out, pos, file, rank, targets, firstBishopRay, 2 * raysPerSlider);
+        }
         break;
       case king:
-        kingmoves(&out, side, pos, file, rank, mode);
+        if (byWalk) {
+          kingmovesbywalk(&out, side, pos, file, rank, mode);
+        } else {
+          kingmoves(&out, side, pos, file, rank, mode);
+        }
         break;
       default:
         break;  // not a piece of this side
     }
   }
   return out.last;
+}
+
+#ifndef NDEBUG
+bool samemoves(const MoveList* a, const MoveList* b, i32 last) {
+  for (i32 i = 0; i <= last; ++i)
+    if (!((*a)[i] == (*b)[i])) return false;
+  return true;
+}
+#endif
+
+}  // namespace
+
+i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+  const i32 last = generate<false>(side, list, pos, lists, mode);
+#ifndef NDEBUG
+  MoveList slow;
+  assert(generate<true>(side, &slow, pos, lists, mode) == last && samemoves(list, &slow, last));
+#endif
+  return last;
+}
+
+i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+  return generate<true>(side, list, pos, lists, mode);
 }
 
 namespace {
@@ -197,27 +332,59 @@ namespace {
 // no part in the attack test): by the one-line test when the king was safe
 // before, else by the full one.
 bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
-  i32& from = pos->at(move.fromFile, move.fromRank);
-  i32& to = pos->at(move.toFile, move.toRank);
-  const i32 mover = from;
-  const i32 victim = to;
-  to = mover;
-  from = 0;
+  const i32 from = square(move.fromFile, move.fromRank);
+  const i32 to = square(move.toFile, move.toRank);
+  const i32 mover = (*pos)[from];
+  const i32 victim = (*pos)[to];
+  // The bits of the mover on both squares and of the victim on its own
+  // flip on the try and flip back after it.
+  auto flip = [&] {
+    flippiecebits(pos, mover, squarebit(from) | squarebit(to));
+    if (victim != 0) flippiecebits(pos, victim, squarebit(to));
+  };
+  (*pos)[to] = mover;
+  (*pos)[from] = 0;
+  flip();
   const bool safe =
       safeBefore ? safeaftermove(pos, side, &move) == 1 : safesquare(pos, side, -1, 0) == 1;
-  from = mover;
-  to = victim;
+  (*pos)[from] = mover;
+  (*pos)[to] = victim;
+  flip();
   return safe;
 }
 
-// The same, where a from-square off the lines of a king safe before the
-// move needs no try at all.
-bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore) {
+// Side's pieces that stand first on a ray from its king with an enemy
+// piece that moves along that ray next behind them.
+Bits pinnedpieces(const Position* pos, i32 side) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-  const bool untouched =
-      safeBefore &&
-      squareReach.rayTowards[kingSquare][square(move.fromFile, move.fromRank)] == noRay;
-  const bool safe = untouched || trysquares(pos, side, move, safeBefore);
+  const Bits occupied = occupiedbits(pos);
+  const Bits own = sidebits(pos, side);
+  Bits pinned = 0;
+  for (i32 ray = 0; ray < rayCount; ++ray) {
+    const i32 first = nearestonray(occupied, kingSquare, ray);
+    if (first < 0 || (own & squarebit(first)) == 0) continue;
+    const i32 behind = nearestonray(occupied, first, ray);
+    if (behind < 0) continue;
+    const i32 seen = side * (*pos)[behind];
+    if (seen == -queen || seen == (diagonalray(ray) ? -bishop : -rook)) pinned |= squarebit(first);
+  }
+  return pinned;
+}
+
+// The same, for a king safe before the move: only the line from the king
+// through the from-square can open, and it opens only when the piece was
+// pinned on it and leaves the ray it is pinned along.
+bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore, Bits pinned) {
+  bool safe;
+  if (safeBefore) {
+    const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+    const i32 from = square(move.fromFile, move.fromRank);
+    safe = (pinned & squarebit(from)) == 0 ||
+           squareReach.rayTowards[kingSquare][square(move.toFile, move.toRank)] ==
+               squareReach.rayTowards[kingSquare][from];
+  } else {
+    safe = trysquares(pos, side, move, false);
+  }
   assert(safe == trysquares(pos, side, move, false));
   return safe;
 }
@@ -257,11 +424,12 @@ bool kingsafeaftermake(Position* pos, PieceList* lists, SquareIndexMap* map, i32
 i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
                 SquareIndexMap* map) {
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
+  const Bits pinned = safeBefore ? pinnedpieces(pos, side) : 0;
   for (i32 i = 0; i <= last;) {
     const Move move = (*list)[i];
     bool legal;
     if (shortcutmove(pos, side, &move)) {
-      legal = keepskingsafe(pos, side, move, safeBefore);
+      legal = keepskingsafe(pos, side, move, safeBefore, pinned);
     } else if (kingstep(pos, side, move)) {
       legal = true;
     } else {

@@ -55,8 +55,15 @@ constexpr i32 castleQueenSide = 2;
 // 72 signed 32-bit slots: 0..63 board, 64..67 king squares, 68/69 castling
 // rights, 70 en-passant slot ((file + 1) * side of the last double step, or
 // 0), 71 side to move of a set-up position.
+//
+// Beside the board, its pieces as bitboards (bit i for board index i):
+// pieceBits[side index][type] the squares of that side's pieces of the type,
+// pieceBits[side index][0] all of that side's squares. The board is the
+// record; the bits follow it through putsquare and buildbitboards, the only
+// ways the position routines change a square, and positionok compares them.
 struct Position {
   i32 slot[positionSlots];
+  std::uint64_t pieceBits[2][7];
 
   constexpr i32& operator[](i32 i) { return slot[i]; }
   constexpr i32 operator[](i32 i) const { return slot[i]; }
@@ -156,7 +163,34 @@ struct Material {
   friend constexpr bool operator==(const Material&, const Material&) = default;
 };
 
+// Flips the bits of a piece code (not 0) on the board indices of `squares`:
+// for the primitives that know what a square holds before and after.
+inline void flippiecebits(Position* pos, i32 code, std::uint64_t squares) {
+  const i32 si = code > 0 ? 1 : 0;
+  pos->pieceBits[si][0] ^= squares;
+  pos->pieceBits[si][code > 0 ? code : -code] ^= squares;
+}
+
+// Writes code on board index sq and keeps the piece bitboards with it.
+inline void putsquare(Position* pos, i32 sq, i32 code) {
+  const std::uint64_t bit = std::uint64_t{1} << sq;
+  const i32 old = pos->slot[sq];
+  if (old != 0) {
+    const i32 si = old > 0 ? 1 : 0;
+    pos->pieceBits[si][0] &= ~bit;
+    pos->pieceBits[si][old > 0 ? old : -old] &= ~bit;
+  }
+  pos->slot[sq] = code;
+  if (code != 0) {
+    const i32 si = code > 0 ? 1 : 0;
+    pos->pieceBits[si][0] |= bit;
+    pos->pieceBits[si][code > 0 ? code : -code] |= bit;
+  }
+}
+
 // ---- set-up (setup.cpp) ----
+// The piece bitboards read from the board, after a wholesale change.
+void buildbitboards(Position* pos);
 void initboard(Position* pos);
 void buildlists(const Position* pos, PieceList* lists, SquareIndexMap* map);
 void setposition(HashKey* key, Position* pos, PieceList* lists, SquareIndexMap* map,

@@ -113,8 +113,22 @@ inline i32 nearestonray(std::uint64_t occupied, i32 from, i32 ray) {
 // The attack test's scan of one ray from `from`: whether the first piece
 // along it is an opponent piece of side that attacks along it (a slider of
 // the ray's kind, or next to `from` a king or a pawn capturing towards it).
-// Pieces are seen by side, so the opponent's are negative.
+// Pieces are seen by side, so the opponent's are negative. The first piece
+// is the nearest occupied square of the piece bitboards.
 inline bool rayattacks(const Position* pos, i32 side, i32 from, i32 ray) {
+  const i32 at = nearestonray(pos->pieceBits[0][0] | pos->pieceBits[1][0], from, ray);
+  if (at < 0) return false;
+  const bool diagonal = ray < firstRankFileRay;
+  const i32 seen = side * pos->slot[at];
+  if (seen == (diagonal ? -bishop : -rook) || seen == -queen) return true;
+  if (at != from + squareReach.rayDelta[ray]) return false;
+  // Opponent pawns capture towards the mover's side of the board.
+  return seen == -king || (diagonal && seen == -pawn && rayDirection[ray].rank == side);
+}
+
+// The same scan walked on the board square by square: the slow way of the
+// debug checks and the reference tests.
+inline bool rayattacksbywalk(const Position* pos, i32 side, i32 from, i32 ray) {
   const i32 delta = squareReach.rayDelta[ray];
   const bool diagonal = ray < firstRankFileRay;
   const i32 slider = diagonal ? -bishop : -rook;
@@ -125,7 +139,6 @@ inline bool rayattacks(const Position* pos, i32 side, i32 from, i32 ray) {
     if (seen == 0) continue;
     if (seen == slider || seen == -queen) return true;
     if (d > 1) return false;
-    // Opponent pawns capture towards the mover's side of the board.
     return seen == -king || (diagonal && seen == -pawn && rayDirection[ray].rank == side);
   }
   return false;

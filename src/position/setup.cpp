@@ -27,6 +27,19 @@ constexpr i32 bothCastlings = castleKingSide | castleQueenSide;
 
 }  // namespace
 
+void buildbitboards(Position* pos) {
+  for (auto& side : pos->pieceBits)
+    for (auto& bits : side) bits = 0;
+  for (i32 sq = 0; sq < 64; ++sq) {
+    const i32 code = (*pos)[sq];
+    if (code == 0 || code < -king || code > king)
+      continue;  // no piece code: positionok's to report
+    const i32 si = code > 0 ? 1 : 0;
+    pos->pieceBits[si][0] |= std::uint64_t{1} << sq;
+    pos->pieceBits[si][code > 0 ? code : -code] |= std::uint64_t{1} << sq;
+  }
+}
+
 void initboard(Position* pos) {
   for (i32 file = 0; file < 8; ++file)
     for (i32 rank = 0; rank < 8; ++rank) {
@@ -42,6 +55,7 @@ void initboard(Position* pos) {
   (*pos)[slotBlackCastle] = bothCastlings;
   pos->enpassant() = 0;
   pos->sidetomove() = white;
+  buildbitboards(pos);
 }
 
 // Entries are numbered in board-index order; the generator walks them from
@@ -65,6 +79,7 @@ void buildlists(const Position* pos, PieceList* lists, SquareIndexMap* map) {
 
 void setposition(HashKey* key, Position* pos, PieceList* lists, SquareIndexMap* map,
                  Material* material) {
+  buildbitboards(pos);
   *key = computekey(pos);
   buildlists(pos, lists, map);
   countmaterial(pos, lists, material);

@@ -68,6 +68,13 @@ i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank);
 // too slow for anything but a debug check.
 void positionafter(const Position* pos, i32 side, const Move* move, Position* after, HashKey* key);
 
+// The slow ways of the bitboard paths, for their debug checks and the
+// reference tests: the same answers read from the board square by square.
+// safesquare with every ray walked outward and the knight squares read.
+i32 safesquarebyrays(const Position* pos, i32 side, i32 file, i32 rank);
+// genmoves with every step and ray walked on the board.
+i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode);
+
 // Takes the moves that leave side's king attacked out of list[0..last],
 // keeping the order of the rest; returns the new last index. lists and map
 // are pos's own (legalmoves builds fresh ones; a caller that keeps its own

@@ -2,9 +2,11 @@
 // new square, and those an own slider now hits through the square it left.
 #include "position/analysis.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "position/geometry.h"
+#include "position/bitboard.h"
 #include "position/occupancy.h"
 #include "position/raytables.h"
 
@@ -146,7 +148,8 @@ i32 analysemove(const Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 t
                 i32 toRank) {
   Contest discovered;
   Contest direct;
-  const std::uint64_t occupied = occupancy(pos);
+  const std::uint64_t occupied = occupiedbits(pos);
+  assert(occupied == occupancy(pos));
   discoveredattacks(pos, occupied, side, fromFile, fromRank, toFile, toRank, &discovered);
   directattacks(pos, occupied, side, toFile, toRank, &direct);
 

@@ -85,7 +85,7 @@ bool castlingmove(const Position* pos, i32 side, i32 f, i32 tf, i32 rank) {
 
 bool kingmovesafe(Position* pos, i32 side, i32 ff, i32 fr, i32 tf, i32 tr) {
   // Lifted, so that the king does not shield squares on its own lines.
-  pos->at(ff, fr) = 0;
+  putsquare(pos, square(ff, fr), 0);
   const bool mayCastle = tr == fr && ff == castleKingFile && fr == homeRank[sideindex(side)];
   bool valid = false;
   for (i32 f = ff - 1; f <= ff + 1 && !valid; ++f) {
@@ -99,7 +99,7 @@ bool kingmovesafe(Position* pos, i32 side, i32 ff, i32 fr, i32 tf, i32 tr) {
       }
     }
   }
-  pos->at(ff, fr) = king * side;
+  putsquare(pos, square(ff, fr), king * side);
   return valid;
 }
 

@@ -35,6 +35,7 @@ Position mirrored(const Position& pos) {
   m.castling(black) = pos.castling(white);
   m.enpassant() = -pos.enpassant();
   m.sidetomove() = -pos.sidetomove();
+  buildbitboards(&m);
   return m;
 }
 
@@ -179,8 +180,8 @@ Position played(const char* fen, const char* move, Square* from, Square* to) {
   Position pos = positionof(fen);
   *from = sq(move);
   *to = sq(move + 2);
-  pos.at(to->file, to->rank) = pos.at(from->file, from->rank);
-  pos.at(from->file, from->rank) = 0;
+  putsquare(&pos, square(to->file, to->rank), pos.at(from->file, from->rank));
+  putsquare(&pos, square(from->file, from->rank), 0);
   return pos;
 }
 

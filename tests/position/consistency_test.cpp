@@ -38,6 +38,10 @@ TEST(PositionOk, FindsEachKindOfDisagreement) {
       {"a side has a second king", [](Board* b) { b->pos.at(4, 3) = king; }},
       {"a square holds no piece code", [](Board* b) { b->pos.at(4, 3) = 9; }},
       {"the en-passant slot is out of range", [](Board* b) { b->pos.enpassant() = 9; }},
+      {"the piece bitboards differ from the board",
+       [](Board* b) { b->pos.pieceBits[1][knight] ^= std::uint64_t{1} << square(4, 3); }},
+      {"the piece bitboards differ from the board",
+       [](Board* b) { b->pos.pieceBits[0][0] &= ~(std::uint64_t{1} << square(4, 7)); }},
   };
   for (const Corruption& c : corruptions) {
     Board b = startboard();

@@ -44,6 +44,22 @@ TEST(EditWords, TheInterfaceExample) {
   EXPECT_EQ(colour, black);
 }
 
+// Every editing word keeps the piece bitboards with the board: a piece put
+// over another, a square emptied, the board cleared.
+TEST(EditWords, KeepThePieceBitboards) {
+  Position p = startposition();
+  i32 colour = white;
+  for (const char* word : {"Qe2", "xd1", "c", "Ne2", "Pa1", "xh8", "#", "Ke1", "c", "Ke8", "Rh8"}) {
+    ASSERT_TRUE(applyeditword(word, &colour, &p)) << word;
+    Position fromBoard = p;
+    buildbitboards(&fromBoard);
+    for (i32 si = 0; si < 2; ++si)
+      for (i32 type = 0; type <= king; ++type)
+        EXPECT_EQ(p.pieceBits[si][type], fromBoard.pieceBits[si][type])
+            << word << " side index " << si << " type " << type;
+  }
+}
+
 TEST(EditWords, EachLetterAndTheSquaresOfOddWords) {
   struct WordCase {
     const char* word;

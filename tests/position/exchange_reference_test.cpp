@@ -47,11 +47,10 @@ struct Capturer {
 // outside legality mode.
 bool passes(Position* pos, i32 side, i32 file, i32 rank, i32 legal) {
   if (!legal) return true;
-  i32& square = pos->at(file, rank);
-  i32 code = square;
-  square = 0;
+  i32 code = pos->at(file, rank);
+  putsquare(pos, square(file, rank), 0);
   bool safe = safesquare(pos, side, -1, 0) == 1;
-  square = code;
+  putsquare(pos, square(file, rank), code);
   return safe;
 }
 
@@ -100,11 +99,10 @@ void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
   i32 fileGap = kf > tf ? kf - tf : tf - kf;
   i32 rankGap = kr > tr ? kr - tr : tr - kr;
   if (fileGap > 1 || rankGap > 1) return;
-  i32& square = pos->at(kf, kr);
-  i32 code = square;
-  square = 0;
+  i32 code = pos->at(kf, kr);
+  putsquare(pos, square(kf, kr), 0);
   bool safe = safesquare(pos, side, tf, tr) == 1;
-  square = code;
+  putsquare(pos, square(kf, kr), code);
   if (safe) *best = {king, kf, kr};
 }
 
@@ -145,11 +143,10 @@ i32 plainexchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   i32 swapList[maxCaptures + 1];
   i32 captures = 0;
 
-  i32& target = pos->at(file, rank);
-  restore[0] = {file, rank, target};
+  restore[0] = {file, rank, pos->at(file, rank)};
   // Callers always aim at a piece of -side; anything else gives nothing to
   // win rather than a read outside pieceValue.
-  i32 victim = -side * target;
+  i32 victim = -side * pos->at(file, rank);
   if (victim < 0) victim = 0;
   i32 balance = 0;
   swapList[0] = 0;
@@ -157,14 +154,13 @@ i32 plainexchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   for (i32 s = side;; s = -s) {
     // The marker stands for s's capturer once it has taken: it blocks lines
     // through the target for the king-safety tests.
-    target = s;
+    putsquare(pos, square(file, rank), s);
     Capturer capturer = findcapturer(pos, s, file, rank, legal);
     if (capturer.type == noCapturer) break;
     assert(captures < maxCaptures);
 
-    i32& from = pos->at(capturer.file, capturer.rank);
-    restore[captures + 1] = {capturer.file, capturer.rank, from};
-    from = 0;
+    restore[captures + 1] = {capturer.file, capturer.rank, pos->at(capturer.file, capturer.rank)};
+    putsquare(pos, square(capturer.file, capturer.rank), 0);
     if (victim != 0) balance += s * pieceValue[victim];
     i32 lastRank = s == white ? 7 : 0;
     if (capturer.type == pawn && rank == lastRank) {
@@ -178,7 +174,8 @@ i32 plainexchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
   }
 
   i32 value = backup(swapList, captures, side);
-  for (i32 i = captures; i >= 0; i--) pos->at(restore[i].file, restore[i].rank) = restore[i].code;
+  for (i32 i = captures; i >= 0; i--)
+    putsquare(pos, square(restore[i].file, restore[i].rank), restore[i].code);
   return value;
 }
 

@@ -1,0 +1,80 @@
+// The evaluation's passes from the attack sets against the square-by-square
+// walks they replace, over the suite positions and their colour-mirrored
+// twins: the first pass piece by piece into two frames, and the mobility of
+// every knight, bishop, rook and queen on the maps the full evaluation
+// leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eval/frame.h"
+#include "fixture.h"
+
+namespace talvik::test {
+namespace {
+
+// Returns the number of pieces compared.
+int comparefirstpass(Board* b) {
+  static EvalFrame fast;
+  static EvalFrame slow;
+  resetframe(&fast, &b->pos, &b->lists, b->side);
+  resetframe(&slow, &b->pos, &b->lists, b->side);
+  int compared = 0;
+  for (i32 sq = 0; sq < 64; ++sq) {
+    const i32 code = b->pos[sq];
+    if (code == 0) continue;
+    const i32 side = code > 0 ? white : black;
+    const i32 type = code > 0 ? code : -code;
+    firstpasspiece(&fast, sq, side, type);
+    firstpasspiecebywalk(&slow, sq, side, type);
+    EXPECT_TRUE(sameframe(&fast, &slow)) << fenof(*b) << " square " << sq;
+    ++compared;
+  }
+  return compared;
+}
+
+TEST(FirstPassAgainstWalk, EveryPieceOfTheSuitePositions) {
+  prepareevaluation();
+  int compared = 0;
+  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
+      Board b = board(fen);
+      compared += comparefirstpass(&b);
+      Board twin = mirrored(b);
+      compared += comparefirstpass(&twin);
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+int comparepieces(Board* b) {
+  evaluatefully(b);
+  int compared = 0;
+  for (i32 sq = 0; sq < 64; ++sq) {
+    const i32 code = b->pos[sq];
+    const i32 type = code > 0 ? code : -code;
+    if (type < knight || type > queen) continue;
+    const i32 side = code > 0 ? white : black;
+    EXPECT_EQ(mobilityof(&evalFrame, sq, side, type), mobilityofbywalk(&evalFrame, sq, side, type))
+        << fenof(*b) << " square " << sq;
+    ++compared;
+  }
+  return compared;
+}
+
+TEST(MobilityAgainstWalk, EveryPieceOfTheSuitePositions) {
+  prepareevaluation();
+  int compared = 0;
+  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
+      Board b = board(fen);
+      compared += comparepieces(&b);
+      Board twin = mirrored(b);
+      compared += comparepieces(&twin);
+    }
+  }
+  EXPECT_GT(compared, 3000);
+}
+
+}  // namespace
+}  // namespace talvik::test
