@@ -1,5 +1,6 @@
 // talvik-tools: developer tools (perft, bench) and the tools for users who
-// test and tune the program (epd, eval, analyse).
+// test and tune the program (epd, eval, analyse, and the match runner's
+// referee).
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@ void usage() {
   std::printf(
       "       talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]"
       " [--out OUT.pgn] [--svg GRAPH.svg]\n");
+  std::printf("       talvik-tools referee   (the rules of a match game, for tools/match.py)\n");
 }
 
 struct Tool {
@@ -25,7 +27,7 @@ struct Tool {
 constexpr Tool toolTable[] = {
     {"perft", talvik::tools::perft},     {"bench", talvik::tools::bench},
     {"epd", talvik::tools::epd},         {"eval", talvik::tools::eval},
-    {"analyse", talvik::tools::analyse},
+    {"analyse", talvik::tools::analyse}, {"referee", talvik::tools::referee},
 };
 
 }  // namespace

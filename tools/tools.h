@@ -8,5 +8,6 @@ int bench(int argc, char** argv);
 int epd(int argc, char** argv);
 int eval(int argc, char** argv);
 int analyse(int argc, char** argv);
+int referee(int argc, char** argv);
 
 }  // namespace talvik::tools
