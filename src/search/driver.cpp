@@ -114,7 +114,7 @@ void startsearch(RootState* root) {
   searchState.iterationDepth = root->sc->request->firstIteration;
   root->completedIteration = noIteration;
   nodeCounter.nodeCount = 0;
-  searchCounters.pollCountdown = pollInterval;
+  searchCounters.pollCountdown = pollcountdown(root->sc);
   transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
   normalisehistory(&historyTable);
 }
@@ -123,7 +123,7 @@ void startsearch(RootState* root) {
 bool timeordepthover(const RootState* root) {
   const i32 iterationDepth = searchState.iterationDepth;
   const SearchRequest* request = root->sc->request;
-  if (!root->pondering &&
+  if (!root->pondering && request->fixedTime == 0 &&
       !(request->moveTimeBudget <= 0 && iterationDepth <= request->depthSetting - onePly)) {
     const long used = root->ponderCredit + elapsedtime(root->sc);
     long limit = static_cast<long>(root->ponderCredit) + request->moveTimeBudget;
@@ -204,8 +204,9 @@ void updatechoice(RootState* root) {
   }
   if (b == root->choice) {
     ++root->stableCount;
-    if (root->stableCount >= stableIterations && root->sc->request->moveTimeBudget > 0 &&
-        elapsedtime(root->sc) >= root->hardLimit) {
+    const SearchRequest* request = root->sc->request;
+    if (root->stableCount >= stableIterations && request->moveTimeBudget > 0 &&
+        request->fixedTime == 0 && elapsedtime(root->sc) >= root->hardLimit) {
       searchRunning = 0;
     }
   } else {

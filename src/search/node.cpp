@@ -49,6 +49,9 @@ constexpr i32 preHorizonPrunedOffset = 12001;
 // The capture search goes on at most 31 plies beyond a move's depth.
 constexpr i32 maxQuiescenceDepth = maxDepthEighths;
 
+// Near a node limit the poll comes after this fraction of the nodes left.
+constexpr long long nodeLimitPollShare = 8;
+
 static_assert(maxNodeDepth + maxQuiescenceDepth == maxSearchPly * onePly,
               "the path bound must follow the depth rules");
 
@@ -58,12 +61,28 @@ bool countandpoll(SearchControl* sc) {
   // A long ponder can pass 2^31 nodes: the count wraps instead of overflowing.
   countnode();
   if (--searchCounters.pollCountdown > 0) return false;
-  searchCounters.pollCountdown = pollInterval;
+  searchCounters.pollCountdown = pollcountdown(sc);
   if (sc->poll != nullptr) sc->poll(sc);
+  const long long limit = sc->request != nullptr ? sc->request->nodeLimit : 0;
+  if (limit > 0 && static_cast<u32>(nodeCounter.nodeCount) >= limit) sc->stop = 1;
   if (sc->stop == 0) return false;
   searchRunning = 0;
   return true;
 }
+
+}  // namespace
+
+i32 pollcountdown(const SearchControl* sc) {
+  const long long limit = sc->request != nullptr ? sc->request->nodeLimit : 0;
+  if (limit <= 0) return pollInterval;
+  // Every node counts itself and may count evaluations too: a countdown of
+  // an eighth of the nodes left polls again before the count can pass the
+  // limit by much.
+  const long long left = (limit - static_cast<u32>(nodeCounter.nodeCount)) / nodeLimitPollShare;
+  return left < 1 ? 1 : left > pollInterval ? pollInterval : static_cast<i32>(left);
+}
+
+namespace {
 
 // What a node needs to know about one of its moves while it decides the
 // move's depth.
@@ -346,8 +365,20 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
     ordercaptures(pos, moves, lastIndex, order);
   } else {
     i32 cutPosition;
-    const OrderingPass pass{&transpositionTables, &historyTable, key, material, side, gamma,
-                            remaining, ply8, moves, lastIndex, order, pos, lists, map};
+    const OrderingPass pass{&transpositionTables,
+                            &historyTable,
+                            key,
+                            material,
+                            side,
+                            gamma,
+                            remaining,
+                            ply8,
+                            moves,
+                            lastIndex,
+                            order,
+                            pos,
+                            lists,
+                            map};
     const i32 cut = orderingpass(&pass, &cutPosition);
     if (cut > gamma) return cut;
   }

@@ -45,6 +45,10 @@ inline MoveList* plymoves(i32 ply8) {
   return &searchState.ply[ply8 / onePly].moves;
 }
 
+// The nodes until the next poll: pollInterval, or fewer as the count nears
+// the request's node limit, so that the search stops just past it.
+i32 pollcountdown(const SearchControl* sc);
+
 // Answers whether the value of the position for side lies above the odd
 // test value gamma (result > gamma, a lower bound) or below it (result <
 // gamma, an upper bound). inCheck is 2 when side is in check. The position,

@@ -47,6 +47,13 @@ struct SearchRequest {
   // a search that looks one ply deep and no further.
   i32 firstIteration;
   const GameHistory* history;
+  // 1: the budget is a fixed time to use whole (UCI's go movetime): no
+  // iteration is left out for want of time, and a stable choice does not
+  // end the search before the poll routine does.
+  i32 fixedTime = 0;
+  // The search stops at the first node past this count; 0 for none. The
+  // poll comes more often as the count nears it.
+  long long nodeLimit = 0;
 };
 
 // mtdriver's mark of a ponder search, in the places of credit and limit.

@@ -42,6 +42,7 @@ void startucimode() {
   searchControl.report = ucireport;
   uciState = UciState{};
   uciState.pollGap = uciFirstPollGapMs;
+  uciState.moveOverhead = uciDefaultOverheadMs;
   startucilines(inputReader.descriptor);
   newucigame();
 }
@@ -76,7 +77,7 @@ bool runline(const char* line) {
             command.length < quotedWordLimit ? command.length : quotedWordLimit, command.text);
   }
   std::fflush(stdout);
-  return uciState.quitRequested == 0;
+  return true;
 }
 
 }  // namespace

@@ -23,13 +23,11 @@ struct UciWord {
 // The mode's own state, beside the game and the settings it shares with
 // the other modes.
 struct UciState {
-  i32 quitRequested;       // quit, or the end of input: leave after the search
-  i32 stopRequested;       // stop arrived during the search
-  i32 quitQueued;          // quit waits behind lines that came first; searches end at once
-  i32 goKept;              // a go is among the lines kept during this search
-  i32 pondering;           // go ponder, until ponderhit
-  i32 infinite;            // go infinite: bestmove only after stop
-  std::int64_t nodeLimit;  // the search stops at the first poll past it; 0 none
+  i32 stopRequested;  // stop arrived during the search
+  i32 quitQueued;     // quit waits behind lines that came first; searches end at once
+  i32 goKept;         // a go is among the lines kept during this search
+  i32 pondering;      // go ponder, until ponderhit
+  i32 infinite;       // go infinite: bestmove only after stop
   // What ponderhit turns the ponder search into.
   i32 plannedBudget;
   i32 plannedDepth;
@@ -40,6 +38,7 @@ struct UciState {
   std::int64_t searchPollGap;
   std::int64_t lastPoll;
   i32 ponderOption;  // the interface's Ponder check box
+  i32 moveOverhead;  // Move Overhead: milliseconds kept back on every move
   i32 bookNoted;     // a missing book has been reported once
 };
 

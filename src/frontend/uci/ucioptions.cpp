@@ -1,4 +1,4 @@
-// UCI mode's options: Hash, Ponder, OwnBook and Clear Hash.
+// UCI mode's options: Hash, Ponder, OwnBook, Clear Hash and Move Overhead.
 #include <strings.h>
 
 #include <cctype>
@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frontend/uci/uci.h"
+#include "frontend/uci/ucitime.h"
 #include "platform/platform.h"
 #include "search/tables.h"
 
@@ -65,6 +66,29 @@ bool readcheck(const char* option, const UciWord& value, i32* setting) {
   return true;
 }
 
+// A spin option's number, clamped to [low, high] with a note when it had
+// to be; false (with a note) when the value is no number.
+bool readspin(const char* option, const UciWord& value, std::int64_t low, std::int64_t high,
+              std::int64_t* setting) {
+  std::int64_t number = 0;
+  bool tooLarge = false;
+  if (!wordnumber(value, &number, &tooLarge)) {
+    ucinote("setoption: %s takes a number, not \"%.*s\"", option,
+            value.length < quotedLimit ? value.length : quotedLimit, value.text);
+    return false;
+  }
+  if (tooLarge || number < low || number > high) {
+    const std::int64_t kept = !tooLarge && number < low ? low : high;
+    ucinote("setoption: %s %.*s out of range %lld..%lld; set to %lld", option,
+            value.length < quotedLimit ? value.length : quotedLimit, value.text,
+            static_cast<long long>(low), static_cast<long long>(high),
+            static_cast<long long>(kept));
+    number = kept;
+  }
+  *setting = number;
+  return true;
+}
+
 void sethash(const UciWord& value) {
   std::int64_t megabytes = 0;
   bool tooLarge = false;
@@ -105,6 +129,9 @@ void printucioptions() {
   std::printf("option name Ponder type check default false\n");
   std::printf("option name OwnBook type check default true\n");
   std::printf("option name Clear Hash type button\n");
+  std::printf("option name Move Overhead type spin default %lld min %lld max %lld\n",
+              static_cast<long long>(uciDefaultOverheadMs),
+              static_cast<long long>(uciMinOverheadMs), static_cast<long long>(uciMaxOverheadMs));
 }
 
 void ucicommandsetoption(UciWords* words) {
@@ -124,6 +151,11 @@ void ucicommandsetoption(UciWords* words) {
     readcheck("OwnBook", value, &settings.bookEnabled);
   } else if (nameis(name, "Clear Hash")) {
     flushtables();
+  } else if (nameis(name, "Move Overhead")) {
+    std::int64_t overhead = 0;
+    if (readspin("Move Overhead", value, uciMinOverheadMs, uciMaxOverheadMs, &overhead)) {
+      uciState.moveOverhead = static_cast<i32>(overhead);
+    }
   } else {
     ucinote("setoption: unknown option \"%s\"", name);
   }

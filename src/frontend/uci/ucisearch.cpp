@@ -167,28 +167,30 @@ struct SearchPlan {
   i32 depthSetting;
   i32 firstIteration;  // 0 for go depth 1, which searches one ply
   i32 staticMove;      // 1: the clock is too short for a search
+  i32 fixedTime;       // 1: go movetime, the whole budget searched
 };
 
 SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
   if (go.depth > 0) {
     const i32 depth = static_cast<i32>(go.depth) * onePly;
-    return {noTimeBudget, noHardLimit, depth, depth == onePly ? 0 : onePly, 0};
+    return {noTimeBudget, noHardLimit, depth, depth == onePly ? 0 : onePly, 0, 0};
   }
   const i32 side = sideindex(game.sideToMove);
-  UciMoveTime time = {unlimitedBudget, unlimitedBudget, 0};
   if (go.moveTime > 0) {
-    time = fixedmovetime(go.moveTime);
-  } else if (go.time[side] >= 0) {
-    time = clockmovetime(go.time[side], go.increment[side], go.movesToGo, uciState.pollGap);
-    if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting, onePly, 1};
-  } else {
+    const UciMoveTime time = fixedmovetime(go.moveTime, uciState.moveOverhead);
+    return {time.share, noHardLimit, deepestSetting, onePly, 0, 1};
+  }
+  if (go.time[side] < 0) {
     if (go.time[1 - side] >= 0) {
       ucinote("go: no %s for the side to move; searching without a clock",
               side == 1 ? "wtime" : "btime");
     }
-    return {unlimitedBudget, unlimitedBudget, deepestSetting, onePly, 0};
+    return {unlimitedBudget, unlimitedBudget, deepestSetting, onePly, 0, 0};
   }
-  return {time.share, time.hardLimit, normalDepth, onePly, 0};
+  const UciMoveTime time = clockmovetime(go.time[side], go.increment[side], go.movesToGo,
+                                         uciState.pollGap, uciState.moveOverhead);
+  if (time.staticMove != 0) return {noTimeBudget, noHardLimit, staticMoveSetting, onePly, 1, 0};
+  return {time.share, time.hardLimit, normalDepth, onePly, 0, 0};
 }
 
 // The book is read from the working folder (or the installed copy); without
@@ -199,6 +201,16 @@ bool bookreadable() {
   if (file == nullptr) return false;
   std::fclose(file);
   return true;
+}
+
+// Whether the running search is to end now: stop, or a quit waiting in
+// line; and go infinite and go ponder once the input has ended, since
+// nothing can stop them any more. (A search that ends by itself runs on
+// after the end of input; the lines before it are answered in order, and
+// then the program ends.)
+bool searchtoend() {
+  if (uciState.stopRequested != 0 || uciState.quitQueued != 0) return true;
+  return uciLines.ended != 0 && (uciState.infinite != 0 || uciState.pondering != 0);
 }
 
 // The lines that cannot wait for the end of the search.
@@ -236,16 +248,22 @@ bool urgentline(const char* line) {
 
 // The urgent lines in order: what stands behind a go that waits belongs to
 // the search that go will start (its stop, its ponderhit), and waits too.
+// A search that ends by itself (a depth, a node count, a time) answers a
+// go behind it after its bestmove. go infinite and go ponder end only by
+// stop (or ponderhit): a go before that is the interface's mistake, noted
+// and dropped, so that the stop the running search waits for is still
+// seen.
 bool urgentinorder(const char* line) {
   if (uciState.goKept != 0) return false;
   if (urgentline(line)) return true;
   UciWords words = {line};
-  if (wordis(nextuciword(&words), "go")) uciState.goKept = 1;
+  if (!wordis(nextuciword(&words), "go")) return false;
+  if (!searchtoend() && (uciState.infinite != 0 || uciState.pondering != 0)) {
+    ucinote("go ignored: the running search ends only by stop");
+    return true;
+  }
+  uciState.goKept = 1;
   return false;
-}
-
-bool searchtoend() {
-  return uciState.stopRequested != 0 || uciState.quitRequested != 0 || uciState.quitQueued != 0;
 }
 
 // After a search that ended by itself, go infinite and go ponder still owe
@@ -257,10 +275,7 @@ void waitforstop() {
     scanwaitinglines(urgentinorder);
     if (searchtoend()) return;
     if (uciState.pondering == 0 && uciState.infinite == 0) return;
-    if (uciLines.ended != 0) {
-      uciState.quitRequested = 1;
-      return;
-    }
+    if (uciLines.ended != 0) return;
     waitformoreinput();
   }
 }
@@ -291,7 +306,6 @@ void ucipoll(SearchControl* control) {
   uciState.lastPoll = now;
   takewaitinginput();
   scanwaitinglines(urgentinorder);
-  if (uciLines.ended != 0) uciState.quitRequested = 1;
   if (searchtoend()) control->stop = 1;
   if (uciState.pondering != 0) return;
   // The search ends inside its share: at the last poll before it runs out,
@@ -302,8 +316,6 @@ void ucipoll(SearchControl* control) {
   if (budget > 0 && elapsedtime(control) + gap >= budget) {
     control->stop = 1;
   }
-  const std::int64_t nodes = static_cast<u32>(nodeCounter.nodeCount);
-  if (uciState.nodeLimit > 0 && nodes >= uciState.nodeLimit) control->stop = 1;
 }
 
 void ucicommandgo(UciWords* words) {
@@ -320,7 +332,6 @@ void ucicommandgo(UciWords* words) {
   rescanwaitinglines();
   uciState.infinite = go.infinite;
   uciState.pondering = go.ponder;
-  uciState.nodeLimit = go.nodes > 0 ? go.nodes : 0;
   uciState.plannedBudget = plan.budget;
   uciState.plannedDepth = plan.depthSetting;
   uciState.plannedStatic = plan.staticMove;
@@ -330,6 +341,8 @@ void ucicommandgo(UciWords* words) {
   request.firstIteration = plan.firstIteration;
   request.showPv = 0;
   request.ponderCredit = 0;
+  request.fixedTime = plan.fixedTime;
+  request.nodeLimit = go.nodes > 0 ? go.nodes : 0;
   if (request.bookEnabled != 0 && !bookreadable()) {
     if (uciState.bookNoted == 0) ucinote("no opening book openings.dat in the working folder");
     uciState.bookNoted = 1;
@@ -343,6 +356,11 @@ void ucicommandgo(UciWords* words) {
   if (uciState.searchPollGap > 0) uciState.pollGap = uciState.searchPollGap;
   waitforstop();
   printbestmove(result);
+  if (uciLines.droppedLines > 0) {
+    ucinote("%ld lines that came during the search found no room and were dropped",
+            static_cast<long>(uciLines.droppedLines));
+    uciLines.droppedLines = 0;
+  }
   uciState.pondering = 0;
   uciState.infinite = 0;
 }

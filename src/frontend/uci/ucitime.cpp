@@ -23,9 +23,9 @@ UciMoveTime fromshare(std::int64_t share, std::int64_t hardPercent) {
 }  // namespace
 
 UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment, std::int64_t movesToGo,
-                          std::int64_t pollGap) {
+                          std::int64_t pollGap, std::int64_t overhead) {
   const std::int64_t gap = clamp(pollGap, 0, maxClockMs);
-  const std::int64_t usable = clamp(remaining, 0, maxClockMs) - uciOverheadMs;
+  const std::int64_t usable = clamp(remaining, 0, maxClockMs) - clamp(overhead, 0, maxClockMs);
   if (usable <= 0 || usable < uciStaticMoveGaps * gap) {
     UciMoveTime none = fromshare(uciMinimumShareMs, uciHardLimitPercent);
     none.staticMove = 1;
@@ -40,9 +40,10 @@ UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment, std::i
   return fromshare(wanted < most ? wanted : most, uciHardLimitPercent);
 }
 
-UciMoveTime fixedmovetime(std::int64_t moveTime) {
+UciMoveTime fixedmovetime(std::int64_t moveTime, std::int64_t overhead) {
   const std::int64_t given = clamp(moveTime, 0, maxClockMs);
-  const std::int64_t kept = given / 2 < uciOverheadMs ? given / 2 : uciOverheadMs;
+  const std::int64_t most = clamp(overhead, 0, maxClockMs);
+  const std::int64_t kept = given / 2 < most ? given / 2 : most;
   return fromshare(given - kept, percent);
 }
 

@@ -21,6 +21,7 @@ const std::vector<std::string> identity = {
     "option name Ponder type check default false",
     "option name OwnBook type check default true",
     "option name Clear Hash type button",
+    "option name Move Overhead type spin default 50 min 0 max 5000",
     "uciok",
 };
 
@@ -320,6 +321,10 @@ TEST(UciBadInput, EveryWrongLineGetsANoteAndTheProgramGoesOn) {
       {"setoption name OwnBook value 1",
        "info string setoption: OwnBook takes true or false, not \"1\""},
       {"setoption Hash", "info string setoption: name expected"},
+      {"setoption name Move Overhead value 9000",
+       "info string setoption: Move Overhead 9000 out of range 0..5000; set to 5000"},
+      {"setoption name Move Overhead value soon",
+       "info string setoption: Move Overhead takes a number, not \"soon\""},
   };
   UciSession s;
   s.handshake();

@@ -1,0 +1,202 @@
+// UCI dialogues at the edges that interfaces and match runners reach: input
+// piling up behind a search, the limits of go, cut iterations, positions
+// without a choice, and what the options and FENs accept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/uci/uci_dialogue.h"
+
+namespace talvik::test {
+namespace {
+
+std::string transcriptof(const UciSession& s) { return "\n--- output:\n" + s.transcript(); }
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Sends text from a thread of its own, so that a program that has stopped
+// reading fails the test instead of blocking it (ending the program ends
+// the write).
+class Flood {
+ public:
+  Flood(UciSession& s, std::string text) : writer([&s, t = std::move(text)] { s.sendraw(t); }) {}
+  ~Flood() { writer.join(); }
+
+ private:
+  std::thread writer;
+};
+
+// What the reader must survive behind a running search; after it, stop
+// and isready are seen and answered, then the kept lines in order.
+TEST(UciQueuedInput, StopAndIsreadyAreSeenWhateverWaitsBeforeThem) {
+  std::string positions;
+  for (int i = 0; i < 2400; i++) positions += "position startpos moves e2e4\n";
+  UciSession s;
+  s.handshake();
+  s.line("position startpos");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
+  {
+    Flood flood(s, positions + "stop\nisready\ngo depth 1\n");
+    const std::vector<std::string> first = s.untilbestmove(20);
+    ASSERT_FALSE(first.empty()) << "the search was never stopped" << transcriptof(s);
+    // isready is answered at once, before the bestmove or just after it.
+    if (!contains(first, "readyok")) {
+      ASSERT_FALSE(s.until("readyok", 20).empty()) << transcriptof(s);
+    }
+    // The kept positions then come into force: the go behind them is Black's.
+    const std::vector<std::string> second = s.untilbestmove(20);
+    UciBoard board;
+    board.setup("startpos", {"e2e4"});
+    EXPECT_TRUE(board.legal(bestmoveof(second))) << transcriptof(s);
+    if (second.empty()) s.finish(1);
+  }
+  EXPECT_EQ(s.finish(20), 0) << "the program must end at the end of its input";
+}
+
+TEST(UciQueuedInput, AGoDuringASearchIsNotedAndDropped) {
+  UciSession s;
+  s.handshake();
+  s.line("position startpos");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
+  s.sendraw("go depth 1\nstop\nisready\n");
+  const std::vector<std::string> lines = s.untilbestmove(20);
+  ASSERT_FALSE(lines.empty()) << transcriptof(s);
+  EXPECT_EQ(
+      infolines(lines, "info string"),
+      std::vector<std::string>{"info string go ignored: the running search ends only by stop"});
+  if (!contains(lines, "readyok")) {
+    EXPECT_FALSE(s.until("readyok", 20).empty()) << transcriptof(s);
+  }
+  EXPECT_EQ(s.ready(), std::vector<std::string>{}) << "one bestmove only" << transcriptof(s);
+}
+
+// A long line and then a position line: both are kept whole, none is
+// taken for overlong, and the next go searches the position of the last.
+TEST(UciQueuedInput, LongLinesBehindASearchAreKeptWhole) {
+  std::string longLine = "position startpos moves";
+  while (longLine.size() < 60000) longLine += " g1f3 g8f6 f3g1 f6g8";
+  std::string positionLine = "position startpos moves";
+  while (positionLine.size() < 6000) positionLine += " g1f3 g8f6 f3g1 f6g8";
+  positionLine += " e2e4";
+  UciSession s;
+  s.handshake();
+  s.line("position startpos");
+  s.line("go infinite");
+  ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
+  {
+    Flood flood(s, longLine + "\n" + positionLine + "\nstop\ngo depth 1\n");
+    EXPECT_FALSE(s.untilbestmove(20).empty()) << transcriptof(s);
+    const std::vector<std::string> second = s.untilbestmove(20);
+    EXPECT_EQ(infolines(second, "info string"), std::vector<std::string>{}) << transcriptof(s);
+    UciBoard board;
+    std::vector<std::string> moves;
+    for (size_t i = 0; i * 20 + 23 < 6000; i++) {
+      for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) moves.push_back(m);
+    }
+    moves.push_back("e2e4");
+    board.setup("startpos", moves);
+    EXPECT_TRUE(board.legal(bestmoveof(second))) << "a move for Black" << transcriptof(s);
+    if (second.empty()) s.finish(1);
+  }
+}
+
+// Kept lines that fill the old buffer to its last byte or two, then an
+// overlong line: the note takes its place, and the lines around it stay.
+TEST(UciQueuedInput, AnOverlongLineBehindKeptLinesLeavesTheOthersAlone) {
+  for (const size_t keptBytes : {size_t{65534}, size_t{65535}, size_t{65536}}) {
+    // Lines of "debug" padded with blanks, 100 bytes each, the first one
+    // longer or shorter to make up the total.
+    std::string kept;
+    const size_t lines = keptBytes / 100;
+    kept += "debug" + std::string(keptBytes - 100 * (lines - 1) - 6, ' ') + "\n";
+    for (size_t i = 1; i < lines; i++) kept += "debug" + std::string(94, ' ') + "\n";
+    ASSERT_EQ(kept.size(), keptBytes);
+    const std::string overlong = "position startpos moves" + std::string(100000, ' ') + "e2e4\n";
+    UciSession s;
+    s.handshake();
+    s.line("position startpos moves e2e4");
+    s.line("go infinite");
+    ASSERT_FALSE(s.until("info depth 2").empty()) << transcriptof(s);
+    {
+      Flood flood(s, kept + overlong + "\x02go\nstop\ngo depth 1\n");
+      EXPECT_FALSE(s.untilbestmove(20).empty()) << keptBytes << transcriptof(s);
+      const std::vector<std::string> second = s.untilbestmove(20);
+      EXPECT_EQ(infolines(second, "info string"),
+                (std::vector<std::string>{"info string line longer than 65535 characters ignored",
+                                          "info string unknown command: \x02go"}))
+          << keptBytes << transcriptof(s);
+      UciBoard board;
+      board.setup("startpos", {"e2e4"});
+      EXPECT_TRUE(board.legal(bestmoveof(second))) << keptBytes << transcriptof(s);
+      if (second.empty()) s.finish(1);
+    }
+    EXPECT_EQ(s.ready(), std::vector<std::string>{}) << keptBytes << transcriptof(s);
+  }
+}
+
+const char* const middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+
+// go movetime T searches T less the move overhead, to the last poll before
+// it: never less than nine tenths of that, never past T by more than the
+// pipes take.
+TEST(UciLimits, MovetimeSearchesTheWholeTime) {
+  struct Timed {
+    const char* setup;
+    long long moveTime;
+    long long overhead;
+  };
+  const Timed cases[] = {
+      {"position startpos", 1000, 50},
+      {"position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", 1500, 50},
+      {"position startpos moves e2e4", 1000, 300},
+  };
+  UciSession s;
+  s.handshake();
+  for (const Timed& c : cases) {
+    s.line("setoption name Move Overhead value " + std::to_string(c.overhead));
+    s.line(c.setup);
+    s.ready();
+    const auto start = std::chrono::steady_clock::now();
+    s.line("go movetime " + std::to_string(c.moveTime));
+    const std::vector<std::string> lines = s.untilbestmove(20);
+    const long long spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+    ASSERT_FALSE(lines.empty()) << transcriptof(s);
+    EXPECT_GE(spent, (c.moveTime - c.overhead) * 9 / 10) << c.setup << transcriptof(s);
+    EXPECT_LE(spent, c.moveTime + 100) << c.setup << transcriptof(s);
+  }
+}
+
+// go nodes N stops a few per cent past N whatever the depth, and the last
+// info line gives the count.
+TEST(UciLimits, GoNodesStopsJustPastTheCount) {
+  UciSession s;
+  s.handshake();
+  for (const long long limit : {1LL, 100LL, 1000LL, 4000LL, 20000LL, 200000LL}) {
+    s.line("ucinewgame");
+    s.line(std::string("position fen ") + middlegame);
+    s.line("go nodes " + std::to_string(limit));
+    const std::vector<std::string> lines = s.untilbestmove(60);
+    ASSERT_FALSE(lines.empty()) << transcriptof(s);
+    const std::vector<std::string> info = infolines(lines, "info");
+    ASSERT_FALSE(info.empty()) << limit << transcriptof(s);
+    const long long nodes = infofield(info.back(), "nodes");
+    EXPECT_GE(nodes, limit) << info.back();
+    EXPECT_LE(nodes, limit + limit / 20 + 64) << info.back();
+    UciBoard board;
+    board.setup(middlegame, {});
+    EXPECT_TRUE(board.legal(bestmoveof(lines))) << transcriptof(s);
+  }
+}
+
+}  // namespace
+}  // namespace talvik::test
