@@ -115,6 +115,7 @@ void startsearch(RootState* root) {
   root->completedIteration = noIteration;
   nodeCounter.nodeCount = 0;
   searchCounters.pollCountdown = pollcountdown(root->sc);
+  clearselectivedepth();
   transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
   normalisehistory(&historyTable);
 }
@@ -169,6 +170,7 @@ void searchpass(RootState* root) {
     const RootEntry& b = root->entry[root->order[bestPos]];
     const RootEntry& entry = root->entry[m];
     if (i != bestPos && entry.upperProven != 0 && 2 * entry.upper <= b.lower + b.upper) continue;
+    if (root->sc->rootmove != nullptr) root->sc->rootmove(root->sc, &(*root->moves)[m], i + 1);
     searchrootmove(root, m, passgamma(root, i, bestPos, secondPos));
     if (searchRunning == 1) {
       bestPos = bestposition(root, 0, -1, betterforbest);

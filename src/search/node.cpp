@@ -70,7 +70,14 @@ bool countandpoll(SearchControl* sc) {
   return true;
 }
 
+// The deepest ply8 of a node entered since the search began.
+constinit thread_local i32 deepestPly8 = 0;
+
 }  // namespace
+
+i32 selectivedepth() { return deepestPly8 / onePly; }
+
+void clearselectivedepth() { deepestPly8 = 0; }
 
 i32 pollcountdown(const SearchControl* sc) {
   const long long limit = sc->request != nullptr ? sc->request->nodeLimit : 0;
@@ -344,6 +351,7 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
                Position* pos, PieceList* lists, SquareIndexMap* map) {
   // Count and poll, then the draws by rule.
   if (countandpoll(sc)) return 0;
+  if (ply8 > deepestPly8) deepestPly8 = ply8;
   if (searchState.history.halfmoveClock > fiftyMoveLimit) return drawScore;
   if (lacksmatingmaterial(material, lists)) return drawScore;
   const i32 repeated =

@@ -45,6 +45,11 @@ inline MoveList* plymoves(i32 ply8) {
   return &searchState.ply[ply8 / onePly].moves;
 }
 
+// The deepest ply below the root that a node of this search has reached
+// (the selective depth), and its reset at the start of a search.
+i32 selectivedepth();
+void clearselectivedepth();
+
 // The nodes until the next poll: pollInterval, or fewer as the count nears
 // the request's node limit, so that the search stops just past it.
 i32 pollcountdown(const SearchControl* sc);

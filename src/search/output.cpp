@@ -174,14 +174,16 @@ void reporttocaller(RootState* root) {
   char pv[pvTextSize];
   pvwords(root, root->choice, pv);
   const RootEntry& entry = root->entry[root->choice];
-  const IterationReport report{searchState.iterationDepth / onePly + 1,
-                               entry.lower,
-                               boundof(entry),
-                               static_cast<u32>(nodeCounter.nodeCount),
-                               elapsedtime(root->sc),
-                               root->choice,
-                               searchRunning == 1 ? 1 : 0,
-                               pv};
+  IterationReport report{searchState.iterationDepth / onePly + 1,
+                         entry.lower,
+                         boundof(entry),
+                         static_cast<u32>(nodeCounter.nodeCount),
+                         elapsedtime(root->sc),
+                         root->choice,
+                         searchRunning == 1 ? 1 : 0,
+                         pv};
+  report.lowerProven = entry.lowerProven != 0 ? 1 : 0;
+  report.selDepth = selectivedepth();
   root->sc->report(root->sc, &report);
 }
 

@@ -74,6 +74,12 @@ struct IterationReport {
   i32 choice;      // index of the chosen move in the root list
   i32 finished;    // 0: the iteration was cut short by a stop
   const char* pv;  // the choice and its principal variation: "e2e4 e7e5 g1f3"
+  // 1: value is a lower bound that a search of this iteration proved (so
+  // always in a finished one); a cut iteration's value may be left from
+  // the one before and is then no result of this depth.
+  i32 lowerProven = 0;
+  i32 selDepth = 0;  // the deepest ply a node of the search has reached
+  i32 line = 1;      // with several best lines (multiPv), this one's rank
 };
 
 // Handed to mtdriver and on to searchnode.
@@ -90,6 +96,9 @@ struct SearchControl {
   // Set while the console's value list narrows a move's range: the search
   // then runs without a time limit.
   i32 refining;
+  // Called when not null as the search of a root move begins: the move and
+  // its place (from 1) in the order of the current pass.
+  void (*rootmove)(SearchControl* control, const Move* move, i32 number) = nullptr;
 };
 
 // The time budget the poll routine holds the search to: none while the

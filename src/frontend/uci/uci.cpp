@@ -40,9 +40,11 @@ void startucimode() {
   searchControl.poll = ucipoll;
   searchControl.clock = monotonicmillis;
   searchControl.report = ucireport;
+  searchControl.rootmove = ucirootmove;
   uciState = UciState{};
   uciState.pollGap = uciFirstPollGapMs;
   uciState.moveOverhead = uciDefaultOverheadMs;
+  uciState.multiPv = 1;
   startucilines(inputReader.descriptor);
   newucigame();
 }

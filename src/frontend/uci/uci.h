@@ -37,9 +37,11 @@ struct UciState {
   std::int64_t pollGap;
   std::int64_t searchPollGap;
   std::int64_t lastPoll;
-  i32 ponderOption;  // the interface's Ponder check box
-  i32 moveOverhead;  // Move Overhead: milliseconds kept back on every move
-  i32 bookNoted;     // a missing book has been reported once
+  i32 ponderOption;   // the interface's Ponder check box
+  i32 moveOverhead;   // Move Overhead: milliseconds kept back on every move
+  i32 multiPv;        // MultiPV: the best lines each iteration shows
+  long lastInfoTime;  // when the last info line of the running search came
+  i32 bookNoted;      // a missing book has been reported once
 };
 
 extern UciState uciState;
@@ -63,8 +65,13 @@ void newucigame();
 void ucicommandposition(UciWords* words);
 void ucicommandgo(UciWords* words);
 void ucipoll(SearchControl* control);
+// The info line of the root move whose search begins (after the first
+// second).
+void ucirootmove(SearchControl* control, const Move* move, i32 number);
 // The info line of an iteration (ucireport.cpp).
 void ucireport(SearchControl* control, const IterationReport* report);
+// The progress line: nodes, speed, use of the tables and time.
+void uciprogress(long long nodes, long long time);
 void printucioptions();
 void ucicommandsetoption(UciWords* words);
 

@@ -26,6 +26,10 @@ constexpr i32 unlimitedBudget = 0;
 constexpr i32 staticMoveSetting = onePly;
 constexpr std::int64_t maxNodeLimit = 2147483647;
 constexpr i32 quotedWordLimit = 40;
+// The longest silence between two info lines of a search.
+constexpr long uciProgressGapMs = 1000;
+// The root move under search is named from this time on.
+constexpr long uciCurrmoveDelayMs = 1000;
 
 // What go said, by field; -1 where it said nothing.
 struct GoRequest {
@@ -299,6 +303,15 @@ void printbestmove(const SearchResult& result) {
 
 }  // namespace
 
+void ucirootmove(SearchControl* control, const Move* move, i32 number) {
+  if (elapsedtime(control) < uciCurrmoveDelayMs) return;
+  char text[6];
+  movetext(move->fromFile, move->fromRank, move->toFile, move->toRank, move->promotion, text);
+  if (text[4] == ' ') text[4] = '\0';
+  std::printf("info currmove %s currmovenumber %ld\n", text, static_cast<long>(number));
+  std::fflush(stdout);
+}
+
 void ucipoll(SearchControl* control) {
   const std::int64_t now = monotonicmillis();
   if (now - uciState.lastPoll > uciState.searchPollGap)
@@ -307,13 +320,18 @@ void ucipoll(SearchControl* control) {
   takewaitinginput();
   scanwaitinglines(urgentinorder);
   if (searchtoend()) control->stop = 1;
+  // A long iteration still shows its progress, once a second.
+  const long elapsed = elapsedtime(control);
+  if (control->stop == 0 && elapsed - uciState.lastInfoTime >= uciProgressGapMs) {
+    uciprogress(static_cast<u32>(nodeCounter.nodeCount), elapsed);
+  }
   if (uciState.pondering != 0) return;
   // The search ends inside its share: at the last poll before it runs out,
   // since the next one may come a whole poll gap later.
   const std::int64_t gap =
       uciState.pollGap > uciState.searchPollGap ? uciState.pollGap : uciState.searchPollGap;
   const i32 budget = searchbudget(control);
-  if (budget > 0 && elapsedtime(control) + gap >= budget) {
+  if (budget > 0 && elapsed + gap >= budget) {
     control->stop = 1;
   }
 }
@@ -349,6 +367,7 @@ void ucicommandgo(UciWords* words) {
     request.bookEnabled = 0;
   }
   uciState.lastPoll = monotonicmillis();
+  uciState.lastInfoTime = 0;
   uciState.searchPollGap = 0;
   const SearchResult result = runsearch(
       &searchControl, &request,

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +197,62 @@ TEST(UciLimits, GoNodesStopsJustPastTheCount) {
     UciBoard board;
     board.setup(middlegame, {});
     EXPECT_TRUE(board.legal(bestmoveof(lines))) << transcriptof(s);
+  }
+}
+
+// The lines of a file of UCI commands.
+std::vector<std::string> commandfile(const std::string& name) {
+  std::ifstream in(std::string(TALVIK_TEST_DATA) + "/" + name);
+  std::vector<std::string> commands;
+  for (std::string l; std::getline(in, l);) commands.push_back(l);
+  return commands;
+}
+
+// An iteration cut by stop is no finished depth: every plain info depth
+// line of a stopped search is the line of that depth in a search that
+// went deeper (same nodes, same score), and the cut one shows at most a
+// bound.
+TEST(UciCutIterations, AStoppedIterationIsNoFinishedDepth) {
+  const std::string kiwipete =
+      "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  UciSession s;
+  s.handshake();
+  s.line("ucinewgame");
+  s.line(kiwipete);
+  s.line("go depth 5");
+  std::map<long long, std::string> finished;
+  for (const std::string& l : infolines(s.untilbestmove())) {
+    finished[infofield(l, "depth")] = l.substr(l.find("score"), l.find(" nps") - l.find("score"));
+  }
+  ASSERT_EQ(finished.size(), 4u) << transcriptof(s);
+  for (const char* after : {"info depth 2", "info depth 4"}) {
+    s.line("ucinewgame");
+    s.line(kiwipete);
+    s.line("go infinite");
+    ASSERT_FALSE(s.until(after).empty()) << transcriptof(s);
+    s.line("stop");
+    for (const std::string& l : infolines(s.untilbestmove())) {
+      const long long depth = infofield(l, "depth");
+      if (l.find(" lowerbound") != std::string::npos) continue;
+      ASSERT_TRUE(finished.count(depth)) << l << transcriptof(s);
+      EXPECT_EQ(l.substr(l.find("score"), l.find(" nps") - l.find("score")), finished[depth])
+          << "a cut iteration shown as finished" << transcriptof(s);
+    }
+  }
+}
+
+// A search that loses to a mate, cut by its node limit: the cut iteration
+// may not show a mate for the side being mated.
+TEST(UciCutIterations, ACutIterationShowsNoMateItHasNotFound) {
+  UciSession s;
+  s.handshake();
+  for (const std::string& l : commandfile("unfinished-iteration-mate-score.uci")) {
+    if (l != "uci") s.line(l);
+  }
+  const std::vector<std::string> lines = s.untilbestmove();
+  ASSERT_FALSE(lines.empty()) << transcriptof(s);
+  for (const std::string& l : infolines(lines)) {
+    EXPECT_LE(infofield(l, "mate"), 0) << l << transcriptof(s);
   }
 }
 

@@ -1,0 +1,66 @@
+// UCI features that interfaces and match runners use: live progress, the
+// selective depth, several best lines, the strength limit and the note of
+// a book move.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "frontend/uci/uci_dialogue.h"
+
+namespace talvik::test {
+namespace {
+
+std::string transcriptof(const UciSession& s) { return "\n--- output:\n" + s.transcript(); }
+
+// During a long search an info line comes at least once a second (the
+// progress line with nodes, speed, tables and time between iterations),
+// the root move under search is named after the first second, and every
+// iteration line carries its selective depth.
+TEST(UciProgress, InfoLinesComeAtLeastOnceASecond) {
+  UciSession s;
+  s.handshake();
+  s.line("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  const auto start = std::chrono::steady_clock::now();
+  s.line("go infinite");
+  auto last = start;
+  double longest = 0;
+  std::vector<std::string> lines;
+  for (;;) {
+    const std::optional<std::string> l = s.nextline(5);
+    ASSERT_TRUE(l) << transcriptof(s);
+    const auto now = std::chrono::steady_clock::now();
+    const double gap = std::chrono::duration<double>(now - last).count();
+    if (gap > longest) longest = gap;
+    last = now;
+    lines.push_back(*l);
+    if (std::chrono::duration<double>(now - start).count() > 3.5) break;
+  }
+  s.line("stop");
+  ASSERT_FALSE(s.untilbestmove().empty()) << transcriptof(s);
+  EXPECT_LT(longest, 1.3) << transcriptof(s);
+  bool progress = false;
+  bool currmove = false;
+  for (const std::string& l : lines) {
+    if (l.rfind("info nodes ", 0) == 0) {
+      progress = true;
+      EXPECT_GE(infofield(l, "nps"), 0) << l;
+      EXPECT_GE(infofield(l, "hashfull"), 0) << l;
+      EXPECT_GE(infofield(l, "time"), 1000) << l;
+    }
+    if (l.rfind("info currmove ", 0) == 0) {
+      currmove = true;
+      EXPECT_GE(infofield(l, "currmovenumber"), 1) << l;
+    }
+    if (l.rfind("info depth ", 0) == 0) {
+      EXPECT_GE(infofield(l, "seldepth"), infofield(l, "depth")) << l;
+      EXPECT_GE(infofield(l, "hashfull"), 0) << l;
+    }
+  }
+  EXPECT_TRUE(progress) << transcriptof(s);
+  EXPECT_TRUE(currmove) << transcriptof(s);
+}
+
+}  // namespace
+}  // namespace talvik::test
