@@ -52,11 +52,12 @@ void readname(UciWords* words, char* name, UciWord* value) {
 
 bool nameis(const char* name, const char* option) { return strcasecmp(name, option) == 0; }
 
-// true/false of a check option; false (with a note) for anything else.
+// true/false of a check option, in any case; false (with a note) for
+// anything else.
 bool readcheck(const char* option, const UciWord& value, i32* setting) {
-  if (wordis(value, "true")) {
+  if (value.length == 4 && strncasecmp(value.text, "true", 4) == 0) {
     *setting = 1;
-  } else if (wordis(value, "false")) {
+  } else if (value.length == 5 && strncasecmp(value.text, "false", 5) == 0) {
     *setting = 0;
   } else {
     ucinote("setoption: %s takes true or false, not \"%.*s\"", option,

@@ -2,10 +2,12 @@
 // line-reading poll routine, and the one bestmove every go gets.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/clock.h"
+#include "frontend/record.h"
 #include "frontend/searchrun.h"
 #include "frontend/uci/uci.h"
 #include "frontend/uci/ucilines.h"
@@ -26,6 +28,8 @@ constexpr i32 unlimitedBudget = 0;
 constexpr i32 staticMoveSetting = onePly;
 constexpr std::int64_t maxNodeLimit = 2147483647;
 constexpr i32 quotedWordLimit = 40;
+// The short search that finds the reply to a move chosen without a search.
+constexpr long long uciReplySearchNodes = 20000;
 // The longest silence between two info lines of a search.
 constexpr long uciProgressGapMs = 1000;
 // The root move under search is named from this time on.
@@ -240,6 +244,7 @@ bool urgentline(const char* line) {
     const long long spent = monotonicmillis() - searchControl.moveStartTime;
     const long long total = budget > 0 ? budget + spent : budget;
     SearchRequest* request = searchControl.request;
+    if (request == nullptr) return true;  // no search runs: nothing to turn
     request->moveTimeBudget = static_cast<i32>(total < INT32_MAX ? total : INT32_MAX);
     request->depthSetting = uciState.plannedDepth;
     // A clock too short for a search: the best move so far, at once.
@@ -301,6 +306,59 @@ void printbestmove(const SearchResult& result) {
   std::fflush(stdout);
 }
 
+// The first word of a principal variation: the move itself.
+std::string firstword(const char* pv) {
+  const char* end = pv;
+  while (*end != '\0' && *end != ' ') end++;
+  return std::string(pv, static_cast<size_t>(end - pv));
+}
+
+// The position after the move chosen without a search, where its reply is
+// searched.
+Game afterMove;
+
+// The reply to move (chosen without a search) from a short search of the
+// position after it, silent: its first move becomes the ponder move of
+// result's principal variation and, when the move was the only one, the
+// line is shown as the one iteration of this search.
+void showreply(const Move& move, bool only, std::int64_t started, SearchResult* result) {
+  const std::string text = firstword(result->pv);
+  std::snprintf(result->pv, sizeof result->pv, "%s", text.c_str());
+  IterationReport report{1, 0, ValueBound::exact, 0, 0, result->index, 1, result->pv};
+  report.lowerProven = 1;
+  report.selDepth = 1;
+  if (game.gamePlies < maxGamePlies - 1) {
+    afterMove = game;
+    playonboard(&afterMove, move);
+    afterMove.lastIndex =
+        legalmoves(afterMove.sideToMove, &afterMove.legal, &afterMove.position, 0);
+    if (afterMove.lastIndex < 0) {
+      const bool mate = safesquare(&afterMove.position, afterMove.sideToMove, -1, 0) == 0;
+      report.value = mate ? mateScore - onePly : 0;
+    } else {
+      SearchRequest request = settingsrequest(settings, afterMove, noHardLimit);
+      request.moveTimeBudget = unlimitedBudget;
+      request.depthSetting = deepestSetting;
+      request.bookEnabled = 0;
+      request.showPv = 0;
+      request.ponderCredit = 0;
+      request.nodeLimit = uciReplySearchNodes;
+      SearchControl quiet = searchControl;
+      quiet.report = nullptr;
+      quiet.rootmove = nullptr;
+      const SearchResult reply = runsearch(&quiet, &request, gameroot(&afterMove));
+      const std::string line = text + " " + reply.pv;
+      std::snprintf(result->pv, sizeof result->pv, "%s", line.c_str());
+      report.depth = reply.completedDepth + 1;
+      report.value = -reply.value;
+      report.nodes = reply.nodes;
+      report.selDepth = selectivedepth() + 1;
+    }
+  }
+  report.time = static_cast<long>(monotonicmillis() - started);
+  if (only) ucireport(&searchControl, &report);
+}
+
 }  // namespace
 
 void ucirootmove(SearchControl* control, const Move* move, i32 number) {
@@ -338,11 +396,6 @@ void ucipoll(SearchControl* control) {
 
 void ucicommandgo(UciWords* words) {
   const GoRequest go = readgo(words);
-  if (game.lastIndex < 0) {
-    std::printf("bestmove 0000\n");
-    std::fflush(stdout);
-    return;
-  }
   const SearchPlan plan = plansearch(go, settings.depthSetting);
   uciState.stopRequested = 0;
   // The lines that came behind this go were kept for it: look at them anew.
@@ -353,6 +406,23 @@ void ucicommandgo(UciWords* words) {
   uciState.plannedBudget = plan.budget;
   uciState.plannedDepth = plan.depthSetting;
   uciState.plannedStatic = plan.staticMove;
+  uciState.lastPoll = monotonicmillis();
+  uciState.lastInfoTime = 0;
+  uciState.searchPollGap = 0;
+  const std::int64_t started = monotonicmillis();
+  if (game.lastIndex < 0) {
+    // Mated or stalemated: nothing to search, but go infinite and go
+    // ponder still wait for their stop.
+    const bool mated = safesquare(&game.position, game.sideToMove, -1, 0) == 0;
+    std::printf("info depth 0 score %s\n", mated ? "mate 0" : "cp 0");
+    std::fflush(stdout);
+    waitforstop();
+    std::printf("bestmove 0000\n");
+    std::fflush(stdout);
+    uciState.pondering = 0;
+    uciState.infinite = 0;
+    return;
+  }
   SearchRequest request = settingsrequest(settings, game, plan.hardLimit);
   request.moveTimeBudget = go.ponder ? unlimitedBudget : plan.budget;
   request.depthSetting = go.ponder ? deepestSetting : plan.depthSetting;
@@ -366,13 +436,19 @@ void ucicommandgo(UciWords* words) {
     uciState.bookNoted = 1;
     request.bookEnabled = 0;
   }
-  uciState.lastPoll = monotonicmillis();
-  uciState.lastInfoTime = 0;
-  uciState.searchPollGap = 0;
-  const SearchResult result = runsearch(
+  SearchResult result = runsearch(
       &searchControl, &request,
       SearchRoot{&game.position, game.sideToMove, &rootMoves.moves, rootMoves.lastIndex});
+  searchControl.request = nullptr;
   if (uciState.searchPollGap > 0) uciState.pollGap = uciState.searchPollGap;
+  // A move chosen without a search (the only move, or the book's) gets its
+  // info line and a ponder move from a short search of the reply; the
+  // static move of an almost empty clock has no time for one.
+  if (result.searched == 0 && plan.staticMove == 0) {
+    const Move& move = rootMoves.moves[result.index];
+    if (rootMoves.lastIndex > 0) ucinote("book move %s", firstword(result.pv).c_str());
+    showreply(move, rootMoves.lastIndex == 0, started, &result);
+  }
   waitforstop();
   printbestmove(result);
   if (uciLines.droppedLines > 0) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -254,6 +255,120 @@ TEST(UciCutIterations, ACutIterationShowsNoMateItHasNotFound) {
   for (const std::string& l : infolines(lines)) {
     EXPECT_LE(infofield(l, "mate"), 0) << l << transcriptof(s);
   }
+}
+
+// Mated or stalemated: the info line at once, but go infinite and go ponder
+// still wait for their stop or ponderhit before bestmove 0000.
+TEST(UciNoMove, InfiniteAndPonderWaitForTheirEnd) {
+  struct NoMove {
+    const char* fen;
+    const char* go;
+    const char* end;
+    const char* info;
+  };
+  const NoMove cases[] = {
+      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "go infinite", "stop",
+       "info depth 0 score mate 0"},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go infinite", "stop", "info depth 0 score cp 0"},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go ponder wtime 1000 btime 1000", "ponderhit",
+       "info depth 0 score cp 0"},
+      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
+       "go ponder wtime 1000 btime 1000", "stop", "info depth 0 score mate 0"},
+  };
+  UciSession s;
+  s.handshake();
+  for (const NoMove& c : cases) {
+    s.line(std::string("position fen ") + c.fen);
+    s.line(c.go);
+    EXPECT_EQ(s.nextline(), c.info) << c.go << transcriptof(s);
+    EXPECT_EQ(s.nextline(0.5), std::nullopt)
+        << c.go << ": bestmove before " << c.end << transcriptof(s);
+    s.line(c.end);
+    EXPECT_EQ(s.nextline(), "bestmove 0000") << c.go << transcriptof(s);
+  }
+}
+
+// FENs the reader would take in a way of its own: each is refused with its
+// reason, and the position before it stays.
+TEST(UciBadFen, EveryMalformedFieldIsNamed) {
+  struct Bad {
+    const char* fen;
+    const char* why;
+  };
+  const Bad cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "side to move x is neither w nor b"},
+      {"4k3/8/8/8/8/8/4K3 w - - 0 1", "the board is not eight ranks of eight squares"},
+      {"4k3/8/8/8/8/8/8/4K2 w - - 0 1", "the board is not eight ranks of eight squares"},
+      {"4k3/8/8/8/8/8/8/4K3 w - - -5 1", "half-move clock -5 is negative"},
+      {"4k3/8/8/8/8/8/8/4K3 w - - x 1", "half-move clock x is no number"},
+      {"4k3/8/8/8/8/8/8/4K3 w - e9 0 1", "e9 is no en-passant square"},
+      {"4k3/8/8/8/8/8/8/4K3 w - j3 0 1", "j3 is no en-passant square"},
+  };
+  UciSession s;
+  s.handshake();
+  s.line("position startpos moves e2e4");
+  for (const Bad& c : cases) {
+    s.line(std::string("position fen ") + c.fen);
+    EXPECT_EQ(s.ready(),
+              std::vector<std::string>{std::string("info string position: FEN "
+                                                   "refused (") +
+                                       c.why + "): " + c.fen + "; position not changed"})
+        << transcriptof(s);
+  }
+  s.line("go depth 1");
+  UciBoard board;
+  board.setup("startpos", {"e2e4"});
+  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove()))) << transcriptof(s);
+  // The fields that hold, and those a FEN may leave out, still pass.
+  for (const char* fen : {"4k3/8/8/8/8/8/8/4K3 b - - 3 7", "4k3/8/8/8/8/8/8/4K3 w -",
+                          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2"}) {
+    s.line(std::string("position fen ") + fen);
+    EXPECT_EQ(s.ready(), std::vector<std::string>{}) << fen << transcriptof(s);
+  }
+}
+
+TEST(UciOptions, CheckValuesInAnyCase) {
+  UciSession s;
+  s.handshake();
+  for (const char* value : {"FALSE", "True", "TRUE", "false", "fAlSe"}) {
+    s.line(std::string("setoption name Ponder value ") + value);
+    s.line(std::string("setoption name OwnBook value ") + value);
+    EXPECT_EQ(s.ready(), std::vector<std::string>{}) << value << transcriptof(s);
+  }
+  s.line("setoption name Ponder value yes");
+  EXPECT_EQ(s.ready(), std::vector<std::string>{
+                           "info string setoption: Ponder takes true or false, not \"yes\""});
+}
+
+// A move chosen without a search (the only legal one, or the book's) comes
+// with an info line (the book's names the move) and a ponder move.
+TEST(UciNoSearch, TheOnlyMoveAndTheBookMoveComeWithALineAndAPonderMove) {
+  const std::filesystem::path book =
+      std::filesystem::path(TALVIK_BINARY).parent_path() / "openings.dat";
+  UciSession s({"-uci"}, {book});
+  s.handshake(true);
+  const std::string only = "k7/8/8/8/8/8/1R6/7K b - - 0 1";
+  s.line("setoption name OwnBook value false");
+  for (const char* go : {"go depth 6", "go wtime 5000 btime 5000"}) {
+    s.line("position fen " + only);
+    s.line(go);
+    const std::vector<std::string> lines = s.untilbestmove();
+    EXPECT_EQ(infolines(lines).size(), 1u) << go << transcriptof(s);
+    EXPECT_EQ(bestmoveof(lines), "a8a7") << transcriptof(s);
+    UciBoard board;
+    board.setup(only, {"a8a7"});
+    EXPECT_TRUE(board.legal(pondermoveof(lines))) << go << transcriptof(s);
+  }
+  s.line("setoption name OwnBook value true");
+  s.line("position startpos");
+  s.line("go wtime 60000 btime 60000");
+  const std::vector<std::string> lines = s.untilbestmove();
+  EXPECT_EQ(infolines(lines, "info string"),
+            std::vector<std::string>{"info string book move " + bestmoveof(lines)})
+      << transcriptof(s);
+  UciBoard board;
+  board.setup("startpos", {bestmoveof(lines)});
+  EXPECT_TRUE(board.legal(pondermoveof(lines))) << transcriptof(s);
 }
 
 }  // namespace

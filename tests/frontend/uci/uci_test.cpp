@@ -203,7 +203,9 @@ TEST(UciDialogue, StopAtOnceAndAPositionWithoutMoves) {
   // Mated: no move to give.
   s.line("position startpos moves f2f3 e7e5 g2g4 d8h4");
   s.line("go wtime 1000 btime 1000");
-  EXPECT_EQ(s.untilbestmove(), std::vector<std::string>{"bestmove 0000"}) << transcriptof(s);
+  EXPECT_EQ(s.untilbestmove(),
+            (std::vector<std::string>{"info depth 0 score mate 0", "bestmove 0000"}))
+      << transcriptof(s);
 }
 
 TEST(UciDialogue, PonderhitTurnsThePonderSearchIntoTheRealOne) {
