@@ -1,5 +1,6 @@
 // UCI mode's go: the limits of the search, the search itself with the
 // line-reading poll routine, and the one bestmove every go gets.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,7 @@ constexpr std::int64_t maxNodeLimit = 2147483647;
 constexpr i32 quotedWordLimit = 40;
 // The short search that finds the reply to a move chosen without a search.
 constexpr long long uciReplySearchNodes = 20000;
+constexpr i32 uciReplyShare = 8;  // on a clock: at most this part of the move's share
 // The longest silence between two info lines of a search.
 constexpr long uciProgressGapMs = 1000;
 // The root move under search is named from this time on.
@@ -321,7 +323,8 @@ Game afterMove;
 // position after it, silent: its first move becomes the ponder move of
 // result's principal variation and, when the move was the only one, the
 // line is shown as the one iteration of this search.
-void showreply(const Move& move, bool only, std::int64_t started, SearchResult* result) {
+void showreply(const Move& move, bool only, i32 budget, std::int64_t started,
+               SearchResult* result) {
   const std::string text = firstword(result->pv);
   std::snprintf(result->pv, sizeof result->pv, "%s", text.c_str());
   IterationReport report{1, 0, ValueBound::exact, 0, 0, result->index, 1, result->pv};
@@ -337,7 +340,9 @@ void showreply(const Move& move, bool only, std::int64_t started, SearchResult* 
       report.value = mate ? mateScore - onePly : 0;
     } else {
       SearchRequest request = settingsrequest(settings, afterMove, noHardLimit);
-      request.moveTimeBudget = unlimitedBudget;
+      // On a clock it takes a small part of the move's share.
+      request.moveTimeBudget = budget > 0 ? std::max(1, budget / uciReplyShare) : unlimitedBudget;
+      request.fixedTime = 1;
       request.depthSetting = deepestSetting;
       request.bookEnabled = 0;
       request.showPv = 0;
@@ -447,7 +452,7 @@ void ucicommandgo(UciWords* words) {
   if (result.searched == 0 && plan.staticMove == 0) {
     const Move& move = rootMoves.moves[result.index];
     if (rootMoves.lastIndex > 0) ucinote("book move %s", firstword(result.pv).c_str());
-    showreply(move, rootMoves.lastIndex == 0, started, &result);
+    showreply(move, rootMoves.lastIndex == 0, go.ponder ? 0 : plan.budget, started, &result);
   }
   waitforstop();
   printbestmove(result);
