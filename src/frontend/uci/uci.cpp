@@ -45,6 +45,7 @@ void startucimode() {
   uciState.pollGap = uciFirstPollGapMs;
   uciState.moveOverhead = uciDefaultOverheadMs;
   uciState.multiPv = 1;
+  uciState.elo = uciMaxElo;
   startucilines(inputReader.descriptor);
   newucigame();
 }

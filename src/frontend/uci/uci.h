@@ -40,6 +40,9 @@ struct UciState {
   i32 ponderOption;   // the interface's Ponder check box
   i32 moveOverhead;   // Move Overhead: milliseconds kept back on every move
   i32 multiPv;        // MultiPV: the best lines each iteration shows
+  i32 limitStrength;  // UCI_LimitStrength: play at the strength of UCI_Elo
+  i32 elo;            // UCI_Elo
+  i32 mateMoves;      // go mate: the search ends once a mate in this many moves is proven
   long lastInfoTime;  // when the last info line of the running search came
   i32 bookNoted;      // a missing book has been reported once
 };

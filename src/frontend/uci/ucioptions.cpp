@@ -1,4 +1,5 @@
-// UCI mode's options: Hash, Ponder, OwnBook, Clear Hash and Move Overhead.
+// UCI mode's options: Hash, Ponder, OwnBook, Clear Hash, Move Overhead and
+// the strength limit.
 #include <strings.h>
 
 #include <cctype>
@@ -133,6 +134,10 @@ void printucioptions() {
   std::printf("option name Move Overhead type spin default %lld min %lld max %lld\n",
               static_cast<long long>(uciDefaultOverheadMs),
               static_cast<long long>(uciMinOverheadMs), static_cast<long long>(uciMaxOverheadMs));
+  std::printf("option name UCI_LimitStrength type check default false\n");
+  std::printf("option name UCI_Elo type spin default %lld min %lld max %lld\n",
+              static_cast<long long>(uciMaxElo), static_cast<long long>(uciMinElo),
+              static_cast<long long>(uciMaxElo));
 }
 
 void ucicommandsetoption(UciWords* words) {
@@ -152,6 +157,12 @@ void ucicommandsetoption(UciWords* words) {
     readcheck("OwnBook", value, &settings.bookEnabled);
   } else if (nameis(name, "Clear Hash")) {
     flushtables();
+  } else if (nameis(name, "UCI_LimitStrength")) {
+    readcheck("UCI_LimitStrength", value, &uciState.limitStrength);
+  } else if (nameis(name, "UCI_Elo")) {
+    std::int64_t elo = 0;
+    if (readspin("UCI_Elo", value, uciMinElo, uciMaxElo, &elo))
+      uciState.elo = static_cast<i32>(elo);
   } else if (nameis(name, "Move Overhead")) {
     std::int64_t overhead = 0;
     if (readspin("Move Overhead", value, uciMinOverheadMs, uciMaxOverheadMs, &overhead)) {

@@ -47,7 +47,14 @@ void uciprogress(long long nodes, long long time) {
   uciState.lastInfoTime = time;
 }
 
-void ucireport(SearchControl*, const IterationReport* report) {
+void ucireport(SearchControl* control, const IterationReport* report) {
+  // go mate: a proven bound of a mate in the moves asked for ends the
+  // search (the other limits may end it before).
+  if (uciState.mateMoves > 0 && report->lowerProven != 0 && control != nullptr &&
+      report->value > mateScore - mateWindow &&
+      ((mateScore - report->value) / onePly + 1) / 2 <= uciState.mateMoves) {
+    control->stop = 1;
+  }
   // A cut iteration without a bound of its own has no result to show: the
   // counts only.
   if (report->finished == 0 && report->lowerProven == 0) {

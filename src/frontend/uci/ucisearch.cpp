@@ -28,6 +28,8 @@ constexpr i32 unlimitedBudget = 0;
 // (without a clock): one ply.
 constexpr i32 staticMoveSetting = onePly;
 constexpr std::int64_t maxNodeLimit = 2147483647;
+// The longest mate go mate looks for: as deep as the deepest iteration.
+constexpr std::int64_t maxMateMoves = (maxDepthPlies + 1) / 2;
 constexpr i32 quotedWordLimit = 40;
 // The short search that finds the reply to a move chosen without a search.
 constexpr long long uciReplySearchNodes = 20000;
@@ -45,6 +47,7 @@ struct GoRequest {
   std::int64_t moveTime;
   std::int64_t depth;
   std::int64_t nodes;
+  std::int64_t mate;  // moves
   i32 infinite;
   i32 ponder;
 };
@@ -127,7 +130,7 @@ void allrootmoves() {
 }
 
 GoRequest readgo(UciWords* words) {
-  GoRequest go = {{-1, -1}, {-1, -1}, -1, -1, -1, -1, 0, 0};
+  GoRequest go = {{-1, -1}, {-1, -1}, -1, -1, -1, -1, -1, 0, 0};
   bool restricted = false;
   constexpr std::int64_t big = INT64_MAX;
   for (UciWord word = nextuciword(words); word.length > 0; word = nextuciword(words)) {
@@ -146,7 +149,7 @@ GoRequest readgo(UciWords* words) {
     } else if (wordis(word, "nodes")) {
       if (readgonumber(words, word, 1, maxNodeLimit, &value)) go.nodes = value;
     } else if (wordis(word, "mate")) {
-      if (readgonumber(words, word, 1, big, &value)) ucinote("go: mate is not supported; ignored");
+      if (readgonumber(words, word, 1, maxMateMoves, &value)) go.mate = value;
     } else if (wordis(word, "infinite")) {
       go.infinite = 1;
     } else if (wordis(word, "ponder")) {
@@ -411,6 +414,7 @@ void ucicommandgo(UciWords* words) {
   uciState.plannedBudget = plan.budget;
   uciState.plannedDepth = plan.depthSetting;
   uciState.plannedStatic = plan.staticMove;
+  uciState.mateMoves = go.mate > 0 ? static_cast<i32>(go.mate) : 0;
   uciState.lastPoll = monotonicmillis();
   uciState.lastInfoTime = 0;
   uciState.searchPollGap = 0;
@@ -436,6 +440,12 @@ void ucicommandgo(UciWords* words) {
   request.ponderCredit = 0;
   request.fixedTime = plan.fixedTime;
   request.nodeLimit = go.nodes > 0 ? go.nodes : 0;
+  // The strength limit: a move searches no more nodes than its rating
+  // allows (an analysis with go infinite is left alone).
+  if (uciState.limitStrength != 0 && go.infinite == 0) {
+    const std::int64_t nodes = strengthnodes(uciState.elo);
+    if (request.nodeLimit == 0 || nodes < request.nodeLimit) request.nodeLimit = nodes;
+  }
   if (request.bookEnabled != 0 && !bookreadable()) {
     if (uciState.bookNoted == 0) ucinote("no opening book openings.dat in the working folder");
     uciState.bookNoted = 1;
@@ -463,6 +473,7 @@ void ucicommandgo(UciWords* words) {
   }
   uciState.pondering = 0;
   uciState.infinite = 0;
+  uciState.mateMoves = 0;
 }
 
 }  // namespace talvik

@@ -1,6 +1,7 @@
 #include "frontend/uci/ucitime.h"
 
 #include <climits>
+#include <cmath>
 
 namespace talvik {
 
@@ -45,6 +46,12 @@ UciMoveTime fixedmovetime(std::int64_t moveTime, std::int64_t overhead) {
   const std::int64_t most = clamp(overhead, 0, maxClockMs);
   const std::int64_t kept = given / 2 < most ? given / 2 : most;
   return fromshare(given - kept, percent);
+}
+
+std::int64_t strengthnodes(std::int64_t elo) {
+  const double doublings =
+      static_cast<double>(clamp(elo, uciMinElo, uciMaxElo) - uciBaseElo) / uciEloPerDoubling;
+  return static_cast<std::int64_t>(static_cast<double>(uciBaseNodes) * std::exp2(doublings));
 }
 
 }  // namespace talvik

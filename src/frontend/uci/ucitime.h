@@ -37,6 +37,17 @@ constexpr std::int64_t uciStaticMoveGaps = 4;
 // The poll gap assumed before the first search has measured one.
 constexpr std::int64_t uciFirstPollGapMs = 10;
 
+// The strength limit: UCI_Elo's range, and the nodes a move may search at a
+// given rating, doubling every uciEloPerDoubling points from
+// uciBaseNodes at uciBaseElo (measured against a rated opponent; see the
+// README's table).
+constexpr std::int64_t uciMinElo = 1350;
+constexpr std::int64_t uciMaxElo = 2850;
+constexpr std::int64_t uciBaseElo = 1500;
+constexpr std::int64_t uciBaseNodes = 1000;
+constexpr std::int64_t uciEloPerDoubling = 200;
+std::int64_t strengthnodes(std::int64_t elo);
+
 // What the clock allows one move, in milliseconds; share > 0 always.
 struct UciMoveTime {
   i32 share;       // the poll routine stops the search once it has elapsed

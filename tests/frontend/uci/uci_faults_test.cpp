@@ -371,5 +371,27 @@ TEST(UciNoSearch, TheOnlyMoveAndTheBookMoveComeWithALineAndAPonderMove) {
   EXPECT_TRUE(board.legal(pondermoveof(lines))) << transcriptof(s);
 }
 
+// go mate N: the search ends, with its bestmove, once a mate in N or fewer
+// moves is proven; without one it runs on until another limit ends it.
+TEST(UciLimits, GoMateEndsOnceTheMateIsProven) {
+  const std::string mateInTwo =
+      "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1";
+  UciSession s;
+  s.handshake();
+  s.line("position fen " + mateInTwo);
+  s.line("go mate 2");
+  const std::vector<std::string> lines = s.untilbestmove(20);
+  ASSERT_FALSE(lines.empty()) << transcriptof(s);
+  EXPECT_EQ(bestmoveof(lines), "d5f6") << transcriptof(s);
+  EXPECT_EQ(infofield(infolines(lines).back(), "mate"), 2) << transcriptof(s);
+  EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << transcriptof(s);
+  EXPECT_LE(infofield(infolines(lines).back(), "depth"), 4) << "ended when proven";
+  // No mate in one: the node limit ends the search.
+  s.line("go mate 1 nodes 50000");
+  const std::vector<std::string> limited = s.untilbestmove(20);
+  ASSERT_FALSE(limited.empty()) << transcriptof(s);
+  EXPECT_GE(infofield(infolines(limited, "info").back(), "nodes"), 50000) << transcriptof(s);
+}
+
 }  // namespace
 }  // namespace talvik::test

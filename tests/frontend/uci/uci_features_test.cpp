@@ -3,11 +3,13 @@
 // a book move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "frontend/uci/uci_dialogue.h"
+#include "frontend/uci/ucitime.h"
 
 namespace talvik::test {
 namespace {
@@ -60,6 +62,41 @@ TEST(UciProgress, InfoLinesComeAtLeastOnceASecond) {
   }
   EXPECT_TRUE(progress) << transcriptof(s);
   EXPECT_TRUE(currmove) << transcriptof(s);
+}
+
+// The strength limit holds every move to the nodes of its rating (on any
+// clock), and the weakened play is still legal and in time.
+TEST(UciStrength, EachMoveSearchesNoMoreThanItsRatingAllows) {
+  UciSession s;
+  s.handshake();
+  s.line("setoption name UCI_LimitStrength value true");
+  for (const char* elo : {"1350", "2000"}) {
+    s.line(std::string("setoption name UCI_Elo value ") + elo);
+    long long most = 0;
+    for (const char* go : {"go wtime 60000 btime 60000", "go depth 20", "go movetime 5000"}) {
+      s.line("ucinewgame");
+      s.line("position startpos moves e2e4 c7c5 g1f3 d7d6");
+      const auto start = std::chrono::steady_clock::now();
+      s.line(go);
+      const std::vector<std::string> lines = s.untilbestmove(30);
+      ASSERT_FALSE(lines.empty()) << go << transcriptof(s);
+      UciBoard board;
+      board.setup("startpos", {"e2e4", "c7c5", "g1f3", "d7d6"});
+      EXPECT_TRUE(board.legal(bestmoveof(lines))) << transcriptof(s);
+      const long long nodes = infofield(infolines(lines, "info").back(), "nodes");
+      most = std::max(most, nodes);
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                4.0)
+          << go << ": the limit, not the clock, ends the search";
+    }
+    const long long allowed = strengthnodes(std::stoll(elo));
+    EXPECT_LE(most, allowed + allowed / 20 + 64) << elo << transcriptof(s);
+    EXPECT_GE(most, allowed) << elo << transcriptof(s);
+  }
+  s.line("setoption name UCI_Elo value 99");
+  EXPECT_EQ(s.ready(),
+            std::vector<std::string>{
+                "info string setoption: UCI_Elo 99 out of range 1350..2850; set to 1350"});
 }
 
 }  // namespace
