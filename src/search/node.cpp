@@ -75,6 +75,17 @@ constinit thread_local i32 deepestPly8 = 0;
 
 }  // namespace
 
+bool repeatsgame(const HashKey* key, i32 depthPlies, i32 clock) {
+  const i32 root = searchState.rootHistoryCount;
+  const i32 index = root + depthPlies;
+  i32 j = index - clock > 0 ? index - clock : 0;
+  if (((index - j) & 1) != 0) ++j;
+  for (; j < root; j += 2) {
+    if (searchState.history.keyHistory[j] == *key) return true;
+  }
+  return false;
+}
+
 i32 selectivedepth() { return deepestPly8 / onePly; }
 
 void clearselectivedepth() { deepestPly8 = 0; }
@@ -357,7 +368,13 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
   const i32 repeated =
       searchrepetitions(searchState.history.keyHistory, searchState.history.keyHistoryCount,
                         searchState.history.halfmoveClock, key);
-  if (repeated >= 2) return drawScore;
+  // A position of the game before the root counts as repeated at its first
+  // return: a value the tables stored for it before it occurred in the game
+  // must not stand.
+  if (repeated >= 2 ||
+      (repeated == 1 && repeatsgame(key, ply8 / onePly, searchState.history.halfmoveClock))) {
+    return drawScore;
+  }
 
   // The tables, then the order of the moves.
   const i32 remaining = depth - ply8;

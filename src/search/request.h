@@ -54,6 +54,9 @@ struct SearchRequest {
   // The search stops at the first node past this count; 0 for none. The
   // poll comes more often as the count nears it.
   long long nodeLimit = 0;
+  // The best lines each iteration ranks and reports (1: the best move
+  // alone, the search as it always was).
+  i32 multiPv = 1;
 };
 
 // mtdriver's mark of a ponder search, in the places of credit and limit.

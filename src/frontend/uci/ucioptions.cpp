@@ -22,6 +22,7 @@ constexpr std::int64_t bytesPerEntryPair = 2 * static_cast<std::int64_t>(sizeof(
 constexpr std::int64_t minHashMegabytes = 1;
 constexpr std::int64_t maxHashMegabytes = 1024;
 constexpr i32 nameSize = 64;
+constexpr std::int64_t uciMaxMultiPv = 64;
 constexpr i32 quotedLimit = 40;
 
 i32 hashbitsfor(std::int64_t megabytes) {
@@ -134,6 +135,8 @@ void printucioptions() {
   std::printf("option name Move Overhead type spin default %lld min %lld max %lld\n",
               static_cast<long long>(uciDefaultOverheadMs),
               static_cast<long long>(uciMinOverheadMs), static_cast<long long>(uciMaxOverheadMs));
+  std::printf("option name MultiPV type spin default 1 min 1 max %lld\n",
+              static_cast<long long>(uciMaxMultiPv));
   std::printf("option name UCI_LimitStrength type check default false\n");
   std::printf("option name UCI_Elo type spin default %lld min %lld max %lld\n",
               static_cast<long long>(uciMaxElo), static_cast<long long>(uciMinElo),
@@ -157,6 +160,10 @@ void ucicommandsetoption(UciWords* words) {
     readcheck("OwnBook", value, &settings.bookEnabled);
   } else if (nameis(name, "Clear Hash")) {
     flushtables();
+  } else if (nameis(name, "MultiPV")) {
+    std::int64_t lines = 0;
+    if (readspin("MultiPV", value, 1, uciMaxMultiPv, &lines))
+      uciState.multiPv = static_cast<i32>(lines);
   } else if (nameis(name, "UCI_LimitStrength")) {
     readcheck("UCI_LimitStrength", value, &uciState.limitStrength);
   } else if (nameis(name, "UCI_Elo")) {

@@ -380,8 +380,8 @@ void ucirootmove(SearchControl* control, const Move* move, i32 number) {
 
 void ucipoll(SearchControl* control) {
   const std::int64_t now = monotonicmillis();
-  if (now - uciState.lastPoll > uciState.searchPollGap)
-    uciState.searchPollGap = now - uciState.lastPoll;
+  const std::int64_t lastGap = now - uciState.lastPoll;
+  if (lastGap > uciState.searchPollGap) uciState.searchPollGap = lastGap;
   uciState.lastPoll = now;
   takewaitinginput();
   scanwaitinglines(urgentinorder);
@@ -393,9 +393,13 @@ void ucipoll(SearchControl* control) {
   }
   if (uciState.pondering != 0) return;
   // The search ends inside its share: at the last poll before it runs out,
-  // since the next one may come a whole poll gap later.
-  const std::int64_t gap =
+  // since the next one may come a whole poll gap later. On a clock that is
+  // the longest gap seen; a fixed move time, which ends well inside the
+  // clock by its overhead, goes by the last gap, so that one slow poll
+  // does not cut it short.
+  const std::int64_t longest =
       uciState.pollGap > uciState.searchPollGap ? uciState.pollGap : uciState.searchPollGap;
+  const std::int64_t gap = control->request->fixedTime != 0 ? lastGap : longest;
   const i32 budget = searchbudget(control);
   if (budget > 0 && elapsed + gap >= budget) {
     control->stop = 1;
@@ -440,6 +444,7 @@ void ucicommandgo(UciWords* words) {
   request.ponderCredit = 0;
   request.fixedTime = plan.fixedTime;
   request.nodeLimit = go.nodes > 0 ? go.nodes : 0;
+  request.multiPv = uciState.multiPv;
   // The strength limit: a move searches no more nodes than its rating
   // allows (an analysis with go infinite is left alone).
   if (uciState.limitStrength != 0 && go.infinite == 0) {

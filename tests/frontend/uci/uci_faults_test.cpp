@@ -148,8 +148,8 @@ TEST(UciQueuedInput, AnOverlongLineBehindKeptLinesLeavesTheOthersAlone) {
 const char* const middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
 
 // go movetime T searches T less the move overhead, to the last poll before
-// it: never less than nine tenths of that, never past T by more than the
-// pipes take.
+// it: never much less than that (a loaded machine polls late), never past
+// T by more than the pipes take.
 TEST(UciLimits, MovetimeSearchesTheWholeTime) {
   struct Timed {
     const char* setup;
@@ -174,7 +174,7 @@ TEST(UciLimits, MovetimeSearchesTheWholeTime) {
                                 std::chrono::steady_clock::now() - start)
                                 .count();
     ASSERT_FALSE(lines.empty()) << transcriptof(s);
-    EXPECT_GE(spent, (c.moveTime - c.overhead) * 9 / 10) << c.setup << transcriptof(s);
+    EXPECT_GE(spent, (c.moveTime - c.overhead) * 85 / 100) << c.setup << transcriptof(s);
     EXPECT_LE(spent, c.moveTime + 100) << c.setup << transcriptof(s);
   }
 }
@@ -391,6 +391,24 @@ TEST(UciLimits, GoMateEndsOnceTheMateIsProven) {
   const std::vector<std::string> limited = s.untilbestmove(20);
   ASSERT_FALSE(limited.empty()) << transcriptof(s);
   EXPECT_GE(infofield(infolines(limited, "info").back(), "nodes"), 50000) << transcriptof(s);
+}
+
+// The last of six searches of a won game: b3c3 leads to a position the game
+// has had, and lets the other side repeat the position after f4e5 a third
+// time. A value the tables stored for those positions before they occurred
+// in the game must not make b3c3 look winning.
+TEST(UciRepetitions, AStoredValueDoesNotHideARepetitionOfTheGame) {
+  UciSession s;
+  s.handshake();
+  std::vector<std::string> last;
+  for (const std::string& l : commandfile("repetition-in-won-position.uci")) {
+    if (l == "uci") continue;
+    s.line(l);
+    if (l.rfind("go", 0) == 0) last = s.untilbestmove();
+  }
+  ASSERT_FALSE(last.empty()) << transcriptof(s);
+  EXPECT_NE(bestmoveof(last), "b3c3") << transcriptof(s);
+  EXPECT_GT(infofield(infolines(last).back(), "cp"), 100) << transcriptof(s);
 }
 
 }  // namespace

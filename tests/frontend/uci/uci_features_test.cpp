@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,45 @@ TEST(UciStrength, EachMoveSearchesNoMoreThanItsRatingAllows) {
   EXPECT_EQ(s.ready(),
             std::vector<std::string>{
                 "info string setoption: UCI_Elo 99 out of range 1350..2850; set to 1350"});
+}
+
+// MultiPV K: every finished iteration shows the K best moves (or all of
+// them), ranked 1..K, each with its own line, values from the best down.
+TEST(UciMultiPv, EachIterationRanksTheBestLines) {
+  UciSession s;
+  s.handshake();
+  struct Lines {
+    const char* setting;
+    size_t lines;
+  };
+  for (const Lines& c : {Lines{"3", 3}, Lines{"64", 20}}) {
+    s.line(std::string("setoption name MultiPV value ") + c.setting);
+    s.line("ucinewgame");
+    s.line("position startpos");
+    s.line("go depth 4");
+    const std::vector<std::string> lines = s.untilbestmove();
+    std::map<long long, std::vector<std::string>> byDepth;
+    for (const std::string& l : infolines(lines)) byDepth[infofield(l, "depth")].push_back(l);
+    ASSERT_EQ(byDepth.size(), 3u) << transcriptof(s);
+    for (const auto& [depth, found] : byDepth) {
+      ASSERT_EQ(found.size(), c.lines) << depth << transcriptof(s);
+      std::set<std::string> moves;
+      for (size_t k = 0; k < found.size(); k++) {
+        EXPECT_EQ(infofield(found[k], "multipv"), static_cast<long long>(k + 1)) << found[k];
+        if (k > 0) {
+          EXPECT_LE(infofield(found[k], "cp"), infofield(found[k - 1], "cp")) << found[k];
+        }
+        moves.insert(splitwords(found[k].substr(found[k].find(" pv ") + 4))[0]);
+      }
+      EXPECT_EQ(moves.size(), c.lines) << "one line a move" << transcriptof(s);
+    }
+    // The bestmove is the first line's move.
+    const std::string best = byDepth.rbegin()->second.front();
+    EXPECT_EQ(splitwords(best.substr(best.find(" pv ") + 4))[0], bestmoveof(lines));
+  }
+  s.line("setoption name MultiPV value 65");
+  EXPECT_EQ(s.ready(), std::vector<std::string>{
+                           "info string setoption: MultiPV 65 out of range 1..64; set to 64"});
 }
 
 }  // namespace
