@@ -42,10 +42,10 @@ constexpr std::int64_t uciFirstPollGapMs = 10;
 // uciBaseNodes at uciBaseElo (measured against a rated opponent; see the
 // README's table).
 constexpr std::int64_t uciMinElo = 1350;
-constexpr std::int64_t uciMaxElo = 2850;
-constexpr std::int64_t uciBaseElo = 1500;
+constexpr std::int64_t uciMaxElo = 1850;
+constexpr std::int64_t uciBaseElo = 1450;
 constexpr std::int64_t uciBaseNodes = 1000;
-constexpr std::int64_t uciEloPerDoubling = 200;
+constexpr std::int64_t uciEloPerDoubling = 60;
 std::int64_t strengthnodes(std::int64_t elo);
 
 // What the clock allows one move, in milliseconds; share > 0 always.

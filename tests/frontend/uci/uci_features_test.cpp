@@ -72,7 +72,7 @@ TEST(UciStrength, EachMoveSearchesNoMoreThanItsRatingAllows) {
   UciSession s;
   s.handshake();
   s.line("setoption name UCI_LimitStrength value true");
-  for (const char* elo : {"1350", "2000"}) {
+  for (const char* elo : {"1350", "1600"}) {
     s.line(std::string("setoption name UCI_Elo value ") + elo);
     long long most = 0;
     for (const char* go : {"go wtime 60000 btime 60000", "go depth 20", "go movetime 5000"}) {
@@ -98,7 +98,7 @@ TEST(UciStrength, EachMoveSearchesNoMoreThanItsRatingAllows) {
   s.line("setoption name UCI_Elo value 99");
   EXPECT_EQ(s.ready(),
             std::vector<std::string>{
-                "info string setoption: UCI_Elo 99 out of range 1350..2850; set to 1350"});
+                "info string setoption: UCI_Elo 99 out of range 1350..1850; set to 1350"});
 }
 
 // MultiPV K: every finished iteration shows the K best moves (or all of

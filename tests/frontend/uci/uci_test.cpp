@@ -24,7 +24,7 @@ const std::vector<std::string> identity = {
     "option name Move Overhead type spin default 50 min 0 max 5000",
     "option name MultiPV type spin default 1 min 1 max 64",
     "option name UCI_LimitStrength type check default false",
-    "option name UCI_Elo type spin default 2850 min 1350 max 2850",
+    "option name UCI_Elo type spin default 1850 min 1350 max 1850",
     "uciok",
 };
 
