@@ -44,8 +44,8 @@ constexpr std::int64_t uciFirstPollGapMs = 10;
 constexpr std::int64_t uciMinElo = 1350;
 constexpr std::int64_t uciMaxElo = 1850;
 constexpr std::int64_t uciBaseElo = 1450;
-constexpr std::int64_t uciBaseNodes = 1000;
-constexpr std::int64_t uciEloPerDoubling = 60;
+constexpr std::int64_t uciBaseNodes = 3000;
+constexpr std::int64_t uciEloPerDoubling = 85;
 std::int64_t strengthnodes(std::int64_t elo);
 
 // What the clock allows one move, in milliseconds; share > 0 always.

@@ -184,7 +184,9 @@ TEST(UciDialogue, EveryFormOfGoGetsOneLegalBestmove) {
     EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << go;
   }
   const std::vector<std::string> counted = search(s, "startpos", moves, "go nodes 20000");
-  const long long nodes = infofield(infolines(counted).back(), "nodes");
+  // The last info line gives the count, an iteration line or, for an
+  // iteration cut without a bound, the progress line.
+  const long long nodes = infofield(infolines(counted, "info").back(), "nodes");
   EXPECT_GE(nodes, 20000) << transcriptof(s);
   EXPECT_LT(nodes, 30000) << transcriptof(s);
   for (const char* go : {"go searchmoves a7a6 h7h6 depth 3", "go depth 3 searchmoves h7h5"}) {
