@@ -116,7 +116,8 @@ void startsearch(RootState* root) {
   searchState.iterationDepth = root->sc->request->firstIteration;
   root->completedIteration = noIteration;
   nodeCounter.nodeCount = 0;
-  searchCounters.pollCountdown = pollInterval;
+  searchCounters.pollCountdown = pollcountdown(root->sc);
+  clearselectivedepth();
   if (root->sc->request->helper == 0) {
     transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
   }
@@ -127,7 +128,7 @@ void startsearch(RootState* root) {
 bool timeordepthover(const RootState* root) {
   const i32 iterationDepth = searchState.iterationDepth;
   const SearchRequest* request = root->sc->request;
-  if (!root->pondering &&
+  if (!root->pondering && request->fixedTime == 0 &&
       !(request->moveTimeBudget <= 0 && iterationDepth <= request->depthSetting - onePly)) {
     const long used = root->ponderCredit + elapsedtime(root->sc);
     long limit = static_cast<long>(root->ponderCredit) + request->moveTimeBudget;
@@ -164,35 +165,39 @@ i32 passgamma(const RootState* root, i32 i, i32 bestPos, i32 secondPos) {
   return 2 * gamma < m.lower + m.upper ? oddmid(m.lower, m.upper) : gamma;
 }
 
-// One pass over the root moves, narrowing their value ranges.
-// The position a pass visits k-th: the best move first, then the others in
-// order, a helper thread starting helperPassStep places further on for each
-// helper before it (so that the threads fill the tables for different root
-// moves at once; measured on time to depth). The main search visits them in
-// order.
-i32 passposition(const RootState* root, i32 k) {
+// The position a pass from `from` visits k-th: the pass's best move first,
+// then the others in order, a helper thread starting helperPassStep places
+// further on for each helper before it (so that the threads fill the tables
+// for different root moves at once; measured on time to depth). The main
+// search visits them in order.
+i32 passposition(const RootState* root, i32 from, i32 k) {
   const i32 offset = root->sc->request->helper * helperPassStep;
-  if (k == 0 || offset == 0) return k;
-  return 1 + (k - 1 + offset) % root->lastIndex;
+  const i32 others = root->lastIndex - from;
+  if (k == from || offset == 0 || others <= 0) return k;
+  return from + 1 + (k - from - 1 + offset) % others;
 }
 
-void searchpass(RootState* root) {
-  i32 bestPos = 0;
-  i32 secondPos = 1;
-  for (i32 k = 0; k <= root->lastIndex && searchRunning == 1; ++k) {
-    const i32 i = passposition(root, k);
+// One pass over the root moves at positions from..last (from 0 for the
+// best move; from k for the k-th best line, the better ones fixed),
+// narrowing their value ranges.
+void searchpass(RootState* root, i32 from) {
+  i32 bestPos = from;
+  i32 secondPos = from + 1;
+  for (i32 k = from; k <= root->lastIndex && searchRunning == 1; ++k) {
+    const i32 i = passposition(root, from, k);
     const i32 m = root->order[i];
     const RootEntry& b = root->entry[root->order[bestPos]];
     const RootEntry& entry = root->entry[m];
     if (i != bestPos && entry.upperProven != 0 && 2 * entry.upper <= b.lower + b.upper) continue;
+    if (root->sc->rootmove != nullptr) root->sc->rootmove(root->sc, &(*root->moves)[m], i + 1);
     searchrootmove(root, m, passgamma(root, i, bestPos, secondPos));
     if (searchRunning == 1) {
-      bestPos = bestposition(root, 0, -1, betterforbest);
-      secondPos = bestposition(root, 0, bestPos, betterforrest);
+      bestPos = bestposition(root, from, -1, betterforbest);
+      secondPos = bestposition(root, from, bestPos, betterforrest);
     }
   }
-  swaporder(root, 0, bestPos);
-  selectionsort(root, 1, betterforrest);
+  swaporder(root, from, bestPos);
+  selectionsort(root, from + 1, betterforrest);
 }
 
 // Steps 3 and 4 of an iteration.
@@ -204,8 +209,39 @@ void searchiteration(RootState* root) {
     const Move* best = &(*root->moves)[root->order[0]];
     creditmove(&historyTable, root->pos, root->side, best,
                searchState.iterationDepth / onePly + 1);
-    searchpass(root);
+    searchpass(root, 0);
     allUpper = allupperproven(root);
+  }
+}
+
+// Whether the move at position k is proven no worse than every move after
+// it (its lower bound proven, theirs upper bounds no higher).
+bool rankdecided(const RootState* root, i32 k) {
+  const RootEntry& m = root->entry[root->order[k]];
+  if (m.lowerProven == 0) return false;
+  for (i32 i = k + 1; i <= root->lastIndex; ++i) {
+    const RootEntry& other = root->entry[root->order[i]];
+    if (other.upperProven == 0 || other.upper > m.lower) return false;
+  }
+  return true;
+}
+
+// Several best lines: after the best move, the k-th best for k up to the
+// request's multiPv, each found as the best among the moves behind the
+// ones already ranked (the last move alone needs only its lower bound).
+void searchranks(RootState* root) {
+  const i32 lines = root->sc->request->multiPv;
+  for (i32 k = 1; k < lines && k <= root->lastIndex && searchRunning == 1; ++k) {
+    swaporder(root, k, bestposition(root, k, -1, betterforbest));
+    selectionsort(root, k + 1, betterforrest);
+    while (searchRunning == 1 && !rankdecided(root, k)) {
+      if (k < root->lastIndex) {
+        searchpass(root, k);
+      } else {
+        const RootEntry& last = root->entry[root->order[k]];
+        searchrootmove(root, root->order[k], oddmid(last.lower - failMargin, last.lower));
+      }
+    }
   }
 }
 
@@ -220,8 +256,9 @@ void updatechoice(RootState* root) {
   }
   if (b == root->choice) {
     ++root->stableCount;
-    if (root->stableCount >= stableIterations && root->sc->request->moveTimeBudget > 0 &&
-        elapsedtime(root->sc) >= root->hardLimit) {
+    const SearchRequest* request = root->sc->request;
+    if (root->stableCount >= stableIterations && request->moveTimeBudget > 0 &&
+        request->fixedTime == 0 && elapsedtime(root->sc) >= root->hardLimit) {
       searchRunning = 0;
     }
   } else {
@@ -333,6 +370,7 @@ i32 iterate(RootState* root, bool console) {
     if (console) printiterationstart(searchState.iterationDepth);
     if (request->helper == 0) publishmaindepth(searchState.iterationDepth);
     searchiteration(root);
+    if (root->sc->request->multiPv > 1) searchranks(root);
     if (searchRunning == 1) root->completedIteration = searchState.iterationDepth;
     updatechoice(root);
     if (request->helper != 0 && root->completedIteration == searchState.iterationDepth) {
@@ -380,6 +418,7 @@ i32 mtdriver(SearchControl* sc, i32 side, const MoveList* moves, i32 lastIndex, 
   root->pondering = ponderCredit == ponderSearch ? 1 : 0;
   root->searched = 0;
   searchState.history = *sc->request->history;
+  searchState.rootHistoryCount = searchState.history.keyHistoryCount;
   searchState.quiescenceDepth = sc->request->quiescenceDepth;
   const i32 choice = choosemove(root);
   assert(positionok(root->pos, &root->lists, &root->map, &root->key, &root->material, nullptr));

@@ -50,6 +50,9 @@ constexpr i32 preHorizonPrunedOffset = 12001;
 // The capture search goes on at most 31 plies beyond a move's depth.
 constexpr i32 maxQuiescenceDepth = maxDepthEighths;
 
+// Near a node limit the poll comes after this fraction of the nodes left.
+constexpr long long nodeLimitPollShare = 8;
+
 static_assert(maxNodeDepth + maxQuiescenceDepth == maxSearchPly * onePly,
               "the path bound must follow the depth rules");
 
@@ -59,15 +62,49 @@ bool countandpoll(SearchControl* sc) {
   // A long ponder can pass 2^31 nodes: the count wraps instead of overflowing.
   countnode();
   if (--searchCounters.pollCountdown > 0) return false;
-  searchCounters.pollCountdown = pollInterval;
+  searchCounters.pollCountdown = pollcountdown(sc);
   if (sc->poll != nullptr) sc->poll(sc);
   // A helper thread that finished the last iteration of a search to a
   // fixed depth ends the main search.
   if (sc->stop == 0 && helperreachedtarget()) sc->stop = 1;
+  const long long limit = sc->request != nullptr ? sc->request->nodeLimit : 0;
+  if (limit > 0 && static_cast<u32>(nodeCounter.nodeCount) >= limit) sc->stop = 1;
   if (sc->stop == 0) return false;
   searchRunning = 0;
   return true;
 }
+
+// The deepest ply8 of a node entered since the search began.
+constinit thread_local i32 deepestPly8 = 0;
+
+}  // namespace
+
+bool repeatsgame(const HashKey* key, i32 depthPlies, i32 clock) {
+  const i32 root = searchState.rootHistoryCount;
+  const i32 index = root + depthPlies;
+  i32 j = index - clock > 0 ? index - clock : 0;
+  if (((index - j) & 1) != 0) ++j;
+  for (; j < root; j += 2) {
+    if (searchState.history.keyHistory[j] == *key) return true;
+  }
+  return false;
+}
+
+i32 selectivedepth() { return deepestPly8 / onePly; }
+
+void clearselectivedepth() { deepestPly8 = 0; }
+
+i32 pollcountdown(const SearchControl* sc) {
+  const long long limit = sc->request != nullptr ? sc->request->nodeLimit : 0;
+  if (limit <= 0) return pollInterval;
+  // Every node counts itself and may count evaluations too: a countdown of
+  // an eighth of the nodes left polls again before the count can pass the
+  // limit by much.
+  const long long left = (limit - static_cast<u32>(nodeCounter.nodeCount)) / nodeLimitPollShare;
+  return left < 1 ? 1 : left > pollInterval ? pollInterval : static_cast<i32>(left);
+}
+
+namespace {
 
 // What a node needs to know about one of its moves while it decides the
 // move's depth.
@@ -329,12 +366,19 @@ i32 searchbody(SearchControl* sc, const HashKey* key, i32 depth, const Material*
                Position* pos, PieceList* lists, SquareIndexMap* map) {
   // Count and poll, then the draws by rule.
   if (countandpoll(sc)) return 0;
+  if (ply8 > deepestPly8) deepestPly8 = ply8;
   if (searchState.history.halfmoveClock > fiftyMoveLimit) return drawScore;
   if (lacksmatingmaterial(material, lists)) return drawScore;
   const i32 repeated =
       searchrepetitions(searchState.history.keyHistory, searchState.history.keyHistoryCount,
                         searchState.history.halfmoveClock, key);
-  if (repeated >= 2) return drawScore;
+  // A position of the game before the root counts as repeated at its first
+  // return: a value the tables stored for it before it occurred in the game
+  // must not stand.
+  if (repeated >= 2 ||
+      (repeated == 1 && repeatsgame(key, ply8 / onePly, searchState.history.halfmoveClock))) {
+    return drawScore;
+  }
 
   // The tables, then the order of the moves.
   const i32 remaining = depth - ply8;

@@ -35,6 +35,8 @@ struct SearchState {
   i32 quiescenceDepth;
   GameHistory history;
   SearchPly ply[maxSearchPly + 1];
+  // The root's entry in the history: the entries before it are the game's.
+  i32 rootHistoryCount;
 };
 
 extern constinit thread_local SearchState searchState;
@@ -44,6 +46,21 @@ inline MoveList* plymoves(i32 ply8) {
   assert(ply8 >= 0 && ply8 / onePly <= maxSearchPly);
   return &searchState.ply[ply8 / onePly].moves;
 }
+
+// Whether a position depthPlies below the root, with half-move clock clock,
+// is one of the game's positions before the root (same side to move, within
+// the fifty-move window): a repetition whatever the tables hold. A search
+// set up without a game history has none.
+bool repeatsgame(const HashKey* key, i32 depthPlies, i32 clock);
+
+// The deepest ply below the root that a node of this search has reached
+// (the selective depth), and its reset at the start of a search.
+i32 selectivedepth();
+void clearselectivedepth();
+
+// The nodes until the next poll: pollInterval, or fewer as the count nears
+// the request's node limit, so that the search stops just past it.
+i32 pollcountdown(const SearchControl* sc);
 
 // Answers whether the value of the position for side lies above the odd
 // test value gamma (result > gamma, a lower bound) or below it (result <

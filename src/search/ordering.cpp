@@ -1,8 +1,11 @@
 // Move ordering below the root: stored moves, then captures and quiet moves by their scores.
 #include "search/ordering.h"
 
+#include <cstdlib>
+
 #include "position/analysis.h"
 #include "position/shortcuts.h"
+#include "search/node.h"
 
 namespace talvik {
 
@@ -92,7 +95,14 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
     std::int64_t bonus = 0;
     i32 u = 0;
     TableEntry reply;
-    if (TableSlot* slot = probechild(tables, &childKey, pos, side, pass->ply8, &u, &reply)) {
+    // A reply that repeats a position of the game is a draw, whatever the
+    // table stored for it before it occurred: its bound is not used.
+    const bool repeats =
+        captured == 0 && std::abs(mover) != pawn &&
+        repeatsgame(&childKey, pass->ply8 / onePly + 1, searchState.history.halfmoveClock + 1);
+    TableSlot* slot =
+        repeats ? nullptr : probechild(tables, &childKey, pos, side, pass->ply8, &u, &reply);
+    if (slot != nullptr) {
       if (u <= gamma || reply.remainingDepth < replydepthneeded(pass->remaining)) {
         bonus = replybonus(u, gamma);
       } else {

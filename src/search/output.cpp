@@ -170,20 +170,32 @@ ValueBound boundof(const RootEntry& entry) {
   return ValueBound::lower;
 }
 
-// Hands the iteration to whoever started the search.
-void reporttocaller(RootState* root) {
+// Hands the iteration to whoever started the search: the choice's line,
+// and with several best lines of a finished iteration the others in their
+// rank.
+void reportline(RootState* root, i32 m, i32 line) {
   char pv[pvTextSize];
-  pvwords(root, root->choice, pv);
-  const RootEntry& entry = root->entry[root->choice];
-  const IterationReport report{searchState.iterationDepth / onePly + 1,
-                               entry.lower,
-                               boundof(entry),
-                               static_cast<u32>(nodeCounter.nodeCount) + helpernodes(),
-                               elapsedtime(root->sc),
-                               root->choice,
-                               searchRunning == 1 ? 1 : 0,
-                               pv};
+  pvwords(root, m, pv);
+  const RootEntry& entry = root->entry[m];
+  IterationReport report{searchState.iterationDepth / onePly + 1,
+                         entry.lower,
+                         boundof(entry),
+                         static_cast<u32>(nodeCounter.nodeCount) + helpernodes(),
+                         elapsedtime(root->sc),
+                         m,
+                         searchRunning == 1 ? 1 : 0,
+                         pv};
+  report.lowerProven = entry.lowerProven != 0 ? 1 : 0;
+  report.selDepth = selectivedepth();
+  report.line = line;
   root->sc->report(root->sc, &report);
+}
+
+void reporttocaller(RootState* root) {
+  reportline(root, root->choice, 1);
+  if (searchRunning != 1) return;
+  const i32 lines = root->sc->request->multiPv;
+  for (i32 k = 1; k < lines && k <= root->lastIndex; ++k) reportline(root, root->order[k], k + 1);
 }
 
 }  // namespace

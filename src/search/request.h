@@ -49,7 +49,17 @@ struct SearchRequest {
   const GameHistory* history;
   // The number of a helper thread's search (0 for the main one): it leaves
   // the tables' age to the main search and starts no helpers of its own.
-  i32 helper;
+  i32 helper = 0;
+  // 1: the budget is a fixed time to use whole (UCI's go movetime): no
+  // iteration is left out for want of time, and a stable choice does not
+  // end the search before the poll routine does.
+  i32 fixedTime = 0;
+  // The search stops at the first node past this count; 0 for none. The
+  // poll comes more often as the count nears it.
+  long long nodeLimit = 0;
+  // The best lines each iteration ranks and reports (1: the best move
+  // alone, the search as it always was).
+  i32 multiPv = 1;
 };
 
 // mtdriver's mark of a ponder search, in the places of credit and limit.
@@ -70,6 +80,12 @@ struct IterationReport {
   i32 choice;      // index of the chosen move in the root list
   i32 finished;    // 0: the iteration was cut short by a stop
   const char* pv;  // the choice and its principal variation: "e2e4 e7e5 g1f3"
+  // 1: value is a lower bound that a search of this iteration proved (so
+  // always in a finished one); a cut iteration's value may be left from
+  // the one before and is then no result of this depth.
+  i32 lowerProven = 0;
+  i32 selDepth = 0;  // the deepest ply a node of the search has reached
+  i32 line = 1;      // with several best lines (multiPv), this one's rank
 };
 
 // Handed to mtdriver and on to searchnode.
@@ -86,6 +102,9 @@ struct SearchControl {
   // Set while the console's value list narrows a move's range: the search
   // then runs without a time limit.
   i32 refining;
+  // Called when not null as the search of a root move begins: the move and
+  // its place (from 1) in the order of the current pass.
+  void (*rootmove)(SearchControl* control, const Move* move, i32 number) = nullptr;
 };
 
 // The time budget the poll routine holds the search to: none while the

@@ -1,6 +1,7 @@
 // The two transposition tables: allocation, probe, child probe, store and invalidation.
 #include "search/tables.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,9 @@ TranspositionTables transpositionTables;
 namespace {
 
 constexpr i32 ageModulus = 256;
+// Entries of each table that hashfull looks at.
+constexpr std::size_t hashfullSample = 500;
+constexpr i32 perMille = 1000;
 
 i32 previousage(i32 searchAge) { return (searchAge + ageModulus - 1) % ageModulus; }
 
@@ -303,6 +307,19 @@ void invalidatenode(TranspositionTables* tables, const HashKey* key) {
     invalidateentry(&entry, tables->searchAge);
     writeslot(slot, entry);
   }
+}
+
+i32 hashfull(const TranspositionTables* tables) {
+  if (tables->hashBits == 0) return 0;
+  const std::size_t count = std::min(entrycount(tables->hashBits), hashfullSample);
+  std::size_t used = 0;
+  for (const TableSlot* table : {tables->lowerBoundTable, tables->upperBoundTable}) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const TableEntry entry = readslot(&table[i]);
+      if (entry.age == tables->searchAge && entry.remainingDepth != emptyEntryDepth) ++used;
+    }
+  }
+  return static_cast<i32>(used * perMille / (2 * count));
 }
 
 }  // namespace talvik

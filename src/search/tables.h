@@ -166,6 +166,11 @@ inline i32 childstored(const TranspositionTables* tables, const HashKey* childKe
 void storenode(TranspositionTables* tables, const HashKey* key, const Position* pos, i32 best,
                i32 gamma, const Move* bestMove, i32 remaining, i32 ply8);
 
+// Per mille of the tables in use by the running search: the share of
+// entries that it has stored or used, over a sample from the start of both
+// tables (UCI's hashfull).
+i32 hashfull(const TranspositionTables* tables);
+
 // A node whose position occurred once before: invalidates the entries at its
 // index in both tables, whatever key they hold.
 void invalidatenode(TranspositionTables* tables, const HashKey* key);

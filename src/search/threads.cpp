@@ -174,6 +174,9 @@ void starthelpers(const SearchRequest& main, const Position* pos, i32 side, cons
       h->request.depthSetting = maxDepthEighths;
       h->request.firstIteration = firstiteration(h->number, fixedDepth, main.depthSetting);
       h->request.helper = h->number;
+      h->request.fixedTime = 0;
+      h->request.nodeLimit = 0;
+      h->request.multiPv = 1;
       h->nodes.store(0, std::memory_order_relaxed);
       h->finished.store(noFinishedIteration, std::memory_order_relaxed);
     }

@@ -40,8 +40,12 @@ void startucimode() {
   searchControl.poll = ucipoll;
   searchControl.clock = monotonicmillis;
   searchControl.report = ucireport;
+  searchControl.rootmove = ucirootmove;
   uciState = UciState{};
   uciState.pollGap = uciFirstPollGapMs;
+  uciState.moveOverhead = uciDefaultOverheadMs;
+  uciState.multiPv = 1;
+  uciState.elo = uciMaxElo;
   startucilines(inputReader.descriptor);
   newucigame();
 }
@@ -76,7 +80,7 @@ bool runline(const char* line) {
             command.length < quotedWordLimit ? command.length : quotedWordLimit, command.text);
   }
   std::fflush(stdout);
-  return uciState.quitRequested == 0;
+  return true;
 }
 
 }  // namespace

@@ -23,13 +23,11 @@ struct UciWord {
 // The mode's own state, beside the game and the settings it shares with
 // the other modes.
 struct UciState {
-  i32 quitRequested;       // quit, or the end of input: leave after the search
-  i32 stopRequested;       // stop arrived during the search
-  i32 quitQueued;          // quit waits behind lines that came first; searches end at once
-  i32 goKept;              // a go is among the lines kept during this search
-  i32 pondering;           // go ponder, until ponderhit
-  i32 infinite;            // go infinite: bestmove only after stop
-  std::int64_t nodeLimit;  // the search stops at the first poll past it; 0 none
+  i32 stopRequested;  // stop arrived during the search
+  i32 quitQueued;     // quit waits behind lines that came first; searches end at once
+  i32 goKept;         // a go is among the lines kept during this search
+  i32 pondering;      // go ponder, until ponderhit
+  i32 infinite;       // go infinite: bestmove only after stop
   // What ponderhit turns the ponder search into.
   i32 plannedBudget;
   i32 plannedDepth;
@@ -39,8 +37,14 @@ struct UciState {
   std::int64_t pollGap;
   std::int64_t searchPollGap;
   std::int64_t lastPoll;
-  i32 ponderOption;  // the interface's Ponder check box
-  i32 bookNoted;     // a missing book has been reported once
+  i32 ponderOption;   // the interface's Ponder check box
+  i32 moveOverhead;   // Move Overhead: milliseconds kept back on every move
+  i32 multiPv;        // MultiPV: the best lines each iteration shows
+  i32 limitStrength;  // UCI_LimitStrength: play at the strength of UCI_Elo
+  i32 elo;            // UCI_Elo
+  i32 mateMoves;      // go mate: the search ends once a mate in this many moves is proven
+  long lastInfoTime;  // when the last info line of the running search came
+  i32 bookNoted;      // a missing book has been reported once
 };
 
 extern UciState uciState;
@@ -65,8 +69,13 @@ void newucigame();
 void ucicommandposition(UciWords* words);
 void ucicommandgo(UciWords* words);
 void ucipoll(SearchControl* control);
+// The info line of the root move whose search begins (after the first
+// second).
+void ucirootmove(SearchControl* control, const Move* move, i32 number);
 // The info line of an iteration (ucireport.cpp).
 void ucireport(SearchControl* control, const IterationReport* report);
+// The progress line: nodes, speed, use of the tables and time.
+void uciprogress(long long nodes, long long time);
 void printucioptions();
 void ucicommandsetoption(UciWords* words);
 

@@ -13,6 +13,9 @@ namespace {
 
 // The dropped line's mark as it stands in the buffer.
 constexpr char droppedMark[] = {'\x01', '\n'};
+// Input bytes that would end a line early (NUL) or pass for the mark are
+// read as this, so that such a line is seen whole, as a line of its own.
+constexpr char strayByte = '?';
 
 i32 findnewline(i32 from) {
   const UciLines& in = uciLines;
@@ -36,39 +39,54 @@ void removebytes(i32 from, i32 count) {
   in.used -= count;
 }
 
-// A full buffer without a line end behind the kept lines holds the start of
-// an overlong line: it gives way to the mark, and the rest is dropped as it
+// Moves the bytes not yet handed out to the front of the buffer.
+void compact() {
+  UciLines& in = uciLines;
+  if (in.begin == 0) return;
+  std::memmove(in.buffer, in.buffer + in.begin, static_cast<size_t>(in.used - in.begin));
+  in.used -= in.begin;
+  in.kept -= in.begin;
+  in.begin = 0;
+}
+
+// A line still without its line end that has reached the line capacity is
+// overlong: it gives way to the mark, and the rest is dropped as it
 // arrives.
 void dropoverlong() {
   UciLines& in = uciLines;
-  if (in.used < uciLineCapacity || findnewline(in.kept) >= 0) return;
-  std::memcpy(in.buffer + in.kept, droppedMark, sizeof droppedMark);
-  in.used = in.kept + static_cast<i32>(sizeof droppedMark);
+  i32 start = in.used;
+  while (start > in.kept && in.buffer[start - 1] != '\n') start--;
+  if (in.used - start < uciLineCapacity) return;
+  std::memcpy(in.buffer + start, droppedMark, sizeof droppedMark);
+  in.used = start + static_cast<i32>(sizeof droppedMark);
   in.dropping = 1;
 }
 
 // Takes count bytes just read behind the used ones.
 void accept(i32 count) {
   UciLines& in = uciLines;
-  if (in.dropping == 0) {
-    in.used += count;
-    return;
+  char* fresh = in.buffer + in.used;
+  if (in.dropping != 0) {
+    const void* end = std::memchr(fresh, '\n', static_cast<size_t>(count));
+    if (end == nullptr) return;
+    const i32 skipped = static_cast<i32>(static_cast<const char*>(end) - fresh) + 1;
+    std::memmove(fresh, fresh + skipped, static_cast<size_t>(count - skipped));
+    count -= skipped;
+    in.dropping = 0;
   }
-  const void* end = std::memchr(in.buffer + in.used, '\n', static_cast<size_t>(count));
-  if (end == nullptr) return;
-  const i32 skipped = static_cast<i32>(static_cast<const char*>(end) - (in.buffer + in.used)) + 1;
-  std::memmove(in.buffer + in.used, in.buffer + in.used + skipped,
-               static_cast<size_t>(count - skipped));
-  in.used += count - skipped;
-  in.dropping = 0;
+  for (i32 i = 0; i < count; i++) {
+    if (fresh[i] == '\0' || fresh[i] == droppedMark[0]) fresh[i] = strayByte;
+  }
+  in.used += count;
+  dropoverlong();
 }
 
 // One read into the free room (waits unless input is known to be waiting).
 void readmore() {
   UciLines& in = uciLines;
-  dropoverlong();
-  if (in.ended != 0 || in.used >= uciLineCapacity) return;
-  const long got = readavailable(in.descriptor, in.buffer + in.used, uciLineCapacity - in.used);
+  if (in.ended != 0) return;
+  if (uciInputCapacity - in.used < uciLineCapacity) compact();
+  const long got = readavailable(in.descriptor, in.buffer + in.used, uciInputCapacity - in.used);
   if (got <= 0) {
     in.ended = 1;
     return;
@@ -80,33 +98,35 @@ void readmore() {
 
 void startucilines(i32 descriptor) {
   UciLines& in = uciLines;
+  in.begin = 0;
   in.used = 0;
   in.kept = 0;
   in.dropping = 0;
+  in.droppedLines = 0;
   in.descriptor = descriptor;
   InputReader& words = inputReader;
   const i32 held = words.end - words.start;
   std::memcpy(in.buffer, words.buffer + words.start, static_cast<size_t>(held));
-  in.used = held;
   words.start = words.end;
+  accept(held);
   in.ended = words.endOfInput;
 }
 
 bool readuciline(char* line) {
   UciLines& in = uciLines;
   for (;;) {
-    const i32 end = findnewline(0);
+    const i32 end = findnewline(in.begin);
     if (end >= 0) {
-      copyline(0, end, line);
-      removebytes(0, end + 1);
-      in.kept = in.kept > end + 1 ? in.kept - (end + 1) : 0;
+      copyline(in.begin, end, line);
+      in.begin = end + 1;
+      if (in.kept < in.begin) in.kept = in.begin;
       return true;
     }
     if (in.ended != 0) {
-      if (in.used == 0 || in.dropping != 0) return false;
-      copyline(0, in.used, line);
-      in.used = 0;
-      in.kept = 0;
+      if (in.used == in.begin || in.dropping != 0) return false;
+      copyline(in.begin, in.used, line);
+      in.begin = in.used;
+      in.kept = in.used;
       return true;
     }
     readmore();
@@ -126,12 +146,15 @@ void scanwaitinglines(bool (*act)(const char* line)) {
     copyline(in.kept, end, line);
     if (act(line)) {
       removebytes(in.kept, end - in.kept + 1);
+    } else if (end + 1 - in.begin > uciKeptLimit) {
+      removebytes(in.kept, end - in.kept + 1);
+      in.droppedLines++;
     } else {
       in.kept = end + 1;
     }
   }
 }
 
-void rescanwaitinglines() { uciLines.kept = 0; }
+void rescanwaitinglines() { uciLines.kept = uciLines.begin; }
 
 }  // namespace talvik

@@ -1,4 +1,5 @@
-// UCI mode's options: Hash, Ponder, OwnBook and Clear Hash.
+// UCI mode's options: Hash, Ponder, OwnBook, Clear Hash, Move Overhead and
+// the strength limit.
 #include <strings.h>
 
 #include <cctype>
@@ -6,6 +7,7 @@
 #include <cstring>
 
 #include "frontend/uci/uci.h"
+#include "frontend/uci/ucitime.h"
 #include "platform/platform.h"
 #include "search/tables.h"
 #include "search/threads.h"
@@ -22,6 +24,7 @@ constexpr std::int64_t minHashMegabytes = 1;
 constexpr std::int64_t maxHashMegabytes = 1024;
 constexpr i32 nameSize = 64;
 constexpr std::int64_t minThreads = 1;
+constexpr std::int64_t uciMaxMultiPv = 64;
 constexpr i32 quotedLimit = 40;
 
 i32 hashbitsfor(std::int64_t megabytes) {
@@ -53,11 +56,12 @@ void readname(UciWords* words, char* name, UciWord* value) {
 
 bool nameis(const char* name, const char* option) { return strcasecmp(name, option) == 0; }
 
-// true/false of a check option; false (with a note) for anything else.
+// true/false of a check option, in any case; false (with a note) for
+// anything else.
 bool readcheck(const char* option, const UciWord& value, i32* setting) {
-  if (wordis(value, "true")) {
+  if (value.length == 4 && strncasecmp(value.text, "true", 4) == 0) {
     *setting = 1;
-  } else if (wordis(value, "false")) {
+  } else if (value.length == 5 && strncasecmp(value.text, "false", 5) == 0) {
     *setting = 0;
   } else {
     ucinote("setoption: %s takes true or false, not \"%.*s\"", option,
@@ -123,6 +127,15 @@ void printucioptions() {
   std::printf("option name Clear Hash type button\n");
   std::printf("option name Threads type spin default 1 min %lld max %lld\n",
               static_cast<long long>(minThreads), static_cast<long long>(maxSearchThreads));
+  std::printf("option name Move Overhead type spin default %lld min %lld max %lld\n",
+              static_cast<long long>(uciDefaultOverheadMs),
+              static_cast<long long>(uciMinOverheadMs), static_cast<long long>(uciMaxOverheadMs));
+  std::printf("option name MultiPV type spin default 1 min 1 max %lld\n",
+              static_cast<long long>(uciMaxMultiPv));
+  std::printf("option name UCI_LimitStrength type check default false\n");
+  std::printf("option name UCI_Elo type spin default %lld min %lld max %lld\n",
+              static_cast<long long>(uciMaxElo), static_cast<long long>(uciMinElo),
+              static_cast<long long>(uciMaxElo));
 }
 
 void ucicommandsetoption(UciWords* words) {
@@ -144,6 +157,21 @@ void ucicommandsetoption(UciWords* words) {
     setthreads(value);
   } else if (nameis(name, "Clear Hash")) {
     flushtables();
+  } else if (nameis(name, "MultiPV")) {
+    std::int64_t lines = 0;
+    if (readspin("MultiPV", "", value, 1, uciMaxMultiPv, &lines))
+      uciState.multiPv = static_cast<i32>(lines);
+  } else if (nameis(name, "UCI_LimitStrength")) {
+    readcheck("UCI_LimitStrength", value, &uciState.limitStrength);
+  } else if (nameis(name, "UCI_Elo")) {
+    std::int64_t elo = 0;
+    if (readspin("UCI_Elo", "", value, uciMinElo, uciMaxElo, &elo))
+      uciState.elo = static_cast<i32>(elo);
+  } else if (nameis(name, "Move Overhead")) {
+    std::int64_t overhead = 0;
+    if (readspin("Move Overhead", "", value, uciMinOverheadMs, uciMaxOverheadMs, &overhead)) {
+      uciState.moveOverhead = static_cast<i32>(overhead);
+    }
   } else {
     ucinote("setoption: unknown option \"%s\"", name);
   }

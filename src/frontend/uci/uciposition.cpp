@@ -2,6 +2,7 @@
 // a copy of the game and replaces it only once it holds: a refused FEN
 // leaves the game as it was, an illegal move keeps the moves before it.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -85,6 +86,56 @@ bool readfenfields(UciWords* words, char* text, UciWord* after) {
   return true;
 }
 
+// What the FEN reader leaves to its callers: the shape of the board (eight
+// ranks of eight squares), the side letter, the en-passant square and the
+// clocks. Null when the text holds, else what is wrong with it.
+const char* fenshapefault(const char* text, char* why, size_t size) {
+  UciWords words = {text};
+  const UciWord board = nextuciword(&words);
+  i32 ranks = 1;
+  i32 squares = 0;
+  for (i32 i = 0; i < board.length; i++) {
+    const char c = board.text[i];
+    if (c == '/') {
+      if (squares != 8) break;
+      ranks++;
+      squares = 0;
+    } else {
+      squares += c >= '1' && c <= '8' ? c - '0' : 1;
+    }
+  }
+  if (ranks != 8 || squares != 8) {
+    std::snprintf(why, size, "the board is not eight ranks of eight squares");
+    return why;
+  }
+  const UciWord side = nextuciword(&words);
+  if (side.length > 0 && !wordis(side, "w") && !wordis(side, "b")) {
+    std::snprintf(why, size, "side to move %.*s is neither w nor b",
+                  side.length < quotedMoveLimit ? side.length : quotedMoveLimit, side.text);
+    return why;
+  }
+  nextuciword(&words);  // castling rights: the reader keeps those that hold
+  const UciWord square = nextuciword(&words);
+  const bool noSquare = square.length == 0 || wordis(square, "-");
+  if (!noSquare && (square.length != 2 || square.text[0] < 'a' || square.text[0] > 'h' ||
+                    (square.text[1] != '3' && square.text[1] != '6'))) {
+    std::snprintf(why, size, "%.*s is no en-passant square",
+                  square.length < quotedMoveLimit ? square.length : quotedMoveLimit, square.text);
+    return why;
+  }
+  // The move number is left to the reader: some programs write 0 there.
+  const UciWord clock = nextuciword(&words);
+  std::int64_t number = 0;
+  bool tooLarge = false;
+  if (clock.length > 0 && (!wordnumber(clock, &number, &tooLarge) || number < 0)) {
+    std::snprintf(why, size, "half-move clock %.*s is %s",
+                  clock.length < quotedMoveLimit ? clock.length : quotedMoveLimit, clock.text,
+                  wordnumber(clock, &number, &tooLarge) ? "negative" : "no number");
+    return why;
+  }
+  return nullptr;
+}
+
 // The start of the position command: the set-up of built, or false.
 bool readstart(UciWords* words, UciWord* after) {
   const UciWord kind = nextuciword(words);
@@ -102,7 +153,9 @@ bool readstart(UciWords* words, UciWord* after) {
   char text[fenTextSize];
   if (!readfenfields(words, text, after)) return false;
   const char* whatIsWrong = "";
-  if (readfen(text, &start, &whatIsWrong) == 0) {
+  char why[fenTextSize];
+  if (readfen(text, &start, &whatIsWrong) == 0 ||
+      (whatIsWrong = fenshapefault(text, why, sizeof why)) != nullptr) {
     ucinote("position: FEN refused (%s): %s; position not changed", whatIsWrong, text);
     return false;
   }

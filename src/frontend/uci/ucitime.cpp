@@ -1,6 +1,7 @@
 #include "frontend/uci/ucitime.h"
 
 #include <climits>
+#include <cmath>
 
 namespace talvik {
 
@@ -23,9 +24,9 @@ UciMoveTime fromshare(std::int64_t share, std::int64_t hardPercent) {
 }  // namespace
 
 UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment, std::int64_t movesToGo,
-                          std::int64_t pollGap) {
+                          std::int64_t pollGap, std::int64_t overhead) {
   const std::int64_t gap = clamp(pollGap, 0, maxClockMs);
-  const std::int64_t usable = clamp(remaining, 0, maxClockMs) - uciOverheadMs;
+  const std::int64_t usable = clamp(remaining, 0, maxClockMs) - clamp(overhead, 0, maxClockMs);
   if (usable <= 0 || usable < uciStaticMoveGaps * gap) {
     UciMoveTime none = fromshare(uciMinimumShareMs, uciHardLimitPercent);
     none.staticMove = 1;
@@ -40,10 +41,17 @@ UciMoveTime clockmovetime(std::int64_t remaining, std::int64_t increment, std::i
   return fromshare(wanted < most ? wanted : most, uciHardLimitPercent);
 }
 
-UciMoveTime fixedmovetime(std::int64_t moveTime) {
+UciMoveTime fixedmovetime(std::int64_t moveTime, std::int64_t overhead) {
   const std::int64_t given = clamp(moveTime, 0, maxClockMs);
-  const std::int64_t kept = given / 2 < uciOverheadMs ? given / 2 : uciOverheadMs;
+  const std::int64_t most = clamp(overhead, 0, maxClockMs);
+  const std::int64_t kept = given / 2 < most ? given / 2 : most;
   return fromshare(given - kept, percent);
+}
+
+std::int64_t strengthnodes(std::int64_t elo) {
+  const double doublings =
+      static_cast<double>(clamp(elo, uciMinElo, uciMaxElo) - uciBaseElo) / uciEloPerDoubling;
+  return static_cast<std::int64_t>(static_cast<double>(uciBaseNodes) * std::exp2(doublings));
 }
 
 }  // namespace talvik

@@ -22,6 +22,10 @@ const std::vector<std::string> identity = {
     "option name OwnBook type check default true",
     "option name Clear Hash type button",
     "option name Threads type spin default 1 min 1 max 64",
+    "option name Move Overhead type spin default 50 min 0 max 5000",
+    "option name MultiPV type spin default 1 min 1 max 64",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1850 min 1350 max 1850",
     "uciok",
 };
 
@@ -181,7 +185,9 @@ TEST(UciDialogue, EveryFormOfGoGetsOneLegalBestmove) {
     EXPECT_EQ(infolines(lines, "info string"), std::vector<std::string>{}) << go;
   }
   const std::vector<std::string> counted = search(s, "startpos", moves, "go nodes 20000");
-  const long long nodes = infofield(infolines(counted).back(), "nodes");
+  // The last info line gives the count, an iteration line or, for an
+  // iteration cut without a bound, the progress line.
+  const long long nodes = infofield(infolines(counted, "info").back(), "nodes");
   EXPECT_GE(nodes, 20000) << transcriptof(s);
   EXPECT_LT(nodes, 30000) << transcriptof(s);
   for (const char* go : {"go searchmoves a7a6 h7h6 depth 3", "go depth 3 searchmoves h7h5"}) {
@@ -203,7 +209,9 @@ TEST(UciDialogue, StopAtOnceAndAPositionWithoutMoves) {
   // Mated: no move to give.
   s.line("position startpos moves f2f3 e7e5 g2g4 d8h4");
   s.line("go wtime 1000 btime 1000");
-  EXPECT_EQ(s.untilbestmove(), std::vector<std::string>{"bestmove 0000"}) << transcriptof(s);
+  EXPECT_EQ(s.untilbestmove(),
+            (std::vector<std::string>{"info depth 0 score mate 0", "bestmove 0000"}))
+      << transcriptof(s);
 }
 
 TEST(UciDialogue, PonderhitTurnsThePonderSearchIntoTheRealOne) {
@@ -330,6 +338,10 @@ TEST(UciBadInput, EveryWrongLineGetsANoteAndTheProgramGoesOn) {
       {"setoption name OwnBook value 1",
        "info string setoption: OwnBook takes true or false, not \"1\""},
       {"setoption Hash", "info string setoption: name expected"},
+      {"setoption name Move Overhead value 9000",
+       "info string setoption: Move Overhead 9000 out of range 0..5000; set to 5000"},
+      {"setoption name Move Overhead value soon",
+       "info string setoption: Move Overhead takes a number, not \"soon\""},
   };
   UciSession s;
   s.handshake();

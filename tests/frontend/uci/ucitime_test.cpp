@@ -55,6 +55,25 @@ TEST(UciClock, MovetimeKeepsTheOverheadBackButAtMostHalf) {
   }
 }
 
+// Move Overhead: the clock less the overhead is planned, and movetime keeps
+// the overhead back (at most half of it).
+TEST(UciClock, TheOverheadIsKeptBackOnEveryMove) {
+  struct OverheadCase {
+    std::int64_t remaining, moveTime, overhead;
+    i32 share;
+  };
+  constexpr OverheadCase cases[] = {
+      {60000, 0, 0, 3000}, {60000, 0, 1000, 2950}, {60000, 0, 5000, 2750},
+      {0, 1000, 0, 1000},  {0, 1000, 300, 700},    {0, 1000, 5000, 500},
+  };
+  for (const OverheadCase& c : cases) {
+    const UciMoveTime t = c.moveTime > 0 ? fixedmovetime(c.moveTime, c.overhead)
+                                         : clockmovetime(c.remaining, 0, 0, 10, c.overhead);
+    EXPECT_EQ(t.share, c.share) << c.remaining << " " << c.moveTime << " " << c.overhead;
+  }
+  EXPECT_EQ(clockmovetime(5000, 0, 0, 10, 5000).staticMove, 1);
+}
+
 // Every move takes its whole share, one poll gap more and a millisecond of
 // pipe; a static move takes the millisecond alone. The clock must never run
 // out, and no share may reach past the clock less the overhead.
@@ -73,7 +92,7 @@ TEST(UciClock, WholeGamesNeverRunOutOfTime) {
             const UciMoveTime t = clockmovetime(clock, increment, toGo, gap);
             const std::int64_t spent = t.staticMove != 0 ? pipeMs : t.share + gap + pipeMs;
             if (t.staticMove == 0) {
-              ASSERT_LE(t.share + gap, clock - uciOverheadMs) << base << " move " << move;
+              ASSERT_LE(t.share + gap, clock - uciDefaultOverheadMs) << base << " move " << move;
             }
             clock -= spent;
             ASSERT_GT(clock, 0) << base << " + " << increment << " gap " << gap << " move "
