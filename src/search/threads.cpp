@@ -151,9 +151,10 @@ void starthelpers(const SearchRequest& main, const Position* pos, i32 side, cons
                   i32 lastIndex, const GameHistory* history) {
   if (pool.count == 0) return;
   // A search to a fixed depth (no clock, a depth below the deepest, no
-  // pondering) ends when any thread has finished it.
+  // pondering, one best line) ends when any thread has finished it; with
+  // several best lines the main search ranks them all itself.
   const bool fixedDepth = main.moveTimeBudget <= 0 && main.depthSetting < maxDepthEighths &&
-                          main.ponderCredit != ponderSearch;
+                          main.ponderCredit != ponderSearch && main.multiPv == 1;
   {
     std::lock_guard<std::mutex> guard(pool.lock);
     for (i32 i = 0; i < pool.count; ++i) {
