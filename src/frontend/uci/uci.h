@@ -28,6 +28,7 @@ struct UciState {
   i32 goKept;         // a go is among the lines kept during this search
   i32 pondering;      // go ponder, until ponderhit
   i32 infinite;       // go infinite: bestmove only after stop
+  i32 unbounded;      // the go has no limit of its own (no clock, depth or nodes)
   // What ponderhit turns the ponder search into.
   i32 plannedBudget;
   i32 plannedDepth;

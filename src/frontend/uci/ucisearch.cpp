@@ -213,13 +213,15 @@ SearchPlan plansearch(const GoRequest& go, i32 normalDepth) {
 bool bookreadable() { return refreshbook(); }
 
 // Whether the running search is to end now: stop, or a quit waiting in
-// line; and go infinite and go ponder once the input has ended, since
-// nothing can stop them any more. (A search that ends by itself runs on
-// after the end of input; the lines before it are answered in order, and
-// then the program ends.)
+// line; and go infinite, go ponder and any other search without a limit of
+// its own (no clock, movetime, depth or nodes: a plain go, or go mate
+// alone) once the input has ended, since nothing can stop them any more.
+// (A search that ends by itself runs on after the end of input; the lines
+// before it are answered in order, and then the program ends.)
 bool searchtoend() {
   if (uciState.stopRequested != 0 || uciState.quitQueued != 0) return true;
-  return uciLines.ended != 0 && (uciState.infinite != 0 || uciState.pondering != 0);
+  return uciLines.ended != 0 &&
+         (uciState.infinite != 0 || uciState.pondering != 0 || uciState.unbounded != 0);
 }
 
 // The lines that cannot wait for the end of the search.
@@ -411,6 +413,8 @@ void ucicommandgo(UciWords* words) {
   rescanwaitinglines();
   uciState.infinite = go.infinite;
   uciState.pondering = go.ponder;
+  uciState.unbounded =
+      plan.budget == unlimitedBudget && plan.depthSetting == deepestSetting && go.nodes <= 0;
   uciState.plannedBudget = plan.budget;
   uciState.plannedDepth = plan.depthSetting;
   uciState.plannedStatic = plan.staticMove;

@@ -430,16 +430,21 @@ TEST(UciBadInput, TenThousandMovesAndAMegabyteLine) {
   search(s, "startpos", moves, "go depth 2");
 }
 
+// A search that nothing but stop would end (go infinite, a plain go, go
+// mate alone) ends at the end of input; the program then ends.
 TEST(UciBadInput, EndOfInputDuringASearchEndsTheProgramAfterItsBestmove) {
-  UciSession s;
-  s.handshake();
-  s.line("position startpos moves e2e4 e7e5");
-  s.line("go infinite");
-  ASSERT_FALSE(s.until("info depth 2").empty());
-  EXPECT_EQ(s.finish(), 0);
-  UciBoard board;
-  board.setup("startpos", {"e2e4", "e7e5"});
-  EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove(5)))) << transcriptof(s);
+  for (const char* go : {"go infinite", "go", "go mate 3"}) {
+    UciSession s;
+    s.handshake();
+    s.line("setoption name OwnBook value false");
+    s.line("position startpos moves e2e4 e7e5");
+    s.line(go);
+    ASSERT_FALSE(s.until("info depth 2").empty()) << go;
+    EXPECT_EQ(s.finish(), 0) << go;
+    UciBoard board;
+    board.setup("startpos", {"e2e4", "e7e5"});
+    EXPECT_TRUE(board.legal(bestmoveof(s.untilbestmove(5)))) << go << transcriptof(s);
+  }
 }
 
 }  // namespace
