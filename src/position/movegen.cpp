@@ -412,6 +412,25 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
                     SquareIndexMap* map) {
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
   const Bits pinned = pinnedpieces(pos, side);
+  // With nothing pinned and no en-passant capture open, only castling is
+  // left to try.
+  if (pinned == 0 && -side * pos->enpassant() <= 0) {
+    for (i32 i = 0; i <= last;) {
+      const Move& move = (*list)[i];
+      const i32 step = move.toFile - move.fromFile;
+      const bool castles =
+          square(move.fromFile, move.fromRank) == kingSquare && (step < -1 || step > 1);
+      assert(castles || square(move.fromFile, move.fromRank) == kingSquare ||
+             trysquares(pos, side, move));
+      if (!castles || kingsafeaftermake(pos, lists, map, side, move)) {
+        ++i;
+      } else {
+        for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
+        --last;
+      }
+    }
+    return last;
+  }
   for (i32 i = 0; i <= last;) {
     const Move& move = (*list)[i];
     const i32 from = square(move.fromFile, move.fromRank);
