@@ -413,15 +413,19 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
   const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
   const Bits pinned = pinnedpieces(pos, side);
   // With nothing pinned and no en-passant capture open, only castling is
-  // left to try.
+  // left to try, and none is listed without a right to it.
   if (pinned == 0 && -side * pos->enpassant() <= 0) {
+#ifndef NDEBUG
+    for (i32 i = 0; i <= last; ++i)
+      assert(square((*list)[i].fromFile, (*list)[i].fromRank) == kingSquare ||
+             trysquares(pos, side, (*list)[i]));
+#endif
+    if (pos->castling(side) == 0) return last;
     for (i32 i = 0; i <= last;) {
       const Move& move = (*list)[i];
       const i32 step = move.toFile - move.fromFile;
       const bool castles =
           square(move.fromFile, move.fromRank) == kingSquare && (step < -1 || step > 1);
-      assert(castles || square(move.fromFile, move.fromRank) == kingSquare ||
-             trysquares(pos, side, move));
       if (!castles || kingsafeaftermake(pos, lists, map, side, move)) {
         ++i;
       } else {
