@@ -111,11 +111,13 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
   moveentry(lists, map, sideindex(side), rookTarget, rank, rookFile, rank);
 }
 
-}  // namespace
-
-void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
-              i32 fromFile, i32 fromRank, i32 toFile, i32 toRank, i32 promotion,
-              Material* material, i32* capturedEntry) {
+// The bodies of makemove and unmakemove, built into playmove and takeback
+// too, which the search calls at every node.
+[[gnu::always_inline]] inline void makemovebody(HashKey* key, i32 side, Position* pos,
+                                                PieceList* lists, SquareIndexMap* map,
+                                                i32 fromFile, i32 fromRank, i32 toFile, i32 toRank,
+                                                i32 promotion, Material* material,
+                                                i32* capturedEntry) {
   const i32 own = sideindex(side);
   const i32 opponent = 1 - own;
   const i32 oldWhiteRights = (*pos)[slotWhiteCastle];
@@ -171,9 +173,10 @@ void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareInd
   rekeyenpassant(key, oldEnPassant, newEnPassant);
 }
 
-void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 fromFile,
-                i32 fromRank, i32 toFile, i32 toRank, i32 promotion, i32 capturedPiece,
-                i32 capturedEntry) {
+[[gnu::always_inline]] inline void unmakemovebody(i32 side, Position* pos, PieceList* lists,
+                                                  SquareIndexMap* map, i32 fromFile, i32 fromRank,
+                                                  i32 toFile, i32 toRank, i32 promotion,
+                                                  i32 capturedPiece, i32 capturedEntry) {
   const i32 own = sideindex(side);
   const i32 opponent = 1 - own;
   const std::uint64_t toBit = squarebit(toFile, toRank);
@@ -211,6 +214,22 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
   assert(positionok(pos, lists, map, nullptr, nullptr, nullptr));
 }
 
+}  // namespace
+
+void makemove(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+              i32 fromFile, i32 fromRank, i32 toFile, i32 toRank, i32 promotion,
+              Material* material, i32* capturedEntry) {
+  makemovebody(key, side, pos, lists, map, fromFile, fromRank, toFile, toRank, promotion, material,
+               capturedEntry);
+}
+
+void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 fromFile,
+                i32 fromRank, i32 toFile, i32 toRank, i32 promotion, i32 capturedPiece,
+                i32 capturedEntry) {
+  unmakemovebody(side, pos, lists, map, fromFile, fromRank, toFile, toRank, promotion,
+                 capturedPiece, capturedEntry);
+}
+
 void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
               PieceList* lists, SquareIndexMap* map, MoveUndo* undo) {
   undo->captured = pos->at(move->toFile, move->toRank);
@@ -218,14 +237,14 @@ void playmove(const Move* move, i32 side, HashKey* key, Material* material, Posi
   undo->castling[0] = (*pos)[slotWhiteCastle];
   undo->castling[1] = (*pos)[slotBlackCastle];
   undo->enPassant = (*pos)[slotEnPassant];
-  makemove(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
-           move->promotion, material, &undo->capturedEntry);
+  makemovebody(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile,
+               move->toRank, move->promotion, material, &undo->capturedEntry);
 }
 
 void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
               const MoveUndo* undo) {
-  unmakemove(side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
-             move->promotion, undo->captured, undo->capturedEntry);
+  unmakemovebody(side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
+                 move->promotion, undo->captured, undo->capturedEntry);
   (*pos)[slotWhiteCastle] = undo->castling[0];
   (*pos)[slotBlackCastle] = undo->castling[1];
   (*pos)[slotEnPassant] = undo->enPassant;

@@ -329,9 +329,8 @@ namespace {
 
 // Whether side's move, neither a king move nor en passant, leaves its king
 // safe, the move tried on its two squares alone (lists, key and rights play
-// no part in the attack test): by the one-line test when the king was safe
-// before, else by the full one.
-bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
+// no part in the attack test) and the king's square scanned.
+bool trysquares(Position* pos, i32 side, const Move& move) {
   const i32 from = square(move.fromFile, move.fromRank);
   const i32 to = square(move.toFile, move.toRank);
   const i32 mover = (*pos)[from];
@@ -345,8 +344,7 @@ bool trysquares(Position* pos, i32 side, const Move& move, bool safeBefore) {
   (*pos)[to] = mover;
   (*pos)[from] = 0;
   flip();
-  const bool safe =
-      safeBefore ? safeaftermove(pos, side, &move) == 1 : safesquare(pos, side, -1, 0) == 1;
+  const bool safe = safesquare(pos, side, -1, 0) == 1;
   (*pos)[from] = mover;
   (*pos)[to] = victim;
   flip();
@@ -369,24 +367,6 @@ Bits pinnedpieces(const Position* pos, i32 side) {
     if (seen == -queen || seen == (diagonalray(ray) ? -bishop : -rook)) pinned |= squarebit(first);
   }
   return pinned;
-}
-
-// The same, for a king safe before the move: only the line from the king
-// through the from-square can open, and it opens only when the piece was
-// pinned on it and leaves the ray it is pinned along.
-bool keepskingsafe(Position* pos, i32 side, const Move& move, bool safeBefore, Bits pinned) {
-  bool safe;
-  if (safeBefore) {
-    const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
-    const i32 from = square(move.fromFile, move.fromRank);
-    safe = (pinned & squarebit(from)) == 0 ||
-           squareReach.rayTowards[kingSquare][square(move.toFile, move.toRank)] ==
-               squareReach.rayTowards[kingSquare][from];
-  } else {
-    safe = trysquares(pos, side, move, false);
-  }
-  assert(safe == trysquares(pos, side, move, false));
-  return safe;
 }
 
 // The generator tests a king's steps with the king lifted off the board,
@@ -421,15 +401,76 @@ bool kingsafeaftermake(Position* pos, PieceList* lists, SquareIndexMap* map, i32
 
 }  // namespace
 
+namespace {
+
+// The filter for a king safe before the move, the branches of the general
+// one taken by squares: a move from the king's square is a king move (a
+// step is legal, castling is tried), a pawn's sideways move to an empty
+// square is en passant (tried), and any other move is legal unless its
+// piece is pinned and leaves its ray.
+i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
+                    SquareIndexMap* map) {
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  const Bits pinned = pinnedpieces(pos, side);
+  // With nothing pinned and no en-passant capture open, only castling is
+  // left to try, and none is listed without a right to it.
+  if (pinned == 0 && -side * pos->enpassant() <= 0) {
+#ifndef NDEBUG
+    for (i32 i = 0; i <= last; ++i)
+      assert(square((*list)[i].fromFile, (*list)[i].fromRank) == kingSquare ||
+             trysquares(pos, side, (*list)[i]));
+#endif
+    if (pos->castling(side) == 0) return last;
+    for (i32 i = 0; i <= last;) {
+      const Move& move = (*list)[i];
+      const i32 step = move.toFile - move.fromFile;
+      const bool castles =
+          square(move.fromFile, move.fromRank) == kingSquare && (step < -1 || step > 1);
+      if (!castles || kingsafeaftermake(pos, lists, map, side, move)) {
+        ++i;
+      } else {
+        for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
+        --last;
+      }
+    }
+    return last;
+  }
+  for (i32 i = 0; i <= last;) {
+    const Move& move = (*list)[i];
+    const i32 from = square(move.fromFile, move.fromRank);
+    const i32 to = square(move.toFile, move.toRank);
+    bool legal;
+    if (from == kingSquare) {
+      const i32 step = move.toFile - move.fromFile;
+      legal = (step >= -1 && step <= 1) || kingsafeaftermake(pos, lists, map, side, move);
+    } else if (move.toFile != move.fromFile && (*pos)[to] == 0 && (*pos)[from] == side * pawn) {
+      legal = kingsafeaftermake(pos, lists, map, side, move);
+    } else {
+      legal = (pinned & squarebit(from)) == 0 ||
+              squareReach.rayTowards[kingSquare][to] == squareReach.rayTowards[kingSquare][from];
+      assert(legal == trysquares(pos, side, move));
+    }
+    if (legal) {
+      ++i;
+    } else {
+      for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
+      --last;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
 i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
                 SquareIndexMap* map) {
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
-  const Bits pinned = safeBefore ? pinnedpieces(pos, side) : 0;
+  if (safeBefore) return legalfiltersafe(side, list, last, pos, lists, map);
   for (i32 i = 0; i <= last;) {
     const Move move = (*list)[i];
     bool legal;
     if (shortcutmove(pos, side, &move)) {
-      legal = keepskingsafe(pos, side, move, safeBefore, pinned);
+      legal = trysquares(pos, side, move);
     } else if (kingstep(pos, side, move)) {
       legal = true;
     } else {
