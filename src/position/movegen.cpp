@@ -403,6 +403,17 @@ bool kingsafeaftermake(Position* pos, PieceList* lists, SquareIndexMap* map, i32
 
 namespace {
 
+// Keeps the move at position i of the list (and steps on) or removes it,
+// the others keeping their order.
+inline void keepordrop(MoveList* list, i32* i, i32* last, bool legal) {
+  if (legal) {
+    ++*i;
+    return;
+  }
+  for (i32 j = *i; j < *last; ++j) (*list)[j] = (*list)[j + 1];
+  --*last;
+}
+
 // The filter for a king safe before the move, the branches of the general
 // one taken by squares: a move from the king's square is a king move (a
 // step is legal, castling is tried), a pawn's sideways move to an empty
@@ -450,12 +461,7 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
               squareReach.rayTowards[kingSquare][to] == squareReach.rayTowards[kingSquare][from];
       assert(legal == trysquares(pos, side, move));
     }
-    if (legal) {
-      ++i;
-    } else {
-      for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
-      --last;
-    }
+    keepordrop(list, &i, &last, legal);
   }
   return last;
 }
@@ -476,12 +482,7 @@ i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* li
     } else {
       legal = kingsafeaftermake(pos, lists, map, side, move);
     }
-    if (legal) {
-      ++i;
-    } else {
-      for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
-      --last;
-    }
+    keepordrop(list, &i, &last, legal);
   }
   return last;
 }
