@@ -150,6 +150,15 @@ const char* const middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R
 // go movetime T searches T less the move overhead, to the last poll before
 // it: never much less than that (a loaded machine polls late), never past
 // T by more than the pipes take.
+// The least share of T a movetime search must use. The sanitizer builds poll
+// far less often (and CI runs them on two busy cores): the search, which
+// stops at the last poll before T, may then stop a long poll gap early.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long long movetimeFloorPercent = 50;
+#else
+constexpr long long movetimeFloorPercent = 85;
+#endif
+
 TEST(UciLimits, MovetimeSearchesTheWholeTime) {
   struct Timed {
     const char* setup;
@@ -174,7 +183,8 @@ TEST(UciLimits, MovetimeSearchesTheWholeTime) {
                                 std::chrono::steady_clock::now() - start)
                                 .count();
     ASSERT_FALSE(lines.empty()) << transcriptof(s);
-    EXPECT_GE(spent, (c.moveTime - c.overhead) * 85 / 100) << c.setup << transcriptof(s);
+    EXPECT_GE(spent, (c.moveTime - c.overhead) * movetimeFloorPercent / 100)
+        << c.setup << transcriptof(s);
     EXPECT_LE(spent, c.moveTime + 100) << c.setup << transcriptof(s);
   }
 }
