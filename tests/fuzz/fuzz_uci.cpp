@@ -1,10 +1,14 @@
 // UCI mode's line handler fed a stream of lines, from a new game with small
 // tables and no book: the input is a file, so the poll of a search reads it
-// to its end and the search stops there (go infinite and go ponder end with
-// the end of input too). Words holding "hash" in any case are blanked out,
-// since setoption Hash would build tables of up to a gigabyte for each input.
+// to its end; a search without a limit of its own then stops, one with a
+// limit ends by itself. Words holding "hash" or "threads" in any case are
+// blanked out, since setoption Hash would build tables of up to a gigabyte
+// and Threads start dozens of threads for each input; and every positive
+// number above maxNumber is written as maxNumber, so that every limit a go
+// sets (depth, movetime, a clock, nodes) ends the search at once.
 // The mode must end at quit or at the end of its input with a sound game.
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "eval/eval.h"
@@ -24,17 +28,35 @@ bool isblank(std::uint8_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool holdshash(const std::uint8_t* word, std::size_t length) {
-  static constexpr char hash[] = "hash";
-  for (std::size_t i = 0; i + 4 <= length; ++i) {
+bool holds(const std::uint8_t* word, std::size_t length, const char* part) {
+  const std::size_t size = std::strlen(part);
+  for (std::size_t i = 0; i + size <= length; ++i) {
     std::size_t same = 0;
-    while (same < 4 && std::tolower(word[i + same]) == hash[same]) ++same;
-    if (same == 4) return true;
+    while (same < size && std::tolower(word[i + same]) == part[same]) ++same;
+    if (same == size) return true;
   }
   return false;
 }
 
-void blankouthash(std::vector<std::uint8_t>* text) {
+constexpr std::uint8_t maxNumber = '3';
+
+// A word of digits alone (a plus sign may lead) above maxNumber becomes
+// maxNumber and blanks.
+void capnumber(std::uint8_t* word, std::size_t length) {
+  if (length > 1 && word[0] == '+') {
+    word[0] = ' ';
+    ++word;
+    --length;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!std::isdigit(word[i])) return;
+  }
+  if (length == 1 && word[0] <= maxNumber) return;
+  word[0] = maxNumber;
+  for (std::size_t i = 1; i < length; ++i) word[i] = ' ';
+}
+
+void tameinput(std::vector<std::uint8_t>* text) {
   std::vector<std::uint8_t>& t = *text;
   for (std::size_t start = 0; start < t.size();) {
     if (isblank(t[start])) {
@@ -43,8 +65,10 @@ void blankouthash(std::vector<std::uint8_t>* text) {
     }
     std::size_t end = start;
     while (end < t.size() && !isblank(t[end])) ++end;
-    if (holdshash(&t[start], end - start)) {
+    if (holds(&t[start], end - start, "hash") || holds(&t[start], end - start, "threads")) {
       for (std::size_t i = start; i < end; ++i) t[i] = ' ';
+    } else {
+      capnumber(&t[start], end - start);
     }
     start = end;
   }
@@ -72,7 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::InScratch inScratch;
   std::vector<std::uint8_t> lines(data, data + size);
-  blankouthash(&lines);
+  tameinput(&lines);
   fuzz::feedinput(lines.data(), lines.size());
   startoptions();
   const i32 action = runuci(false);
