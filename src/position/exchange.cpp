@@ -1,6 +1,9 @@
 // Static exchange on one square: each side captures with its cheapest piece
 // that reaches the square, either may stop when going on would not pay. The
-// captures are played on the board itself and taken back before returning.
+// captures are played on a copy of the occupied squares: the board is only
+// read. The old way, which plays them on the board itself and takes them
+// back, serves the rare exchange it cannot follow and is the debug
+// reference of every other call.
 #include <cassert>
 
 #include "position/analysis.h"
@@ -26,6 +29,35 @@ struct Capturer {
   i32 file = -1;
   i32 rank = -1;
 };
+
+// Each side, from the last capture back, stops where stopping is strictly
+// better for it. The last capture always stands.
+i32 backup(const i32* swapList, i32 captures, i32 firstSide) {
+  if (captures == 0) return 0;
+  i32 value = swapList[captures];
+  for (i32 j = captures - 2; j >= 0; j--) {
+    i32 side = j % 2 == 0 ? firstSide : -firstSide;
+    if (side * swapList[j] > side * value) value = swapList[j];
+  }
+  return value;
+}
+
+// Whether each side's king is safe at its turn in the exchange. Between two
+// turns of a side the board changes by its own capturer leaving (tested not
+// to expose the king), the target's marker (back to its own) and the
+// opponent's capturer leaving: when the king was safe at the side's last
+// turn, only the line through that capturer's old square can have opened.
+// The caller may know that neither king is attacked on the board it hands
+// over: the first side is then safe at its first turn (its marker replaces
+// an enemy piece), and the second side's first turn follows from that board
+// like any later turn.
+struct KingWatch {
+  bool safeBefore[2] = {false, false};  // [side index], at its last turn
+  i32 lastFrom[2] = {-1, -1};           // [side index], its last capturer's square
+  bool knownSafe[2] = {false, false};   // [side index], safe at its first turn
+};
+
+// ---- the exchange played on the board ----
 
 // With the candidate lifted off, is its own king still safe? Always true
 // outside legality mode. The king is safe before the lift (findcapturer
@@ -58,33 +90,6 @@ void findking(Position* pos, i32 side, i32 tf, i32 tr, Capturer* best) {
   putsquare(pos, kingSquare, code);
   if (safe) *best = {king, kf, kr};
 }
-
-// Each side, from the last capture back, stops where stopping is strictly
-// better for it. The last capture always stands.
-i32 backup(const i32* swapList, i32 captures, i32 firstSide) {
-  if (captures == 0) return 0;
-  i32 value = swapList[captures];
-  for (i32 j = captures - 2; j >= 0; j--) {
-    i32 side = j % 2 == 0 ? firstSide : -firstSide;
-    if (side * swapList[j] > side * value) value = swapList[j];
-  }
-  return value;
-}
-
-// Whether each side's king is safe at its turn in the exchange. Between two
-// turns of a side the board changes by its own capturer leaving (tested not
-// to expose the king), the target's marker (back to its own) and the
-// opponent's capturer leaving: when the king was safe at the side's last
-// turn, only the line through that capturer's old square can have opened.
-// The caller may know that neither king is attacked on the board it hands
-// over: the first side is then safe at its first turn (its marker replaces
-// an enemy piece), and the second side's first turn follows from that board
-// like any later turn.
-struct KingWatch {
-  bool safeBefore[2] = {false, false};  // [side index], at its last turn
-  i32 lastFrom[2] = {-1, -1};           // [side index], its last capturer's square
-  bool knownSafe[2] = {false, false};   // [side index], safe at its first turn
-};
 
 bool kingsafenow(Position* pos, i32 side, KingWatch* watch) {
   const i32 own = sideindex(side);
@@ -266,8 +271,9 @@ Capturer checkedcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, Kin
   return best;
 }
 
-// The exchange; kingsSafe: neither king is attacked on the board as given.
-i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
+// The exchange played on the board; kingsSafe: neither king is attacked on
+// the board as given.
+[[gnu::noinline, gnu::cold]] i32 exchangeonboard(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
   struct Removed {
     i32 sq;
     i32 code;
@@ -340,15 +346,257 @@ i32 exchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsS
   return value;
 }
 
+// The exchange's own view of the board: the squares still occupied over the
+// position, which it only reads. A piece that has captured is off the
+// occupied squares; the target stays occupied, by a marker that stands for
+// the last capturer and, at a side's turn, counts as a pawn of that side (the
+// only turn its tests are made in); the target's own piece is off both
+// sides' sets. These are the squares and codes that the board would show
+// with the captures played on it.
+struct SwapBoard {
+  const Position* pos;
+  i32 target;
+  Bits targetBit;
+  Bits occupied;
+
+  // side's pieces of one type still standing, the target aside.
+  Bits pieces(i32 side, i32 type, Bits occ) const {
+    return pos->pieceBits[sideindex(side)][type] & occ & ~targetBit;
+  }
+  i32 kingsquare(i32 side) const { return square(pos->kingfile(side), pos->kingrank(side)); }
+};
+
+// rayattacks on the exchange's board with the occupied squares occ: whether
+// the first piece from `from` along the ray is one of -side's that attacks
+// `from` along it. The target holds side's marker.
+bool swaprayattacks(const SwapBoard* board, Bits occ, i32 side, i32 from, i32 ray) {
+  const i32 at = nearestonray(occ, from, ray);
+  if (at < 0) return false;
+  const bool diagonal = diagonalray(ray);
+  const i32 seen = at == board->target ? pawn : side * board->pos->slot[at];
+  if (seen == (diagonal ? -bishop : -rook) || seen == -queen) return true;
+  if (at != from + squareReach.rayDelta[ray]) return false;
+  return seen == -king || (diagonal && seen == -pawn && rayDirection[ray].rank == side);
+}
+
+// openedlinesafe on the exchange's board: side's king is not attacked along
+// the line through `emptied`.
+bool swaplinesafe(const SwapBoard* board, Bits occ, i32 side, i32 emptied) {
+  const i32 kingSquare = board->kingsquare(side);
+  const i32 ray = squareReach.rayTowards[kingSquare][emptied];
+  return ray == noRay || !swaprayattacks(board, occ, side, kingSquare, ray);
+}
+
+// safesquare on the exchange's board with the occupied squares occ: -side
+// attacks no piece on sq.
+bool swapsafesquare(const SwapBoard* board, Bits occ, i32 side, i32 sq) {
+  const i32 them = -side;
+  const Bits queens = board->pieces(them, queen, occ);
+  return (stepAttacks.knight[sq] & board->pieces(them, knight, occ)) == 0 &&
+         (stepAttacks.pawn[sideindex(side)][sq] & board->pieces(them, pawn, occ)) == 0 &&
+         (stepAttacks.king[sq] & board->pieces(them, king, occ)) == 0 &&
+         (bishopattacks(sq, occ) & (board->pieces(them, bishop, occ) | queens)) == 0 &&
+         (rookattacks(sq, occ) & (board->pieces(them, rook, occ) | queens)) == 0;
+}
+
+// kingsafenow on the exchange's board.
+bool swapkingsafe(const SwapBoard* board, i32 side, KingWatch* watch) {
+  const i32 own = sideindex(side);
+  const i32 opened = watch->lastFrom[1 - own];
+  bool safe;
+  if (watch->knownSafe[own]) {
+    watch->knownSafe[own] = false;
+    safe = true;
+  } else if (watch->safeBefore[own] && opened >= 0) {
+    safe = swaplinesafe(board, board->occupied, side, opened);
+  } else {
+    safe = swapsafesquare(board, board->occupied, side, board->kingsquare(side));
+  }
+  watch->safeBefore[own] = safe;
+  return safe;
+}
+
+// CandidateTest on the exchange's board: in legality mode side's king must
+// be safe at this turn and stay safe with the candidate on sq lifted.
+struct SwapTest {
+  const SwapBoard* board;
+  i32 side;
+  i32 legal;
+  KingWatch* watch;
+  bool safetyKnown = false;
+  bool kingSafe = false;
+
+  bool allowed(i32 sq) {
+    if (!legal) return true;
+    if (!safetyKnown) {
+      kingSafe = swapkingsafe(board, side, watch);
+      safetyKnown = true;
+    }
+    return kingSafe && swaplinesafe(board, board->occupied & ~squarebit(sq), side, sq);
+  }
+};
+
+// firstonrays with SwapTest.
+i32 swapfirstonrays(SwapTest* test, i32 target, Bits candidates, i32 firstRay, i32 endRay) {
+  if (candidates == 0) return -1;
+  if (withoutlowest(candidates) == 0) {
+    const i32 sq = lowestsquare(candidates);
+    return test->allowed(sq) ? sq : -1;
+  }
+  for (i32 ray = firstRay; ray < endRay; ++ray) {
+    const Bits on = candidates & squareReach.rayBits[target][ray];
+    if (on != 0 && test->allowed(lowestsquare(on))) return lowestsquare(on);
+  }
+  return -1;
+}
+
+// The squares of the four diagonal and of the four straight rays from each
+// square, on an empty board: a slider off them cannot reach the square.
+struct LineMasks {
+  Bits diagonal[64];
+  Bits straight[64];
+};
+
+constexpr LineMasks buildlinemasks() {
+  LineMasks t{};
+  for (i32 sq = 0; sq < 64; ++sq)
+    for (i32 ray = 0; ray < rayCount; ++ray)
+      (diagonalray(ray) ? t.diagonal : t.straight)[sq] |= squareReach.rayBits[sq][ray];
+  return t;
+}
+
+constexpr LineMasks lineMasks = buildlinemasks();
+
+// findcapturer on the exchange's board: side's capturer's type and square,
+// the same piece in the same order with the same tests. A kind of slider
+// with no piece on the target's empty-board lines skips its attack lookup.
+Capturer swapcapturer(const SwapBoard* board, i32 side, i32 legal, KingWatch* watch) {
+  const i32 target = board->target;
+  const Bits occupied = board->occupied;
+  const Bits* own = board->pos->pieceBits[sideindex(side)];
+  const Bits standing = occupied & ~board->targetBit;
+  SwapTest test{board, side, legal, watch};
+  i32 found = -1;
+  i32 type = noCapturer;
+  const Bits pawns = stepAttacks.pawn[sideindex(-side)][target] & own[pawn] & standing;
+  if (pawns != 0) {
+    const i32 high = highestsquare(pawns);
+    if (test.allowed(high)) {
+      found = high;
+    } else if (pawns != squarebit(high) && test.allowed(lowestsquare(pawns))) {
+      found = lowestsquare(pawns);
+    }
+    type = pawn;
+  }
+  if (found < 0) {
+    const Bits knights = stepAttacks.knight[target] & own[knight] & standing;
+    if (knights != 0) {
+      type = knight;
+      if (withoutlowest(knights) == 0) {
+        if (test.allowed(lowestsquare(knights))) found = lowestsquare(knights);
+      } else {
+        for (i32 k = 0; k < squareReach.knightCount[target] && found < 0; ++k) {
+          const i32 sq = squareReach.knightSquares[target][k];
+          if ((knights & squarebit(sq)) != 0 && test.allowed(sq)) found = sq;
+        }
+      }
+    }
+  }
+  if (found < 0) {
+    const Bits queens = own[queen] & standing;
+    const Bits bishops = own[bishop] & standing;
+    const Bits rooks = own[rook] & standing;
+    const Bits diagonal = (lineMasks.diagonal[target] & (bishops | queens)) != 0
+                              ? bishopattacks(target, occupied)
+                              : 0;
+    found = swapfirstonrays(&test, target, diagonal & bishops, 0, firstRankFileRay);
+    type = bishop;
+    if (found < 0) {
+      const Bits straight = (lineMasks.straight[target] & (rooks | queens)) != 0
+                                ? rookattacks(target, occupied)
+                                : 0;
+      found = swapfirstonrays(&test, target, straight & rooks, firstRankFileRay, rayCount);
+      type = rook;
+      if (found < 0) {
+        found = swapfirstonrays(&test, target, (diagonal | straight) & queens, 0, rayCount);
+        type = queen;
+      }
+    }
+  }
+  if (legal && !test.safetyKnown) {
+    watch->safeBefore[sideindex(side)] = false;
+    watch->knownSafe[sideindex(side)] = false;
+  }
+  if (found >= 0) return {type, found / 8, found % 8};
+  // The king last: next to the target or on it, which must not be attacked
+  // once the king has left its square (the square it stood on at the start).
+  const i32 kingSquare = board->kingsquare(side);
+  Capturer best;
+  if (((stepAttacks.king[target] | board->targetBit) & squarebit(kingSquare)) != 0 &&
+      swapsafesquare(board, occupied & ~squarebit(kingSquare), side, target)) {
+    best = {king, kingSquare / 8, kingSquare % 8};
+  }
+  return best;
+}
+
+// What the exchange below returns when a king on the target would capture
+// from there, which the board's way plays on: that capture lifts the
+// target's marker, which the occupied squares here cannot follow.
+constexpr i32 notFollowed = -2 * pieceValue[king] * maxCaptures;
+
+// The exchange; kingsSafe: neither king is attacked on the board as given.
+i32 exchange(i32 side, const Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
+  i32 swapList[maxCaptures + 1];
+  i32 captures = 0;
+  const i32 target = square(file, rank);
+  SwapBoard board{pos, target, squarebit(target), occupiedbits(pos) | squarebit(target)};
+  // Callers always aim at a piece of -side; anything else gives nothing to
+  // win rather than a read outside pieceValue.
+  i32 victim = -side * (*pos)[target];
+  if (victim < 0) victim = 0;
+  i32 balance = 0;
+  swapList[0] = 0;
+  KingWatch watch;
+  watch.knownSafe[sideindex(side)] = kingsSafe;
+  watch.safeBefore[sideindex(-side)] = kingsSafe;
+  const i32 lastRank = rank == 7 ? white : rank == 0 ? black : 0;
+  for (i32 s = side;; s = -s) {
+    const Capturer capturer = swapcapturer(&board, s, legal, &watch);
+    if (capturer.type == noCapturer) break;
+    const i32 from = square(capturer.file, capturer.rank);
+    if (from == target) return notFollowed;
+    watch.lastFrom[sideindex(s)] = from;
+    assert(captures < maxCaptures);
+    board.occupied &= ~squarebit(from);
+    if (victim != 0) balance += s * pieceValue[victim];
+    if (capturer.type == pawn && s == lastRank) {
+      victim = queen;
+      balance += s * promotionGain;
+    } else {
+      victim = capturer.type;
+    }
+    captures++;
+    swapList[captures] = balance;
+  }
+  return backup(swapList, captures, side);
+}
+
+// The exchange, checked against the board's way in debug builds.
+i32 checkedexchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
+  const i32 value = exchange(side, pos, file, rank, legal, kingsSafe);
+  if (value == notFollowed) return exchangeonboard(side, pos, file, rank, legal, kingsSafe);
+  assert(value == exchangeonboard(side, pos, file, rank, legal, kingsSafe));
+  return value;
+}
 }  // namespace
 
 i32 exchangevalue(i32 side, Position* pos, i32 file, i32 rank, i32 legal) {
-  return exchange(side, pos, file, rank, legal, false);
+  return checkedexchange(side, pos, file, rank, legal, false);
 }
 
 i32 exchangewithkingssafe(i32 side, Position* pos, i32 file, i32 rank) {
   assert(safesquare(pos, white, -1, 0) == 1 && safesquare(pos, black, -1, 0) == 1);
-  return exchange(side, pos, file, rank, 1, true);
+  return checkedexchange(side, pos, file, rank, 1, true);
 }
 
 }  // namespace talvik

@@ -28,6 +28,23 @@ constexpr i32 pieceRays[8] = {upRightRay, downRightRay, downLeftRay, upLeftRay,
 constexpr i32 lineRays[4][2] = {
     {upRightRay, downLeftRay}, {downRightRay, upLeftRay}, {rightRay, leftRay}, {upRay, downRay}};
 
+// lineBits[square][line]: the squares of the line through the square, both
+// directions, in lineRays order.
+struct LineBits {
+  std::uint64_t bits[64][4];
+};
+
+constexpr LineBits buildlinebits() {
+  LineBits t{};
+  for (i32 sq = 0; sq < 64; ++sq)
+    for (i32 line = 0; line < 4; ++line)
+      t.bits[sq][line] =
+          squareReach.rayBits[sq][lineRays[line][0]] | squareReach.rayBits[sq][lineRays[line][1]];
+  return t;
+}
+
+constexpr LineBits lineBits = buildlinebits();
+
 // The best candidate of one step and its runner-up. Strict comparisons keep
 // the first of equal candidates.
 struct Contest {
@@ -83,11 +100,24 @@ bool lineskipped(i32 line, i32 ff, i32 fr, i32 tf, i32 tr) {
   }
 }
 
+// The two walks below come in two forms: the fast one first skips a line or
+// a ray that cannot offer anything by the piece bitboards (no own slider of
+// the line's kind on the line, no opponent piece on the ray, no opponent
+// piece a knight's jump away); the full walk is its debug reference.
+template <bool skipping>
 void discoveredattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 ff, i32 fr,
                        i32 tf, i32 tr, Contest* contest) {
+  const i32 from = square(ff, fr);
+  const auto& own = pos->pieceBits[sideindex(side)];
+  const std::uint64_t diagonalSliders = own[bishop] | own[queen];
+  const std::uint64_t straightSliders = own[rook] | own[queen];
   for (i32 line = 0; line < 4; line++) {
-    if (lineskipped(line, ff, fr, tf, tr)) continue;
     bool diagonal = line < 2;
+    // Either end of an offer is an own slider of the line's kind.
+    if (skipping &&
+        (lineBits.bits[from][line] & (diagonal ? diagonalSliders : straightSliders)) == 0)
+      continue;
+    if (lineskipped(line, ff, fr, tf, tr)) continue;
     Hit a = firstpiece(pos, occupied, ff, fr, lineRays[line][0]);
     if (a.code == 0) continue;
     i32 aOwn = side * a.code;
@@ -109,9 +139,12 @@ void offersquare(const Position* pos, i32 side, i32 file, i32 rank, i32 attacker
   if (side * code < 0) contest->offer(targetvalue(code, attackerCode), file, rank);
 }
 
+template <bool skipping>
 void directattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 tf, i32 tr,
                    Contest* contest) {
   i32 code = pos->at(tf, tr);
+  const i32 to = square(tf, tr);
+  const std::uint64_t theirs = pos->pieceBits[sideindex(-side)][0];
   i32 firstRay = 0;
   i32 lastRay = -1;
   switch (side * code) {
@@ -120,6 +153,7 @@ void directattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 tf
       offersquare(pos, side, tf - 1, tr + side, code, contest);
       return;
     case knight:
+      if (skipping && (stepAttacks.knight[to] & theirs) == 0) return;
       for (const auto& step : knightSteps)
         offersquare(pos, side, tf + step.file, tr + step.rank, code, contest);
       return;
@@ -137,6 +171,7 @@ void directattacks(const Position* pos, std::uint64_t occupied, i32 side, i32 tf
       return;  // the king attacks nothing here; castling is its move alone
   }
   for (i32 ray = firstRay; ray <= lastRay; ray++) {
+    if (skipping && (squareReach.rayBits[to][pieceRays[ray]] & theirs) == 0) continue;
     Hit hit = firstpiece(pos, occupied, tf, tr, pieceRays[ray]);
     if (side * hit.code < 0) contest->offer(targetvalue(hit.code, code), hit.file, hit.rank);
   }
@@ -150,8 +185,17 @@ i32 analysemove(const Position* pos, i32 side, i32 fromFile, i32 fromRank, i32 t
   Contest direct;
   const std::uint64_t occupied = occupiedbits(pos);
   assert(occupied == occupancy(pos));
-  discoveredattacks(pos, occupied, side, fromFile, fromRank, toFile, toRank, &discovered);
-  directattacks(pos, occupied, side, toFile, toRank, &direct);
+  discoveredattacks<true>(pos, occupied, side, fromFile, fromRank, toFile, toRank, &discovered);
+  directattacks<true>(pos, occupied, side, toFile, toRank, &direct);
+#ifndef NDEBUG
+  Contest discoveredSlow;
+  Contest directSlow;
+  discoveredattacks<false>(pos, occupied, side, fromFile, fromRank, toFile, toRank,
+                           &discoveredSlow);
+  directattacks<false>(pos, occupied, side, toFile, toRank, &directSlow);
+  assert(discovered.best == discoveredSlow.best && discovered.runnerUp == discoveredSlow.runnerUp);
+  assert(direct.best == directSlow.best && direct.runnerUp == directSlow.runnerUp);
+#endif
 
   moveTargets.firstTarget = discovered.best;
   moveTargets.secondTarget = direct.best;

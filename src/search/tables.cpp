@@ -69,12 +69,23 @@ void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best
 
 }  // namespace
 
+namespace {
+
+std::uint64_t loadword(const TableSlot* slot, int i) {
+  return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
+      .load(std::memory_order_relaxed);
+}
+
+void storeword(TableSlot* slot, int i, std::uint64_t w) {
+  std::atomic_ref<std::uint64_t>(slot->word[i]).store(w, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+// The three words one at a time, spelt out: a loop over atomic loads is not
+// unrolled.
 TableEntry readslot(const TableSlot* slot) {
-  std::uint64_t w[3];
-  for (int i = 0; i < 3; ++i) {
-    w[i] = std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
-               .load(std::memory_order_relaxed);
-  }
+  std::uint64_t w[3] = {loadword(slot, 0), loadword(slot, 1), loadword(slot, 2)};
   w[0] ^= w[1] ^ w[2];
   TableEntry entry;
   std::memcpy(&entry, w, sizeof entry);
@@ -85,9 +96,9 @@ void writeslot(TableSlot* slot, const TableEntry& entry) {
   std::uint64_t w[3];
   std::memcpy(w, &entry, sizeof w);
   w[0] ^= w[1] ^ w[2];
-  for (int i = 0; i < 3; ++i) {
-    std::atomic_ref<std::uint64_t>(slot->word[i]).store(w[i], std::memory_order_relaxed);
-  }
+  storeword(slot, 0, w[0]);
+  storeword(slot, 1, w[1]);
+  storeword(slot, 2, w[2]);
 }
 
 void refreshage(TableSlot* slot, TableEntry entry, i32 searchAge) {
