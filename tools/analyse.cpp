@@ -1,6 +1,7 @@
 // talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]
 // [--out OUT.pgn] [--svg GRAPH.svg]: searches every position of every game
-// in the file as the program plays, and writes the games back as PGN with
+// in the file as the program plays (from the last position of a game back
+// to the first, the tables kept), and writes the games back as PGN with
 // the input's annotations, the score after each move and the program's
 // best move as a comment, the marks ?!, ? and ?? by what a move gave away
 // of the mover's winning chances (judgement.h) and each side's summary,
@@ -92,7 +93,7 @@ PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
     r.depth = reply.depth;
     return r;
   }
-  const SearchOutcome found = searchgameposition(limit, true);
+  const SearchOutcome found = searchgameposition(limit, true, TableUse::keep);
   r.value = found.value;
   r.depth = found.depth;
   r.best = game.legal[found.index];
@@ -150,21 +151,34 @@ struct Progress {
   }
 };
 
-// Every position of the game from the start to the last, searched.
+// Every position of the game, searched from the last to the first with the
+// tables kept from one position to the one before it. A search that
+// follows the moves of the game then meets the positions further on with
+// what their own searches found, so that the value of a move that only
+// pays off many moves later (a sacrifice whose point lies beyond the
+// depth) comes back from those positions instead of ending at the depth
+// where the material is still lost. The tables start empty for each game.
 std::vector<PositionResult> analysegame(const CheckedGame& g, int number, const SearchLimit& limit,
                                         Progress* progress) {
-  std::vector<PositionResult> results;
-  startgame(g);
   const size_t plies = g.moves.size();
   progress->begingame(number, plies);
+  std::vector<Game> positions;
+  positions.reserve(plies + 1);
+  startgame(g);
   for (size_t i = 0; i <= plies; ++i) {
-    progress->atposition(number, i + 1, plies + 1);
-    if (progress->done == 0) progress->started = monotonicmillis();
-    results.push_back(searchposition(limit));
-    ++progress->done;
+    positions.push_back(game);
     if (i == plies) break;
     playonboard(&game, g.moves[i].move);
     game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+  }
+  flushtables();
+  std::vector<PositionResult> results(plies + 1);
+  for (size_t left = plies + 1; left > 0; --left) {
+    progress->atposition(number, plies + 2 - left, plies + 1);
+    if (progress->done == 0) progress->started = monotonicmillis();
+    game = positions[left - 1];
+    results[left - 1] = searchposition(limit);
+    ++progress->done;
   }
   return results;
 }

@@ -231,7 +231,9 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
   // holds moves, which the program's own loader, reading every word,
   // would play: that the main line reads back whole is shown by a PGN
   // reader in the tools' own tests.)
-  const std::string game = oneline(written[0]);
+  // The marks the search gives the moves are beside the point here.
+  const std::string game =
+      std::regex_replace(oneline(written[0]), std::regex("(\\S)(\\?\\?|\\?!|\\?) "), "$1 ");
   for (const char* kept :
        {"[Annotator \"Talvik Version 4.14\"]  {Talvik Version 4.14 at depth 3: White ",
         "} {Moves in a comment are no moves: 1. d4 d5 2. c4} 1. e4 {[%eval ",
@@ -505,6 +507,17 @@ TEST(AnalyseTool, DefaultSearchIsAFixedDepth) {
   EXPECT_NE(run.output.find("{Talvik Version 4.14 at depth 8: White 0 inaccuracies,"),
             std::string::npos)
       << run.output;
+}
+
+// 25. Re7+ of Kasparov-Topalov, Wijk aan Zee 1999, pays off far beyond
+// the depth: searched from the first position forward it looks like a rook
+// lost and is marked; searched backward with the tables kept, the
+// positions further on lend it their values and it is not.
+using AnalyseLong = ::testing::Test;
+TEST_F(AnalyseLong, ASacrificeWhosePointLiesBeyondTheDepthIsNotMarked) {
+  const ProgramRun run = analyse({datafile("kasparov-topalov-24.pgn"), "--depth", "6"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_NE(run.output.find("25. Re7+ {[%eval "), std::string::npos) << run.output;
 }
 
 // A damaged game among good ones is reported and left out; the others are
