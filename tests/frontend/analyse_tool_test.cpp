@@ -509,6 +509,21 @@ TEST(AnalyseTool, DefaultSearchIsAFixedDepth) {
       << run.output;
 }
 
+// Searched backward with the tables kept, the game's own moves are seen
+// deeper than the moves beside them, and at depth 4 the Opera game's
+// 9...b5 and 11...Nbd7 look like errors; a mark stands only where a search
+// of the move on its own sees the loss too, as it does for 14...Qe6.
+TEST(AnalyseTool, AMarkStandsOnlyWhereASearchOnItsOwnSeesTheLossToo) {
+  const ProgramRun run =
+      analyse({"opera.pgn", "--depth", "4"},
+              {{"opera.pgn", "[Event \"Paris\"]\n\n1.e4 e5 2.Nf3 d6 3.d4 Bg4 4.dxe5 Bxf3 5.Qxf3 dxe5 6.Bc4 Nf6 7.Qb3 Qe7 8.Nc3 c6 9.Bg5 b5 10.Nxb5 cxb5 11.Bxb5+ Nbd7 12.O-O-O Rd8 13.Rxd7 Rxd7 14.Rd1 Qe6 15.Bxd7+ Nxd7 16.Qb8+ Nxb8 17.Rd8# 1-0\n"}});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  const std::string text = oneline(run.output);
+  for (const char* unmarked : {" 9... b5 {", " 11... Nbd7 {"})
+    EXPECT_NE(text.find(unmarked), std::string::npos) << unmarked << "\n" << text;
+  EXPECT_NE(text.find(" 14... Qe6?"), std::string::npos) << text;
+}
+
 // 25. Re7+ of Kasparov-Topalov, Wijk aan Zee 1999, pays off far beyond
 // the depth: searched from the first position forward it looks like a rook
 // lost and is marked; searched backward with the tables kept, the
