@@ -1,6 +1,7 @@
 // talvik-tools analyse GAME.pgn [--depth N | --time S] [--hash N]
 // [--out OUT.pgn] [--svg GRAPH.svg]: searches every position of every game
-// in the file as the program plays, and writes the games back as PGN with
+// in the file as the program plays (from the last position of a game back
+// to the first, the tables kept), and writes the games back as PGN with
 // the input's annotations, the score after each move and the program's
 // best move as a comment, the marks ?!, ? and ?? by what a move gave away
 // of the mover's winning chances (judgement.h) and each side's summary,
@@ -70,7 +71,7 @@ i32 valuebefore(i32 reply) {
   return v;
 }
 
-PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
+PositionResult searchposition(const SearchLimit& limit, TableUse tables, int forcedDepth = 0) {
   PositionResult r{nullptr, 0, 0, {}, {}};
   if (game.lastIndex < 0) {
     const bool inCheck = safesquare(&game.position, game.sideToMove, -1, 0) == 0;
@@ -86,13 +87,13 @@ PositionResult searchposition(const SearchLimit& limit, int forcedDepth = 0) {
     const Game saved = game;
     playonboard(&game, r.best);
     game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
-    const PositionResult reply = searchposition(limit, forcedDepth + 1);
+    const PositionResult reply = searchposition(limit, tables, forcedDepth + 1);
     game = saved;
     r.value = valuebefore(reply.value);
     r.depth = reply.depth;
     return r;
   }
-  const SearchOutcome found = searchgameposition(limit, true);
+  const SearchOutcome found = searchgameposition(limit, true, tables);
   r.value = found.value;
   r.depth = found.depth;
   r.best = game.legal[found.index];
@@ -150,25 +151,6 @@ struct Progress {
   }
 };
 
-// Every position of the game from the start to the last, searched.
-std::vector<PositionResult> analysegame(const CheckedGame& g, int number, const SearchLimit& limit,
-                                        Progress* progress) {
-  std::vector<PositionResult> results;
-  startgame(g);
-  const size_t plies = g.moves.size();
-  progress->begingame(number, plies);
-  for (size_t i = 0; i <= plies; ++i) {
-    progress->atposition(number, i + 1, plies + 1);
-    if (progress->done == 0) progress->started = monotonicmillis();
-    results.push_back(searchposition(limit));
-    ++progress->done;
-    if (i == plies) break;
-    playonboard(&game, g.moves[i].move);
-    game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
-  }
-  return results;
-}
-
 // A search value from one side's view, as the judgement of moves takes it.
 SideValue sidevalue(i32 value) {
   if (value >= mateScore - mateWindow) return SideValue{0.0, 1};
@@ -182,18 +164,83 @@ struct MoveValues {
   SideValue before;
   SideValue after;
   bool playedBest;
+
+  double drop() const { return resultdrop(before, after, playedBest); }
 };
 
-MoveValues movevalues(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
-  return MoveValues{sidevalue(r[i].value), sidevalue(-r[i + 1].value),
-                    g.moves[i].move == r[i].best};
+MoveValues movevalues(const CheckedGame& g, const PositionResult& before,
+                      const PositionResult& after, size_t i) {
+  return MoveValues{sidevalue(before.value), sidevalue(-after.value),
+                    g.moves[i].move == before.best};
+}
+
+// What the analysis of one game found: every position's search with the
+// tables kept (what the comments and the graph show), and for every move
+// the values it is judged by.
+struct GameAnalysis {
+  std::vector<PositionResult> positions;
+  std::vector<MoveValues> judged;
+};
+
+// Every position of the game, searched from the last to the first with the
+// tables kept from one position to the one before it. A search that
+// follows the moves of the game then meets the positions further on with
+// what their own searches found, so that the value of a move that only
+// pays off many moves later (a sacrifice whose point lies beyond the
+// depth) comes back from those positions instead of ending at the depth
+// where the material is still lost. The tables start empty for each game.
+//
+// The same tables make the moves of the game look deeper than the moves
+// beside them, which can make a sound move look worse than a shallow
+// alternative. So a move this search marks is searched once more on its
+// own, both positions with empty tables as the program plays, and is
+// judged by whichever of the two looks finds it gave away less: a mark
+// stands only where both see the loss.
+GameAnalysis analysegame(const CheckedGame& g, int number, const SearchLimit& limit,
+                         Progress* progress) {
+  const size_t plies = g.moves.size();
+  progress->begingame(number, plies);
+  std::vector<Game> positions;
+  positions.reserve(plies + 1);
+  startgame(g);
+  for (size_t i = 0; i <= plies; ++i) {
+    positions.push_back(game);
+    if (i == plies) break;
+    playonboard(&game, g.moves[i].move);
+    game.lastIndex = legalmoves(game.sideToMove, &game.legal, &game.position, 0);
+  }
+  GameAnalysis a;
+  a.positions.resize(plies + 1);
+  flushtables();
+  for (size_t left = plies + 1; left > 0; --left) {
+    progress->atposition(number, plies + 2 - left, plies + 1);
+    if (progress->done == 0) progress->started = monotonicmillis();
+    game = positions[left - 1];
+    a.positions[left - 1] = searchposition(limit, TableUse::keep);
+    ++progress->done;
+  }
+  std::vector<PositionResult> alone(plies + 1);
+  std::vector<bool> searchedAlone(plies + 1, false);
+  auto searchalone = [&](size_t i) -> const PositionResult& {
+    if (!searchedAlone[i]) {
+      game = positions[i];
+      alone[i] = searchposition(limit, TableUse::flush);
+      searchedAlone[i] = true;
+    }
+    return alone[i];
+  };
+  for (size_t i = 0; i < plies; ++i) {
+    const MoveValues kept = movevalues(g, a.positions[i], a.positions[i + 1], i);
+    a.judged.push_back(kept);
+    if (markofdrop(kept.drop()) == markNone) continue;
+    const MoveValues fresh = movevalues(g, searchalone(i), searchalone(i + 1), i);
+    if (fresh.drop() < kept.drop()) a.judged.back() = fresh;
+  }
+  return a;
 }
 
 // The mark of the move of ply i (a MoveMark).
-int markof(const CheckedGame& g, const std::vector<PositionResult>& r, size_t i) {
-  const MoveValues v = movevalues(g, r, i);
-  return markofdrop(resultdrop(v.before, v.after, v.playedBest));
-}
+int markof(const GameAnalysis& a, size_t i) { return markofdrop(a.judged[i].drop()); }
 
 // Each side's marks, average loss and accuracy over the game: [0] Black,
 // [1] White.
@@ -201,10 +248,10 @@ struct GameSummary {
   SideSummary side[2];
 };
 
-GameSummary summaryof(const CheckedGame& g, const std::vector<PositionResult>& r) {
+GameSummary summaryof(const CheckedGame& g, const GameAnalysis& a) {
   GameSummary s;
   for (size_t i = 0; i < g.moves.size(); ++i) {
-    const MoveValues v = movevalues(g, r, i);
+    const MoveValues& v = a.judged[i];
     s.side[g.moves[i].side == white ? 1 : 0].add(v.before, v.after, v.playedBest);
   }
   return s;
@@ -306,7 +353,8 @@ std::vector<std::string> movewords(const GameMove& m, int mark) {
 // The game written back: its tags, the start position for the program's own
 // loader, the summary of the analysis, then the moves.
 void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
-                   const std::vector<PositionResult>& r, const std::string& summary) {
+                   const GameAnalysis& a, const std::string& summary) {
+  const std::vector<PositionResult>& r = a.positions;
   writepgntags(out, annotatedtags(pgn));
   if (g.fromFen) {
     std::fprintf(out, "{ %s edited position: $E\n", programName);
@@ -325,7 +373,7 @@ void writegametext(std::FILE* out, const PgnGame& pgn, const CheckedGame& g,
     PgnMoveText text;
     text.number = std::to_string(moveNumber) + (m.side == white ? "." : "...");
     if (m.side == black) ++moveNumber;
-    const std::vector<std::string> words = movewords(m, markof(g, r, i));
+    const std::vector<std::string> words = movewords(m, markof(a, i));
     text.move = words[0];
     const PgnNote comment = commentof(r[i], r[i + 1], -m.side, m.move == r[i].best);
     text.notes = movenotes(pgn.notes[i], comment);
@@ -354,7 +402,7 @@ std::string movelabel(const CheckedGame& g, size_t i, int mark) {
          markglyph(mark);
 }
 
-GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<PositionResult>& r,
+GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const GameAnalysis& a,
                   const GameSummary& summary, const std::string& limit) {
   GraphData d;
   d.title = tagvalue(pgn, "White") + " - " + tagvalue(pgn, "Black");
@@ -363,12 +411,12 @@ GraphData graphof(const PgnGame& pgn, const CheckedGame& g, const std::vector<Po
   d.firstMove = g.firstMove;
   d.firstSide = g.start.sidetomove();
   i32 side = d.firstSide;
-  for (const PositionResult& position : r) {
+  for (const PositionResult& position : a.positions) {
     d.points.push_back(graphpoint(position, side));
     side = -side;
   }
   for (size_t i = 0; i < g.moves.size(); ++i) {
-    const int mark = markof(g, r, i);
+    const int mark = markof(a, i);
     if (mark != markNone) {
       d.marks.push_back(
           GraphMark{static_cast<int>(i) + 1, g.moves[i].side, mark, movelabel(g, i, mark)});
@@ -483,7 +531,7 @@ int analyse(int argc, char** argv) {
     if (!sound[i]) continue;
     const PgnGame& pgn = games[i];
     const CheckedGame& g = checked[i];
-    const std::vector<PositionResult> results = analysegame(g, number, args.limit, &progress);
+    const GameAnalysis results = analysegame(g, number, args.limit, &progress);
     const GameSummary summary = summaryof(g, results);
     writegametext(out, pgn, g, results,
                   std::string(programName) + " " + versionString + " at " + limittext(args.limit) +

@@ -120,7 +120,7 @@ bool startsearchtool(const char* tool, const SearchLimit& limit) {
 
 void stopsearchtool() { releasetables(&transpositionTables); }
 
-SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
+SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue, TableUse tables) {
   // By time every position gets that many seconds (in the control clock's
   // milliseconds) as the move's share, with
   // the program's usual minimum depth; the hard limit is the share itself,
@@ -141,7 +141,7 @@ SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue) {
   }
   // The time of a position is all it takes, the flush of the tables included.
   const std::time_t started = monotonicmillis();
-  flushtables();
+  if (tables == TableUse::flush) flushtables();
   const SearchResult result = runsearch(&searchControl, &request, gameroot(&game), exactValue);
   const double spent = static_cast<double>(monotonicmillis() - started) / millisPerSecond;
   return SearchOutcome{result.index, result.value, result.reachedDepth, result.nodes, spent};

@@ -51,7 +51,13 @@ struct SearchOutcome {
 // than the rest, which can leave the choice's own value a loose bound; with
 // exactValue the choice's range is then narrowed at the last finished depth
 // as the console's pv list does, beyond the time limit.
-SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue);
+//
+// Tables: flush empties the transposition tables first (every position on
+// its own, as the program plays); keep searches with what the searches
+// before it stored.
+enum class TableUse { flush, keep };
+SearchOutcome searchgameposition(const SearchLimit& limit, bool exactValue,
+                                 TableUse tables = TableUse::flush);
 
 // The one scale the tools show scores in: pawns, where the evaluation counts
 // pawnValue for the material of one pawn and the search works in units

@@ -231,7 +231,9 @@ TEST(AnalyseTool, CommentsVariationsNagsAndFenStartsAreReadSafely) {
   // holds moves, which the program's own loader, reading every word,
   // would play: that the main line reads back whole is shown by a PGN
   // reader in the tools' own tests.)
-  const std::string game = oneline(written[0]);
+  // The marks the search gives the moves are beside the point here.
+  const std::string game =
+      std::regex_replace(oneline(written[0]), std::regex("(\\S)(\\?\\?|\\?!|\\?) "), "$1 ");
   for (const char* kept :
        {"[Annotator \"Talvik Version 4.14\"]  {Talvik Version 4.14 at depth 3: White ",
         "} {Moves in a comment are no moves: 1. d4 d5 2. c4} 1. e4 {[%eval ",
@@ -505,6 +507,32 @@ TEST(AnalyseTool, DefaultSearchIsAFixedDepth) {
   EXPECT_NE(run.output.find("{Talvik Version 4.14 at depth 8: White 0 inaccuracies,"),
             std::string::npos)
       << run.output;
+}
+
+// Searched backward with the tables kept, the game's own moves are seen
+// deeper than the moves beside them, and at depth 4 the Opera game's
+// 9...b5 and 11...Nbd7 look like errors; a mark stands only where a search
+// of the move on its own sees the loss too, as it does for 14...Qe6.
+TEST(AnalyseTool, AMarkStandsOnlyWhereASearchOnItsOwnSeesTheLossToo) {
+  const ProgramRun run =
+      analyse({"opera.pgn", "--depth", "4"},
+              {{"opera.pgn", "[Event \"Paris\"]\n\n1.e4 e5 2.Nf3 d6 3.d4 Bg4 4.dxe5 Bxf3 5.Qxf3 dxe5 6.Bc4 Nf6 7.Qb3 Qe7 8.Nc3 c6 9.Bg5 b5 10.Nxb5 cxb5 11.Bxb5+ Nbd7 12.O-O-O Rd8 13.Rxd7 Rxd7 14.Rd1 Qe6 15.Bxd7+ Nxd7 16.Qb8+ Nxb8 17.Rd8# 1-0\n"}});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  const std::string text = oneline(run.output);
+  for (const char* unmarked : {" 9... b5 {", " 11... Nbd7 {"})
+    EXPECT_NE(text.find(unmarked), std::string::npos) << unmarked << "\n" << text;
+  EXPECT_NE(text.find(" 14... Qe6?"), std::string::npos) << text;
+}
+
+// 25. Re7+ of Kasparov-Topalov, Wijk aan Zee 1999, pays off far beyond
+// the depth: searched from the first position forward it looks like a rook
+// lost and is marked; searched backward with the tables kept, the
+// positions further on lend it their values and it is not.
+using AnalyseLong = ::testing::Test;
+TEST_F(AnalyseLong, ASacrificeWhosePointLiesBeyondTheDepthIsNotMarked) {
+  const ProgramRun run = analyse({datafile("kasparov-topalov-24.pgn"), "--depth", "6"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_NE(run.output.find("25. Re7+ {[%eval "), std::string::npos) << run.output;
 }
 
 // A damaged game among good ones is reported and left out; the others are
