@@ -1,6 +1,8 @@
 // First pass of the full evaluation: each piece's placement and what it
-// touches, forks, pins, skewers and batteries, and the three maps the second
-// pass reads (attack balance, cheapest attacker, pinned pieces).
+// touches, forks, pins, skewers and batteries, and the maps the second pass
+// reads (the attack counts, the attacks by class that give the cheapest
+// attacker, the pinned pieces), each piece's attacks entered as one set.
+#include <cassert>
 #include <initializer_list>
 
 #include "eval/frame.h"
@@ -134,6 +136,7 @@ constexpr i32 firstStraightWalk = 4;
 // The piece whose first-pass rule is running.
 struct Toucher {
   EvalFrame* f;
+  SquareMaps* walked;  // the walk's square-by-square maps, null on the fast way
   i32 sq;
   i32 side;
   i32 si;
@@ -158,9 +161,28 @@ struct TwoLargest {
   }
 };
 
+// One more attack of the piece's side on each of the squares.
+void addcount(SquareCounts* counts, std::uint64_t squares) {
+  for (i32 k = 0; k < squareCountBits && squares != 0; ++k) {
+    const std::uint64_t carry = counts->bit[k] & squares;
+    counts->bit[k] ^= squares;
+    squares = carry;
+  }
+  assert(squares == 0);
+}
+
+// The squares a piece attacks directly: counted, and entered in its class.
+// Every rule of this pass adds up or keeps a smallest or largest, so the
+// order the squares and pieces are met in plays no part.
+void markdirect(const Toucher& p, std::uint64_t squares) {
+  p.f->maps.byClass[p.si][attackClassOf[p.type]] |= squares;
+  addcount(&p.f->maps.count[p.si], squares);
+}
+
+// The walk's way: one square attacked directly.
 void markattack(const Toucher& p, i32 t) {
-  p.f->attackBalance[t] += p.side;
-  i32& cheapest = p.f->cheapestAttacker[t][p.si];
+  p.walked->attackBalance[t] += p.side;
+  i32& cheapest = p.walked->cheapestAttacker[t][p.si];
   if (p.value < cheapest) cheapest = p.value;
 }
 
@@ -186,17 +208,16 @@ void pinorskewer(const Toucher& p, i32 front, i32 w) {
   const i32 frontValue = pieceValue[piecetype((*p.f->pos)[front])];
   if (frontValue < w) {
     addpiecescore(p.f, p.sq, p.si, termPin, frontValue / pinDivisor);
-    if (w - p.value >= pinThreshold) p.f->pinnedFlag[front] = 1;
+    if (w - p.value >= pinThreshold) {
+      if (p.walked != nullptr) {
+        p.walked->pinnedFlag[front] = 1;
+      } else {
+        p.f->maps.pinned |= squarebit(front);
+      }
+    }
   } else {
     addpiecescore(p.f, p.sq, p.si, termSkewer, w / forkDivisor);
   }
-}
-
-// The squares a piece attacks directly, each marked. Every rule of this
-// pass adds up or keeps a smallest or largest, so the order the squares
-// and pieces are met in plays no part.
-void marksquares(const Toucher& p, std::uint64_t squares) {
-  for (; squares != 0; squares &= squares - 1) markattack(p, __builtin_ctzll(squares));
 }
 
 // The touch bonuses of the pieces on the squares, each divided as touch
@@ -211,7 +232,7 @@ i32 touchsum(const Toucher& p, std::uint64_t pieces) {
 
 void pawnfirstpass(const Toucher& p) {
   const std::uint64_t attacked = stepAttacks.pawn[p.si][p.sq];
-  marksquares(p, attacked);
+  markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
   if (hit == 0) return;
   addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
@@ -229,7 +250,7 @@ void pawnfirstpass(const Toucher& p) {
 
 void knightfirstpass(const Toucher& p) {
   const std::uint64_t attacked = stepAttacks.knight[p.sq];
-  marksquares(p, attacked);
+  markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
   if (hit == 0) return;
   addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
@@ -243,9 +264,9 @@ void knightfirstpass(const Toucher& p) {
 
 // One ray on from its first piece t (the squares up to it already marked)
 // until its second counted piece: the squares beyond a battery partner are
-// marked while nothing is counted yet, and the divisor doubles after every
-// piece met, battery partners included.
-void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
+// counted while nothing is counted yet (collected in *beyond), and the
+// divisor doubles after every piece met, battery partners included.
+void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t* beyond) {
   const bool diagonal = diagonalray(ray);
   i32 shift = 0;  // the divisor is 1 << shift
   i32 counted = 0;
@@ -269,7 +290,7 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
       // The slider backs up the capture of an own pawn it stands behind.
       const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
       if (counted == 0 && x == pawn && towardCaptures && squareReach.rayLength[t][ray] > 0)
-        p.f->attackBalance[t + squareReach.rayDelta[ray]] += p.side;
+        *beyond |= squarebit(t + squareReach.rayDelta[ray]);
       ++counted;
     }
     ++shift;
@@ -278,8 +299,7 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
     if (counted == 0) {
       std::uint64_t passed = squareReach.rayBits[t][ray];
       if (next >= 0) passed &= ~squareReach.rayBits[next][ray];
-      for (; passed != 0; passed &= passed - 1)
-        p.f->attackBalance[__builtin_ctzll(passed)] += p.side;
+      *beyond |= passed;
     }
     if (next < 0) return;
     t = next;
@@ -291,11 +311,16 @@ void sliderfirstpass(const Toucher& p) {
   const std::uint64_t occupied = p.f->occupied;
   const std::uint64_t attacked = (p.type != rook ? bishopattacks(p.sq, occupied) : 0) |
                                  (p.type != bishop ? rookattacks(p.sq, occupied) : 0);
-  marksquares(p, attacked);
+  p.f->maps.byClass[p.si][attackClassOf[p.type]] |= attacked;
+  // Each ray's squares beyond its first piece lie off the attack set and
+  // off the other rays, so the piece adds at most one to any square.
+  std::uint64_t beyond = 0;
   for (std::uint64_t first = attacked & occupied; first != 0; first &= first - 1) {
     const i32 t = __builtin_ctzll(first);
-    walkray(p, squareReach.rayTowards[p.sq][t], t, &enemy);
+    walkray(p, squareReach.rayTowards[p.sq][t], t, &enemy, &beyond);
   }
+  assert((attacked & beyond) == 0);
+  addcount(&p.f->maps.count[p.si], attacked | beyond);
   if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
 }
 
@@ -312,7 +337,7 @@ void lonekingplacement(const Toucher& p) {
 void kingfirstpass(const Toucher& p) {
   lonekingplacement(p);
   const std::uint64_t attacked = stepAttacks.king[p.sq];
-  marksquares(p, attacked);
+  markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
   if (hit != 0) addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
 }
@@ -366,9 +391,9 @@ void walkraybywalk(const Toucher& p, i32 ray, TwoLargest* enemy) {
   for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0 && counted < 2;
        --left, t += delta) {
     if (counted == 0) {
-      p.f->attackBalance[t] += p.side;
+      p.walked->attackBalance[t] += p.side;
       if (divisor == 1) {
-        i32& cheapest = p.f->cheapestAttacker[t][p.si];
+        i32& cheapest = p.walked->cheapestAttacker[t][p.si];
         if (p.value < cheapest) cheapest = p.value;
       }
     }
@@ -392,7 +417,7 @@ void walkraybywalk(const Toucher& p, i32 ray, TwoLargest* enemy) {
       // The slider backs up the capture of an own pawn it stands behind.
       const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
       if (counted == 0 && x == pawn && towardCaptures && left > 1) {
-        p.f->attackBalance[t + delta] += p.side;
+        p.walked->attackBalance[t + delta] += p.side;
       }
       ++counted;
     }
@@ -422,9 +447,9 @@ void kingfirstpassbywalk(const Toucher& p) {
 }
 
 template <bool byWalk>
-void firstpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
+void firstpassof(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
-  const Toucher p{f, sq, side, si, type, pieceValue[type], side == f->sideToMove ? 1 : 0};
+  const Toucher p{f, walked, sq, side, si, type, pieceValue[type], side == f->sideToMove ? 1 : 0};
   f->pieceScore[sq] = 0;
   addpiecescore(f, sq, si, termPlacement, placementTable.value[type - 1][si][sq]);
   switch (type) {
@@ -450,11 +475,11 @@ void firstpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
 }  // namespace
 
 void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  firstpassof<false>(f, sq, side, type);
+  firstpassof<false>(f, nullptr, sq, side, type);
 }
 
-void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  firstpassof<true>(f, sq, side, type);
+void firstpasspiecebywalk(EvalFrame* f, SquareMaps* maps, i32 sq, i32 side, i32 type) {
+  firstpassof<true>(f, maps, sq, side, type);
 }
 
 }  // namespace talvik

@@ -33,10 +33,18 @@ void setpassweights(EvalFrame* f) {
   }
 }
 
-// Black's list first, then White's, each from its last entry down: the
-// order decides which threat is recorded first.
-template <typename Visit>
-void eachpiece(const EvalFrame* f, Visit visit) {
+// One piece as the passes visit it.
+struct PieceVisit {
+  i32 sq;
+  i32 side;
+  i32 type;
+};
+
+// The pieces in the order the passes visit them: Black's list first, then
+// White's, each from its last entry down; the order decides which threat is
+// recorded first. Returns their number.
+i32 listpieces(const EvalFrame* f, PieceVisit (&visits)[2 * pieceListMaxEntries]) {
+  i32 n = 0;
   for (i32 si = 0; si < 2; ++si) {
     const i32 side = si == 1 ? white : black;
     for (i32 entry = f->lists->count(si); entry >= 1; --entry) {
@@ -46,9 +54,33 @@ void eachpiece(const EvalFrame* f, Visit visit) {
       const i32 type = piecetype((*f->pos)[sq]);
       assert(type != 0 && (*f->pos)[sq] * side > 0);
       if (type == 0) continue;
-      visit(sq, side, type);
+      visits[n++] = PieceVisit{sq, side, type};
     }
   }
+  return n;
+}
+
+// The number on every square plus one.
+SquareCounts plusone(SquareCounts counts) {
+  std::uint64_t carry = ~std::uint64_t{0};
+  for (i32 k = 0; k < squareCountBits && carry != 0; ++k) {
+    const std::uint64_t next = counts.bit[k] & carry;
+    counts.bit[k] ^= carry;
+    carry = next;
+  }
+  assert(carry == 0);
+  return counts;
+}
+
+// The squares where the number in a is greater than the one in b.
+std::uint64_t greaterthan(const SquareCounts& a, const SquareCounts& b) {
+  std::uint64_t greater = 0;
+  std::uint64_t equal = ~std::uint64_t{0};
+  for (i32 k = squareCountBits - 1; k >= 0; --k) {
+    greater |= equal & a.bit[k] & ~b.bit[k];
+    equal &= ~(a.bit[k] ^ b.bit[k]);
+  }
+  return greater;
 }
 
 #ifndef NDEBUG
@@ -85,11 +117,8 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   f->lists = lists;
   f->sideToMove = sideToMove;
   f->occupied = occupancy(pos);
-  // One array at a time, so that each is cleared in wide stores.
   std::fill(std::begin(f->pieceScore), std::end(f->pieceScore), 0);
-  std::fill(std::begin(f->attackBalance), std::end(f->attackBalance), 0);
-  for (auto& cheapest : f->cheapestAttacker) cheapest[0] = cheapest[1] = none;
-  std::fill(std::begin(f->pinnedFlag), std::end(f->pinnedFlag), 0);
+  f->maps = AttackMaps{};
   f->metNonPawnPiece = 0;
   f->pawnPhase = 0;
   f->kingWeight = 0;
@@ -99,39 +128,94 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   evalState.positionalScore[1] = 0;
 }
 
-bool sameframe(const EvalFrame* a, const EvalFrame* b) {
+void resetsquaremaps(SquareMaps* maps) {
+  std::fill(std::begin(maps->attackBalance), std::end(maps->attackBalance), 0);
+  for (auto& cheapest : maps->cheapestAttacker) cheapest[0] = cheapest[1] = none;
+  std::fill(std::begin(maps->pinnedFlag), std::end(maps->pinnedFlag), 0);
+}
+
+void settlemaps(AttackMaps* maps) {
+  for (i32 si = 0; si < 2; ++si) {
+    const SquareCounts& own = maps->count[si];
+    const SquareCounts& other = maps->count[1 - si];
+    maps->lead[si][0] = ~greaterthan(other, own);
+    maps->lead[si][1] = greaterthan(own, other);
+    maps->lead[si][2] = greaterthan(own, plusone(other));
+    std::uint64_t below = 0;
+    for (i32 c = 0; c < attackClassCount; ++c) {
+      maps->cheaper[si][c] = below;
+      below |= maps->byClass[si][c];
+    }
+    maps->attacked[si] = below;
+  }
+}
+
+i32 attackbalance(const EvalFrame* f, i32 sq) {
+  i32 balance = 0;
+  for (i32 k = 0; k < squareCountBits; ++k) {
+    balance += static_cast<i32>(f->maps.count[1].bit[k] >> sq & 1) << k;
+    balance -= static_cast<i32>(f->maps.count[0].bit[k] >> sq & 1) << k;
+  }
+  return balance;
+}
+
+bool sameframe(const EvalFrame* fast, const EvalFrame* slow, const SquareMaps* walked) {
   for (i32 sq = 0; sq < 64; ++sq)
-    if (a->pieceScore[sq] != b->pieceScore[sq] || a->attackBalance[sq] != b->attackBalance[sq] ||
-        a->cheapestAttacker[sq][0] != b->cheapestAttacker[sq][0] ||
-        a->cheapestAttacker[sq][1] != b->cheapestAttacker[sq][1] ||
-        a->pinnedFlag[sq] != b->pinnedFlag[sq])
+    if (fast->pieceScore[sq] != slow->pieceScore[sq] ||
+        attackbalance(fast, sq) != walked->attackBalance[sq] ||
+        cheapestattacker(fast, sq, 0) != walked->cheapestAttacker[sq][0] ||
+        cheapestattacker(fast, sq, 1) != walked->cheapestAttacker[sq][1] ||
+        (pinnedat(fast, sq) ? 1 : 0) != walked->pinnedFlag[sq])
       return false;
   for (i32 term = 0; term < termCount; ++term)
-    if (a->termScore[term][0] != b->termScore[term][0] ||
-        a->termScore[term][1] != b->termScore[term][1])
+    if (fast->termScore[term][0] != slow->termScore[term][0] ||
+        fast->termScore[term][1] != slow->termScore[term][1])
       return false;
-  return a->metNonPawnPiece == b->metNonPawnPiece;
+  return fast->metNonPawnPiece == slow->metNonPawnPiece;
+}
+
+bool samesettled(const EvalFrame* f, const SquareMaps* walked) {
+  for (i32 sq = 0; sq < 64; ++sq) {
+    for (i32 si = 0; si < 2; ++si) {
+      const i32 lead = (si == 1 ? 1 : -1) * walked->attackBalance[sq];
+      for (i32 k = 0; k < 3; ++k)
+        if (leads(f, sq, si, k) != (lead >= k)) return false;
+      const i32 cheapest = walked->cheapestAttacker[sq][si];
+      if (insquares(f->maps.attacked[si], sq) != (cheapest != none)) return false;
+      for (i32 c = 0; c < attackClassCount; ++c)
+        if (insquares(f->maps.cheaper[si][c], sq) != (cheapest < classValue[c])) return false;
+    }
+  }
+  return true;
 }
 
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
   EvalFrame* f = &evalFrame;
   resetframe(f, pos, lists, side);
+  PieceVisit visits[2 * pieceListMaxEntries];
+  const i32 pieces = listpieces(f, visits);
 #ifndef NDEBUG
   EvalFrame slow = *f;
-  eachpiece(&slow, [&slow](i32 sq, i32 s, i32 type) { firstpasspiecebywalk(&slow, sq, s, type); });
+  SquareMaps walked;
+  resetsquaremaps(&walked);
+  for (i32 n = 0; n < pieces; ++n)
+    firstpasspiecebywalk(&slow, &walked, visits[n].sq, visits[n].side, visits[n].type);
 #endif
-  eachpiece(f, [f](i32 sq, i32 s, i32 type) { firstpasspiece(f, sq, s, type); });
-  assert(sameframe(f, &slow));
+  for (i32 n = 0; n < pieces; ++n) firstpasspiece(f, visits[n].sq, visits[n].side, visits[n].type);
+  assert(sameframe(f, &slow, &walked));
+  settlemaps(&f->maps);
+  assert(samesettled(f, &walked));
   setpassweights(f);
-  eachpiece(f, [f](i32 sq, i32 s, i32 type) {
-    if (type == pawn) {
-      pawnsecondpass(f, sq, s);
-    } else if (type == king) {
-      kingsecondpass(f, sq, s);
+  for (i32 n = 0; n < pieces; ++n) {
+    const PieceVisit& v = visits[n];
+    if (v.type == pawn) {
+      pawnsecondpass(f, v.sq, v.side);
+    } else if (v.type == king) {
+      kingsecondpass(f, v.sq, v.side);
     } else {
-      piecesecondpass(f, sq, s, type);
+      piecesecondpass(f, v.sq, v.side, v.type);
     }
-  });
+  }
   resolvethreats(f);
 }
 

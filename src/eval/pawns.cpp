@@ -54,7 +54,7 @@ struct PawnContext {
 i32 codeat(const PawnContext& p, i32 file, i32 rank) {
   return onboard(file, rank) ? p.f->pos->at(file, rank) : 0;
 }
-bool held(const PawnContext& p, i32 t) { return p.side * p.f->attackBalance[t] >= 0; }
+bool held(const PawnContext& p, i32 t) { return leads(p.f, t, p.si, 0); }
 void add(const PawnContext& p, EvalTerm term, i32 amount) {
   addpiecescore(p.f, p.sq, p.si, term, amount);
 }
@@ -115,14 +115,14 @@ PathResult pathwalk(const PawnContext& p, i32 relativeRank, i32 weight) {
     const i32 rank = p.side == white ? k : 7 - k;
     const i32 t = square(p.file, rank);
     const i32 code = (*f->pos)[t];
-    if (code == -pawn * p.side || f->cheapestAttacker[t][1 - p.si] == pawnValue) {
+    if (code == -pawn * p.side || insquares(f->maps.byClass[1 - p.si][pawnClass], t)) {
       result.bonus += weight * passedPawnTable[k - 2] / pathEndDivisor;
       result.passed = false;
       return result;
     }
     const bool contested =
-        p.side * f->attackBalance[t] < 0 &&
-        f->cheapestAttacker[t][1 - p.si] <= f->cheapestAttacker[t][p.si] + pawnValue;
+        !leads(f, t, p.si, 0) &&
+        cheapestattacker(f, t, 1 - p.si) <= cheapestattacker(f, t, p.si) + pawnValue;
     if (p.links == 0 && (code != 0 || contested)) {
       result.bonus += weight * passedPawnTable[k - 2] * pathBlockedShare / pathBlockedDivisor;
       weight /= pathWeightReduction;
@@ -157,7 +157,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
   }
   bool safe = true;
   i32 enemyDistance = 0;
-  if (f->cheapestAttacker[p.sq][p.si] != pawnValue) {
+  if (!insquares(f->maps.byClass[p.si][pawnClass], p.sq)) {
     i32 ownDistance =
         kingdistance(p.file, p.rank, f->pos->kingfile(p.side), f->pos->kingrank(p.side));
     if (toMove) --ownDistance;
@@ -170,7 +170,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
     addtotal(p.f, 1 - p.si, termPawnRace, (f->pieceScore[p.sq] + pawnValue) / enemyDistance);
     return 0;
   }
-  if (f->cheapestAttacker[p.sq][p.si] == none) {
+  if (!insquares(f->maps.attacked[p.si], p.sq)) {
     addtotal(p.f, 1 - p.si, termPawnRace,
              (f->pieceScore[p.sq] + bonus + pawnValue) / (raceLossSpread * enemyDistance));
   }
@@ -186,7 +186,8 @@ void advancement(const PawnContext& p) {
     return;
   }
   add(p, termPawnPath, kingrace(p, pathwalk(p, relativeRank, weight)));
-  if (f->cheapestAttacker[p.sq][p.si] > pawnValue && f->cheapestAttacker[p.sq][1 - p.si] != none) {
+  if (!insquares(f->maps.byClass[p.si][pawnClass], p.sq) &&
+      insquares(f->maps.attacked[1 - p.si], p.sq)) {
     addtotal(f, 1 - p.si, termPawnAttacked, attackedPawnPenalty);
   }
 }
@@ -206,7 +207,7 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   neighbours(&p);
   advancement(p);
   defencebonus(f, sq, si, pawn);
-  if (f->cheapestAttacker[sq][1 - si] != none && side * f->attackBalance[sq] < 0) {
+  if (insquares(f->maps.attacked[1 - si], sq) && !leads(f, sq, si, 0)) {
     threatstep(f, sq, side, pawnValue, p.moves);
   }
   evalState.positionalScore[si] += f->pieceScore[sq];
