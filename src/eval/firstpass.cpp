@@ -119,6 +119,16 @@ constexpr i32 attackBonusTable[6][2][13] = {
     {{-1, 0, 0, 0, 1, 1, -1, 1, 2, 2, 1, 1, -1}, {-1, 0, 0, 0, 1, 1, -1, 1, 2, 2, 1, 1, -1}},
 };
 
+// The rows of the sliders give no negative bonus for a piece.
+constexpr bool sliderbonusesnonnegative() {
+  for (i32 type = bishop; type <= queen; ++type)
+    for (const auto& row : attackBonusTable[type - 1])
+      for (i32 x = 0; x < 13; ++x)
+        if (x != 6 && row[x] < 0) return false;
+  return true;
+}
+static_assert(sliderbonusesnonnegative());
+
 constexpr i32 forkDivisor = 8;  // also the skewer's
 constexpr i32 pinDivisor = 8;
 constexpr i32 diagonalBatteryBonus = 30;
@@ -133,16 +143,28 @@ constexpr i32 sliderWalkOrder[rayCount] = {upRightRay, downRightRay, downLeftRay
                                            upRay,      rightRay,     downRay,     leftRay};
 constexpr i32 firstStraightWalk = 4;
 
+// What one piece's first pass credits it, term by term: added to the frame
+// once at its end.
+struct Account {
+  i32 placement;
+  i32 touch;
+  i32 fork;
+  i32 pin;
+  i32 skewer;
+  i32 battery;
+};
+
 // The piece whose first-pass rule is running.
 struct Toucher {
   EvalFrame* f;
   SquareMaps* walked;  // the walk's square-by-square maps, null on the fast way
+  Account* account;
   i32 sq;
   i32 side;
   i32 si;
   i32 type;
   i32 value;
-  i32 row;  // attack bonus row: 1 when this side is to move
+  const i32* bonus;  // its attack bonus row, at the touched piece's code x + 6 (see below)
 };
 
 // The two largest enemy values a piece touches directly, both starting at
@@ -191,8 +213,8 @@ void markattack(const Toucher& p, i32 t) {
 void touch(const Toucher& p, i32 t, i32 shift) {
   const i32 code = (*p.f->pos)[t];
   if (code == 0) return;
-  const i32 bonus = attackBonusTable[p.type - 1][p.row][p.side * code + 6];
-  addpiecescore(p.f, p.sq, p.si, termTouch, bonus >= 0 ? bonus >> shift : bonus / (1 << shift));
+  const i32 bonus = p.bonus[p.side * code];
+  p.account->touch += bonus >= 0 ? bonus >> shift : bonus / (1 << shift);
 }
 
 // An own piece met on a ray: a battery partner is not counted; another own
@@ -207,7 +229,7 @@ bool batterypartner(i32 type, bool diagonal, i32 divisor, i32 counted) {
 void pinorskewer(const Toucher& p, i32 front, i32 w) {
   const i32 frontValue = pieceValue[piecetype((*p.f->pos)[front])];
   if (frontValue < w) {
-    addpiecescore(p.f, p.sq, p.si, termPin, frontValue / pinDivisor);
+    p.account->pin += frontValue / pinDivisor;
     if (w - p.value >= pinThreshold) {
       if (p.walked != nullptr) {
         p.walked->pinnedFlag[front] = 1;
@@ -216,26 +238,23 @@ void pinorskewer(const Toucher& p, i32 front, i32 w) {
       }
     }
   } else {
-    addpiecescore(p.f, p.sq, p.si, termSkewer, w / forkDivisor);
+    p.account->skewer += w / forkDivisor;
   }
 }
 
 // The touch bonuses of the pieces on the squares, each divided as touch
 // divides it, added up.
 i32 touchsum(const Toucher& p, std::uint64_t pieces) {
-  const i32* bonus = attackBonusTable[p.type - 1][p.row] + 6;
   i32 sum = 0;
   for (; pieces != 0; pieces &= pieces - 1)
-    sum += bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
+    sum += p.bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
   return sum;
 }
 
-void pawnfirstpass(const Toucher& p) {
-  const std::uint64_t attacked = stepAttacks.pawn[p.si][p.sq];
-  markdirect(p, attacked);
-  const std::uint64_t hit = attacked & p.f->occupied;
-  if (hit == 0) return;
-  addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+// The touches and the fork of a pawn whose captures hit pieces; its
+// attacks are marked by the caller.
+void pawntouches(const Toucher& p, std::uint64_t hit) {
+  p.account->touch += touchsum(p, hit);
   i32 forkValue[2] = {0, 0};
   i32 forks = 0;
   for (std::uint64_t h = hit; h != 0; h &= h - 1) {
@@ -244,7 +263,7 @@ void pawnfirstpass(const Toucher& p) {
   }
   if (forks == 2) {
     const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
-    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+    p.account->fork += smaller / forkDivisor;
   }
 }
 
@@ -253,13 +272,13 @@ void knightfirstpass(const Toucher& p) {
   markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
   if (hit == 0) return;
-  addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+  p.account->touch += touchsum(p, hit);
   TwoLargest enemy{p.value, p.value};
   for (std::uint64_t h = hit; h != 0; h &= h - 1) {
     const i32 x = p.side * (*p.f->pos)[__builtin_ctzll(h)];
     if (x < 0) enemy.push(pieceValue[-x]);
   }
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 // One ray on from its first piece t (the squares up to it already marked)
@@ -268,12 +287,17 @@ void knightfirstpass(const Toucher& p) {
 // divisor doubles after every piece met, battery partners included.
 void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t* beyond) {
   const bool diagonal = diagonalray(ray);
+  // The slider backs up the capture of an own pawn it stands behind on a
+  // diagonal towards the pawn's captures.
+  const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
   i32 shift = 0;  // the divisor is 1 << shift
   i32 counted = 0;
   i32 front = -1;
   for (;;) {
-    touch(p, t, shift);
+    // Every square t is occupied, and no bonus of a slider's row for a
+    // piece is negative: the shift divides it.
     const i32 x = p.side * (*p.f->pos)[t];
+    p.account->touch += p.bonus[x] >> shift;
     if (x < 0) {
       const i32 w = pieceValue[-x];
       if (shift == 0) {
@@ -284,12 +308,9 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t*
       }
       ++counted;
     } else if (batterypartner(x, diagonal, 1 << shift, counted)) {
-      addpiecescore(p.f, p.sq, p.si, termBattery,
-                    diagonal ? diagonalBatteryBonus : lineBatteryBonus);
+      p.account->battery += diagonal ? diagonalBatteryBonus : lineBatteryBonus;
     } else {
-      // The slider backs up the capture of an own pawn it stands behind.
-      const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
-      if (counted == 0 && x == pawn && towardCaptures && squareReach.rayLength[t][ray] > 0)
+      if (towardCaptures && counted == 0 && x == pawn && squareReach.rayLength[t][ray] > 0)
         *beyond |= squarebit(t + squareReach.rayDelta[ray]);
       ++counted;
     }
@@ -321,7 +342,7 @@ void sliderfirstpass(const Toucher& p) {
   }
   assert((attacked & beyond) == 0);
   addcount(&p.f->maps.count[p.si], attacked | beyond);
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 // A side reduced to its king: the count word of the lists as built, so a
@@ -330,7 +351,7 @@ void lonekingplacement(const Toucher& p) {
   if (p.f->lists->count(p.si) == 1) {
     const i32 plain = placementTable.value[king - 1][p.si][p.sq];
     const i32 lone = plain * materialState.gamePhase * loneKingFactor;
-    addpiecescore(p.f, p.sq, p.si, termPlacement, lone - plain);
+    p.account->placement += lone - plain;
   }
 }
 
@@ -339,7 +360,7 @@ void kingfirstpass(const Toucher& p) {
   const std::uint64_t attacked = stepAttacks.king[p.sq];
   markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
-  if (hit != 0) addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+  if (hit != 0) p.account->touch += touchsum(p, hit);
 }
 
 // ---- the slow way: every square of every step and ray read from the board ----
@@ -360,7 +381,7 @@ void pawnfirstpassbywalk(const Toucher& p) {
   }
   if (forks == 2) {
     const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
-    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+    p.account->fork += smaller / forkDivisor;
   }
 }
 
@@ -376,7 +397,7 @@ void knightfirstpassbywalk(const Toucher& p) {
     const i32 x = p.side * (*p.f->pos)[t];
     if (x < 0) enemy.push(pieceValue[-x]);
   }
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 // Walks one ray until its second counted piece; the divisor doubles after
@@ -411,8 +432,7 @@ void walkraybywalk(const Toucher& p, i32 ray, TwoLargest* enemy) {
       }
       ++counted;
     } else if (batterypartner(x, diagonal, divisor, counted)) {
-      addpiecescore(p.f, p.sq, p.si, termBattery,
-                    diagonal ? diagonalBatteryBonus : lineBatteryBonus);
+      p.account->battery += diagonal ? diagonalBatteryBonus : lineBatteryBonus;
     } else {
       // The slider backs up the capture of an own pawn it stands behind.
       const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
@@ -431,7 +451,7 @@ void sliderfirstpassbywalk(const Toucher& p) {
   const i32 first = p.type == rook ? firstStraightWalk : 0;
   const i32 end = p.type == bishop ? firstStraightWalk : rayCount;
   for (i32 walk = first; walk < end; ++walk) walkraybywalk(p, sliderWalkOrder[walk], &enemy);
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 void kingfirstpassbywalk(const Toucher& p) {
@@ -446,12 +466,24 @@ void kingfirstpassbywalk(const Toucher& p) {
   }
 }
 
+void pawnfirstpass(const Toucher& p) {
+  const std::uint64_t attacked = stepAttacks.pawn[p.si][p.sq];
+  markdirect(p, attacked);
+  const std::uint64_t hit = attacked & p.f->occupied;
+  if (hit != 0) pawntouches(p, hit);
+}
+
+// The attack bonus row is 1 when the piece's side is to move.
+const i32* bonusrow(const EvalFrame* f, i32 side, i32 type) {
+  return attackBonusTable[type - 1][side == f->sideToMove ? 1 : 0] + 6;
+}
+
+// One piece's account of the first pass, its maps marked.
 template <bool byWalk>
-void firstpassof(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
+Account pieceaccount(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
-  const Toucher p{f, walked, sq, side, si, type, pieceValue[type], side == f->sideToMove ? 1 : 0};
-  f->pieceScore[sq] = 0;
-  addpiecescore(f, sq, si, termPlacement, placementTable.value[type - 1][si][sq]);
+  Account account{placementTable.value[type - 1][si][sq], 0, 0, 0, 0, 0};
+  const Toucher p{f, walked, &account, sq, side, si, type, pieceValue[type], bonusrow(f, side, type)};
   switch (type) {
     case pawn:
       byWalk ? pawnfirstpassbywalk(p) : pawnfirstpass(p);
@@ -470,6 +502,65 @@ void firstpassof(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
       byWalk ? kingfirstpassbywalk(p) : kingfirstpass(p);
       break;
   }
+  return account;
+}
+
+i32 accounttotal(const Account& a) {
+  return a.placement + a.touch + a.fork + a.pin + a.skewer + a.battery;
+}
+
+void addaccount(Account* sum, const Account& a) {
+  sum->placement += a.placement;
+  sum->touch += a.touch;
+  sum->fork += a.fork;
+  sum->pin += a.pin;
+  sum->skewer += a.skewer;
+  sum->battery += a.battery;
+}
+
+void creditaccount(EvalFrame* f, i32 si, const Account& a) {
+  f->termScore[termPlacement][si] += a.placement;
+  f->termScore[termTouch][si] += a.touch;
+  f->termScore[termFork][si] += a.fork;
+  f->termScore[termPin][si] += a.pin;
+  f->termScore[termSkewer][si] += a.skewer;
+  f->termScore[termBattery][si] += a.battery;
+}
+
+template <bool byWalk>
+void firstpassof(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
+  if (type != pawn && type != king) f->metNonPawnPiece = 1;
+  const Account account = pieceaccount<byWalk>(f, walked, sq, side, type);
+  f->pieceScore[sq] = accounttotal(account);
+  creditaccount(f, sideindex(side), account);
+}
+
+// One side's pawns: the captures towards the lower and the higher board
+// index each reach a square from one pawn at most, so each set is counted
+// at once.
+void pawnsfirstpass(EvalFrame* f, i32 side, Account* sum) {
+  const i32 si = sideindex(side);
+  const i32* bonus = bonusrow(f, side, pawn);
+  std::uint64_t lower = 0;
+  std::uint64_t upper = 0;
+  for (std::uint64_t pawns = f->listed[si][pawn]; pawns != 0; pawns &= pawns - 1) {
+    const i32 sq = __builtin_ctzll(pawns);
+    const std::uint64_t attacked = stepAttacks.pawn[si][sq];
+    const std::uint64_t below = attacked & (squarebit(sq) - 1);
+    lower |= below;
+    upper |= attacked ^ below;
+    Account account{placementTable.value[pawn - 1][si][sq], 0, 0, 0, 0, 0};
+    const std::uint64_t hit = attacked & f->occupied;
+    if (hit != 0) {
+      const Toucher p{f, nullptr, &account, sq, side, si, pawn, pawnValue, bonus};
+      pawntouches(p, hit);
+    }
+    f->pieceScore[sq] = accounttotal(account);
+    addaccount(sum, account);
+  }
+  f->maps.byClass[si][pawnClass] |= lower | upper;
+  addcount(&f->maps.count[si], lower);
+  addcount(&f->maps.count[si], upper);
 }
 
 }  // namespace
@@ -480,6 +571,26 @@ void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type) {
 
 void firstpasspiecebywalk(EvalFrame* f, SquareMaps* maps, i32 sq, i32 side, i32 type) {
   firstpassof<true>(f, maps, sq, side, type);
+}
+
+void firstpass(EvalFrame* f) {
+  for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
+    Account sum{0, 0, 0, 0, 0, 0};
+    pawnsfirstpass(f, side, &sum);
+    for (i32 type = knight; type <= king; ++type) {
+      for (std::uint64_t pieces = f->listed[si][type]; pieces != 0; pieces &= pieces - 1) {
+        const i32 sq = __builtin_ctzll(pieces);
+        const Account account = pieceaccount<false>(f, nullptr, sq, side, type);
+        f->pieceScore[sq] = accounttotal(account);
+        addaccount(&sum, account);
+      }
+    }
+    creditaccount(f, si, sum);
+  }
+  for (i32 si = 0; si < 2; ++si)
+    if ((f->listed[si][0] & ~f->listed[si][pawn] & ~f->listed[si][king]) != 0)
+      f->metNonPawnPiece = 1;
 }
 
 }  // namespace talvik

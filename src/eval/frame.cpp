@@ -42,8 +42,10 @@ struct PieceVisit {
 
 // The pieces in the order the passes visit them: Black's list first, then
 // White's, each from its last entry down; the order decides which threat is
-// recorded first. Returns their number.
-i32 listpieces(const EvalFrame* f, PieceVisit (&visits)[2 * pieceListMaxEntries]) {
+// recorded first. Returns their number; fills the frame's listed sets.
+i32 listpieces(EvalFrame* f, PieceVisit (&visits)[2 * pieceListMaxEntries]) {
+  for (auto& sets : f->listed)
+    for (std::uint64_t& set : sets) set = 0;
   i32 n = 0;
   for (i32 si = 0; si < 2; ++si) {
     const i32 side = si == 1 ? white : black;
@@ -55,6 +57,8 @@ i32 listpieces(const EvalFrame* f, PieceVisit (&visits)[2 * pieceListMaxEntries]
       assert(type != 0 && (*f->pos)[sq] * side > 0);
       if (type == 0) continue;
       visits[n++] = PieceVisit{sq, side, type};
+      f->listed[si][type] |= std::uint64_t{1} << sq;
+      f->listed[si][0] |= std::uint64_t{1} << sq;
     }
   }
   return n;
@@ -194,6 +198,7 @@ void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
   resetframe(f, pos, lists, side);
   PieceVisit visits[2 * pieceListMaxEntries];
   const i32 pieces = listpieces(f, visits);
+  assert((f->listed[0][0] | f->listed[1][0]) == f->occupied);
 #ifndef NDEBUG
   EvalFrame slow = *f;
   SquareMaps walked;
@@ -201,7 +206,7 @@ void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
   for (i32 n = 0; n < pieces; ++n)
     firstpasspiecebywalk(&slow, &walked, visits[n].sq, visits[n].side, visits[n].type);
 #endif
-  for (i32 n = 0; n < pieces; ++n) firstpasspiece(f, visits[n].sq, visits[n].side, visits[n].type);
+  firstpass(f);
   assert(sameframe(f, &slow, &walked));
   settlemaps(&f->maps);
   assert(samesettled(f, &walked));

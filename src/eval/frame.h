@@ -103,6 +103,9 @@ struct EvalFrame {
   i32 sideToMove;
   std::uint64_t occupied;  // the board's occupied squares, bit i for board index i
 
+  // listed[side index][type]: the squares of the pieces the lists hold,
+  // [side index][0] all of them (fullevaluate).
+  std::uint64_t listed[2][7];
   i32 pieceScore[64];  // running score of the piece on each square
   AttackMaps maps;
   i32 metNonPawnPiece;  // the first pass saw a knight, bishop, rook or queen
@@ -171,7 +174,10 @@ inline bool leads(const EvalFrame* f, i32 sq, i32 si, i32 lead) {
 inline bool pinnedat(const EvalFrame* f, i32 sq) { return insquares(f->maps.pinned, sq); }
 
 // ---- the passes ----
-void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);              // firstpass.cpp
+// The first pass of one piece, and of all the listed pieces at once (in
+// any order: every rule of the pass adds up, or keeps a least or a largest).
+void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);  // firstpass.cpp
+void firstpass(EvalFrame* f);                                   // firstpass.cpp
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                        // pawns.cpp
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);             // pieces.cpp
 

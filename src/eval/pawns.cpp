@@ -1,9 +1,12 @@
 // Second pass for pawns: freedom to advance and capture, links with
 // neighbouring pawns, advancement, and once enough material is gone the
 // path to promotion and the race of the kings.
+#include <cassert>
+#include <cstdint>
 #include <initializer_list>
 
 #include "eval/frame.h"
+#include "position/bitboard.h"
 
 namespace talvik {
 
@@ -51,9 +54,6 @@ struct PawnContext {
   i32 links;       // adjacent-file links
 };
 
-i32 codeat(const PawnContext& p, i32 file, i32 rank) {
-  return onboard(file, rank) ? p.f->pos->at(file, rank) : 0;
-}
 bool held(const PawnContext& p, i32 t) { return leads(p.f, t, p.si, 0); }
 void add(const PawnContext& p, EvalTerm term, i32 amount) {
   addpiecescore(p.f, p.sq, p.si, term, amount);
@@ -77,26 +77,76 @@ void frontandadvance(PawnContext* p) {
   }
 }
 
-void neighbours(PawnContext* p) {
-  const i32 ownPawn = pawn * p->side;
-  for (const i32 g : {p->file + 1, p->file - 1}) {
-    if (g < 0 || g > 7) continue;
-    const i32 ahead = codeat(*p, g, p->rank + p->side);
-    if (p->side * ahead < 0) {
-      add(*p, termPawnCapture, pawnMobility[p->moves]);
-      ++p->moves;
-    }
-    if (codeat(*p, g, p->rank - p->side) == ownPawn) {
-      add(*p, termPawnLink, protectedPawnBonus);
-      ++p->links;
-    } else if (codeat(*p, g, p->rank) == ownPawn) {
-      add(*p, termPawnLink, sideBySideBonus);
-      ++p->links;
-    } else if (ahead == ownPawn && p->frontFree) {
-      add(*p, termPawnLink, joiningBonus);
+// What the neighbouring files give a pawn: its captures (scored after its
+// advances) and its links with own pawns.
+struct NeighbourTerms {
+  i32 capture;
+  i32 link;
+  i32 captures;
+  i32 links;
+
+  friend constexpr bool operator==(const NeighbourTerms&, const NeighbourTerms&) = default;
+};
+
+// From the pieces' sets: the squares diagonally ahead, diagonally behind
+// and beside the pawn, the neighbouring file above the pawn's board index
+// looked at apart from the one below.
+NeighbourTerms neighbours(const PawnContext& p) {
+  const EvalFrame* f = p.f;
+  const std::uint64_t ownPawns = f->listed[p.si][pawn];
+  const std::uint64_t ahead = stepAttacks.pawn[p.si][p.sq];
+  const std::uint64_t behind = stepAttacks.pawn[1 - p.si][p.sq] & ownPawns;
+  const std::uint64_t beside = ((squarebit(p.sq) << 8) | (squarebit(p.sq) >> 8)) & ownPawns;
+  const std::uint64_t aheadOwn = ahead & ownPawns;
+  NeighbourTerms terms{0, 0, 0, 0};
+  for (std::uint64_t c = ahead & f->listed[1 - p.si][0]; c != 0; c &= c - 1) {
+    terms.capture += pawnMobility[p.moves + terms.captures];
+    ++terms.captures;
+  }
+  const std::uint64_t below = squarebit(p.sq) - 1;
+  for (const std::uint64_t file : {~below, below}) {
+    if ((behind & file) != 0) {
+      terms.link += protectedPawnBonus;
+      ++terms.links;
+    } else if ((beside & file) != 0) {
+      terms.link += sideBySideBonus;
+      ++terms.links;
+    } else if ((aheadOwn & file) != 0 && p.frontFree) {
+      terms.link += joiningBonus;
     }
   }
+  return terms;
 }
+
+#ifndef NDEBUG
+i32 codeat(const PawnContext& p, i32 file, i32 rank) {
+  return onboard(file, rank) ? p.f->pos->at(file, rank) : 0;
+}
+
+// The slow way: the neighbouring squares read from the board.
+NeighbourTerms neighboursbywalk(const PawnContext& p) {
+  const i32 ownPawn = pawn * p.side;
+  NeighbourTerms terms{0, 0, 0, 0};
+  for (const i32 g : {p.file + 1, p.file - 1}) {
+    if (g < 0 || g > 7) continue;
+    const i32 ahead = codeat(p, g, p.rank + p.side);
+    if (p.side * ahead < 0) {
+      terms.capture += pawnMobility[p.moves + terms.captures];
+      ++terms.captures;
+    }
+    if (codeat(p, g, p.rank - p.side) == ownPawn) {
+      terms.link += protectedPawnBonus;
+      ++terms.links;
+    } else if (codeat(p, g, p.rank) == ownPawn) {
+      terms.link += sideBySideBonus;
+      ++terms.links;
+    } else if (ahead == ownPawn && p.frontFree) {
+      terms.link += joiningBonus;
+    }
+  }
+  return terms;
+}
+#endif
 
 struct PathResult {
   i32 bonus;
@@ -204,7 +254,12 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   }
   PawnContext p{f, sq, side, si, file, rank, square(file, rank + side), false, 0, 0};
   frontandadvance(&p);
-  neighbours(&p);
+  const NeighbourTerms terms = neighbours(p);
+  assert(terms == neighboursbywalk(p));
+  if (terms.captures != 0) add(p, termPawnCapture, terms.capture);
+  if (terms.link != 0) add(p, termPawnLink, terms.link);
+  p.moves += terms.captures;
+  p.links = terms.links;
   advancement(p);
   defencebonus(f, sq, si, pawn);
   if (insquares(f->maps.attacked[1 - si], sq) && !leads(f, sq, si, 0)) {
