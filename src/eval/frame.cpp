@@ -76,15 +76,21 @@ SquareCounts plusone(SquareCounts counts) {
   return counts;
 }
 
-// The squares where the number in a is greater than the one in b.
-std::uint64_t greaterthan(const SquareCounts& a, const SquareCounts& b) {
-  std::uint64_t greater = 0;
+// The squares where the number in a is greater than the one in b, and
+// where it is less.
+struct Comparison {
+  std::uint64_t greater;
+  std::uint64_t less;
+};
+Comparison compare(const SquareCounts& a, const SquareCounts& b) {
+  Comparison c{0, 0};
   std::uint64_t equal = ~std::uint64_t{0};
   for (i32 k = squareCountBits - 1; k >= 0; --k) {
-    greater |= equal & a.bit[k] & ~b.bit[k];
+    c.greater |= equal & a.bit[k] & ~b.bit[k];
+    c.less |= equal & b.bit[k] & ~a.bit[k];
     equal &= ~(a.bit[k] ^ b.bit[k]);
   }
-  return greater;
+  return c;
 }
 
 #ifndef NDEBUG
@@ -139,12 +145,13 @@ void resetsquaremaps(SquareMaps* maps) {
 }
 
 void settlemaps(AttackMaps* maps) {
+  const Comparison whiteBlack = compare(maps->count[1], maps->count[0]);
+  maps->lead[1][0] = ~whiteBlack.less;
+  maps->lead[1][1] = whiteBlack.greater;
+  maps->lead[0][0] = ~whiteBlack.greater;
+  maps->lead[0][1] = whiteBlack.less;
   for (i32 si = 0; si < 2; ++si) {
-    const SquareCounts& own = maps->count[si];
-    const SquareCounts& other = maps->count[1 - si];
-    maps->lead[si][0] = ~greaterthan(other, own);
-    maps->lead[si][1] = greaterthan(own, other);
-    maps->lead[si][2] = greaterthan(own, plusone(other));
+    maps->lead[si][2] = compare(maps->count[si], plusone(maps->count[1 - si])).greater;
     std::uint64_t below = 0;
     for (i32 c = 0; c < attackClassCount; ++c) {
       maps->cheaper[si][c] = below;

@@ -132,6 +132,10 @@ constexpr i32 pawnEndingPhase = 6;
 
 // ---- helpers shared by the passes (frame.cpp) ----
 constexpr i32 piecetype(i32 code) { return code < 0 ? -code : code; }
+// The file and the rank of a board index (never negative: a shift and a mask).
+constexpr i32 fileof(i32 sq) { return sq >> 3; }
+constexpr i32 rankof(i32 sq) { return sq & 7; }
+static_assert(square(5, 2) >> 3 == 5 && (square(5, 2) & 7) == 2);
 
 inline void addpiecescore(EvalFrame* f, i32 sq, i32 si, EvalTerm term, i32 amount) {
   f->pieceScore[sq] += amount;

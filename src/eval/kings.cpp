@@ -161,7 +161,7 @@ void check(const KingContext& k, i32 flights) {
 
 void kingsecondpass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
-  const KingContext k{f, sq, side, si, sq / 8, sq % 8, side == white ? 0 : 7};
+  const KingContext k{f, sq, side, si, fileof(sq), rankof(sq), side == white ? 0 : 7};
   const i32 flights = flightsquares(k);
   if (f->pawnPhase == openingPawnPhase) {
     const i32 before = f->pieceScore[sq];

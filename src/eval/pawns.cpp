@@ -246,8 +246,8 @@ void advancement(const PawnContext& p) {
 
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
-  const i32 file = sq / 8;
-  const i32 rank = sq % 8;
+  const i32 file = fileof(sq);
+  const i32 rank = rankof(sq);
   if (rank + side < 0 || rank + side > 7) {  // never set up: a pawn on its last rank
     evalState.positionalScore[si] += f->pieceScore[sq];
     return;

@@ -96,10 +96,8 @@ i32 safeempties(const Mover& p, std::uint64_t empties, i32 xray) {
 MobilityCount knightmoves(const Mover& p, i32 moves) {
   const std::uint64_t jumps = stepAttacks.knight[p.sq];
   i32 found = safeempties(p, jumps & ~p.f->occupied, 0);
-  for (std::uint64_t hit = jumps & p.f->occupied; hit != 0; hit &= hit - 1) {
-    const i32 t = __builtin_ctzll(hit);
-    if (p.side * (*p.f->pos)[t] < 0 && safemove(p, t, none)) ++found;
-  }
+  for (std::uint64_t hit = jumps & p.f->listed[1 - p.si][0]; hit != 0; hit &= hit - 1)
+    found += safemove(p, __builtin_ctzll(hit), none);
   return {found, knightMobilitySums.upTo[moves + found] - knightMobilitySums.upTo[moves]};
 }
 
@@ -188,15 +186,11 @@ MobilityCount slidermoves(const Mover& p, i32 type) {
   const std::uint64_t occupied = p.f->occupied;
   const std::uint64_t diagonal = type != rook ? bishopattacks(p.sq, occupied) : 0;
   const std::uint64_t straight = type != bishop ? rookattacks(p.sq, occupied) : 0;
-  std::uint64_t captures = 0;
-  for (std::uint64_t hit = (diagonal | straight) & occupied; hit != 0; hit &= hit - 1) {
-    const i32 t = __builtin_ctzll(hit);
-    const i32 x = p.side * (*p.f->pos)[t];
-    if (x >= 0) continue;
-    const bool onDiagonal = (diagonal & (std::uint64_t{1} << t)) != 0;
-    if (-x == queen || -x == (onDiagonal ? bishop : rook)) return slidermovesby(p, type, raymoves);
-    captures |= std::uint64_t{1} << t;
-  }
+  const std::uint64_t(&enemy)[7] = p.f->listed[1 - p.si];
+  if ((diagonal & (enemy[bishop] | enemy[queen])) != 0 ||
+      (straight & (enemy[rook] | enemy[queen])) != 0)
+    return slidermovesby(p, type, raymoves);
+  const std::uint64_t captures = (diagonal | straight) & enemy[0];
   auto found = [&](std::uint64_t squares) {
     i32 n = safeempties(p, squares & ~occupied, 0);
     for (std::uint64_t hit = squares & captures; hit != 0; hit &= hit - 1)
@@ -246,6 +240,7 @@ constexpr DefenceBonuses defenceBonuses = [] {
 }();
 
 void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type) {
+  if (!insquares(f->maps.attacked[si], sq)) return;
   for (i32 c = 0; c < attackClassCount; ++c) {
     if (insquares(f->maps.byClass[si][c], sq)) {
       addpiecescore(f, sq, si, termDefence, defenceBonuses.value[type - 1][c]);
