@@ -290,6 +290,24 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t*
   // The slider backs up the capture of an own pawn it stands behind on a
   // diagonal towards the pawn's captures.
   const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
+  // A first piece that is no battery partner is counted, and the walk ends
+  // at the next piece (touched at half): the loop below, unrolled.
+  const i32 first = p.side * (*p.f->pos)[t];
+  if (first < 0 || !batterypartner(first, diagonal, 1, 0)) {
+    p.account->touch += p.bonus[first];
+    if (first < 0) {
+      enemy->push(pieceValue[-first]);
+    } else if (towardCaptures && first == pawn && squareReach.rayLength[t][ray] > 0) {
+      *beyond |= squarebit(t + squareReach.rayDelta[ray]);
+    }
+    const i32 next = nearestonray(p.f->occupied, t, ray);
+    if (next < 0) return;
+    const i32 second = p.side * (*p.f->pos)[next];
+    p.account->touch += p.bonus[second] >> 1;
+    if (first < 0 && second < 0 && pieceValue[-second] > p.value)
+      pinorskewer(p, t, pieceValue[-second]);
+    return;
+  }
   i32 shift = 0;  // the divisor is 1 << shift
   i32 counted = 0;
   i32 front = -1;
