@@ -289,7 +289,10 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t*
   const bool diagonal = diagonalray(ray);
   // The slider backs up the capture of an own pawn it stands behind on a
   // diagonal towards the pawn's captures.
-  const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
+  const auto backsup = [&](i32 x, i32 at) {
+    return x == pawn && diagonal && rayDirection[ray].rank == p.side &&
+           squareReach.rayLength[at][ray] > 0;
+  };
   // A first piece that is no battery partner is counted, and the walk ends
   // at the next piece (touched at half): the loop below, unrolled.
   const i32 first = p.side * (*p.f->pos)[t];
@@ -297,7 +300,7 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t*
     p.account->touch += p.bonus[first];
     if (first < 0) {
       enemy->push(pieceValue[-first]);
-    } else if (towardCaptures && first == pawn && squareReach.rayLength[t][ray] > 0) {
+    } else if (backsup(first, t)) {
       *beyond |= squarebit(t + squareReach.rayDelta[ray]);
     }
     const i32 next = nearestonray(p.f->occupied, t, ray);
@@ -328,7 +331,7 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t*
     } else if (batterypartner(x, diagonal, 1 << shift, counted)) {
       p.account->battery += diagonal ? diagonalBatteryBonus : lineBatteryBonus;
     } else {
-      if (towardCaptures && counted == 0 && x == pawn && squareReach.rayLength[t][ray] > 0)
+      if (counted == 0 && backsup(x, t))
         *beyond |= squarebit(t + squareReach.rayDelta[ray]);
       ++counted;
     }
