@@ -33,35 +33,36 @@ void setpassweights(EvalFrame* f) {
   }
 }
 
-// One piece as the passes visit it.
-struct PieceVisit {
-  i32 sq;
-  i32 side;
-  i32 type;
-};
-
-// The pieces in the order the passes visit them: Black's list first, then
-// White's, each from its last entry down; the order decides which threat is
-// recorded first. Returns their number; fills the frame's listed sets.
-i32 listpieces(EvalFrame* f, PieceVisit (&visits)[2 * pieceListMaxEntries]) {
-  for (auto& sets : f->listed)
-    for (std::uint64_t& set : sets) set = 0;
-  i32 n = 0;
-  for (i32 si = 0; si < 2; ++si) {
-    const i32 side = si == 1 ? white : black;
-    for (i32 entry = f->lists->count(si); entry >= 1; --entry) {
-      const i32 file = f->lists->file(si, entry);
-      if (file == -1) continue;
-      const i32 sq = square(file, f->lists->rank(si, entry));
-      const i32 type = piecetype((*f->pos)[sq]);
-      assert(type != 0 && (*f->pos)[sq] * side > 0);
+// The listed sets of the frame from the listing.
+void listsets(EvalFrame* f, const PieceListing& listing) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si, ++at) {
+    std::uint64_t(&listed)[7] = f->listed[si];
+    for (std::uint64_t& set : listed) set = 0;
+    std::uint64_t all = 0;
+    for (; listing[at] != -1; at += 2) {
+      const i32 sq = listing[at];
+      const i32 type = piecetype(listing[at + 1]);
+      assert(type != 0 && listing[at + 1] * (si == 1 ? white : black) > 0);
       if (type == 0) continue;
-      visits[n++] = PieceVisit{sq, side, type};
-      f->listed[si][type] |= std::uint64_t{1} << sq;
-      f->listed[si][0] |= std::uint64_t{1} << sq;
+      listed[type] |= std::uint64_t{1} << sq;
+      all |= std::uint64_t{1} << sq;
+    }
+    listed[0] = all;
+  }
+}
+
+// Each listed piece in the listing's order.
+template <typename Visit>
+void eachlisted(const PieceListing& listing, Visit visit) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si, ++at) {
+    const i32 side = si == 1 ? white : black;
+    for (; listing[at] != -1; at += 2) {
+      const i32 type = piecetype(listing[at + 1]);
+      if (type != 0) visit(static_cast<i32>(listing[at]), side, type);
     }
   }
-  return n;
 }
 
 // The number on every square plus one.
@@ -200,34 +201,54 @@ bool samesettled(const EvalFrame* f, const SquareMaps* walked) {
   return true;
 }
 
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si) {
+    for (i32 entry = lists->count(si); entry >= 1; --entry) {
+      const i32 file = lists->file(si, entry);
+      if (file == -1) continue;
+      const i32 sq = square(file, lists->rank(si, entry));
+      (*listing)[at++] = static_cast<std::int8_t>(sq);
+      (*listing)[at++] = static_cast<std::int8_t>((*pos)[sq]);
+    }
+    (*listing)[at++] = -1;
+  }
+}
+
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
+  PieceListing listing;
+  listpieces(pos, lists, &listing);
+  fullevaluatelisted(pos, lists, side, listing);
+}
+
+void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
+                        const PieceListing& listing) {
   EvalFrame* f = &evalFrame;
   resetframe(f, pos, lists, side);
-  PieceVisit visits[2 * pieceListMaxEntries];
-  const i32 pieces = listpieces(f, visits);
+  listsets(f, listing);
   assert((f->listed[0][0] | f->listed[1][0]) == f->occupied);
 #ifndef NDEBUG
   EvalFrame slow = *f;
   SquareMaps walked;
   resetsquaremaps(&walked);
-  for (i32 n = 0; n < pieces; ++n)
-    firstpasspiecebywalk(&slow, &walked, visits[n].sq, visits[n].side, visits[n].type);
+  eachlisted(listing, [&](i32 sq, i32 s, i32 type) {
+    firstpasspiecebywalk(&slow, &walked, sq, s, type);
+  });
 #endif
   firstpass(f);
   assert(sameframe(f, &slow, &walked));
   settlemaps(&f->maps);
   assert(samesettled(f, &walked));
   setpassweights(f);
-  for (i32 n = 0; n < pieces; ++n) {
-    const PieceVisit& v = visits[n];
-    if (v.type == pawn) {
-      pawnsecondpass(f, v.sq, v.side);
-    } else if (v.type == king) {
-      kingsecondpass(f, v.sq, v.side);
+  eachlisted(listing, [f](i32 sq, i32 s, i32 type) {
+    if (type == pawn) {
+      pawnsecondpass(f, sq, s);
+    } else if (type == king) {
+      kingsecondpass(f, sq, s);
     } else {
-      piecesecondpass(f, v.sq, v.side, v.type);
+      piecesecondpass(f, sq, s, type);
     }
-  }
+  });
   resolvethreats(f);
 }
 
