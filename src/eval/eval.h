@@ -51,10 +51,17 @@ void fullevaluate(Position* pos, const PieceList* lists, i32 side);
 // then White) each live list entry's square and code from the last entry
 // down, then -1. The order decides which threat is recorded first.
 using PieceListing = std::array<std::int8_t, 2 * (2 * pieceListMaxEntries + 1)>;
-// Writes the listing's bytes in use; the rest are left as they were.
-void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing);
-// fullevaluate from the listing of pos and lists.
+// The squares of the listed pieces: of[side index][type], of[side index][0]
+// all of that side's.
+struct PieceSets {
+  std::uint64_t of[2][7];
+};
+// Writes the listing's bytes in use (the rest are left as they were) and
+// the sets.
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
+                PieceSets* sets);
+// fullevaluate from the listing and the sets of pos and lists.
 void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
-                        const PieceListing& listing);
+                        const PieceListing& listing, const PieceSets& sets);
 
 }  // namespace talvik

@@ -10,9 +10,9 @@ constinit thread_local EvalCache evalCache{};
 
 namespace {
 
-EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side) {
+EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side, PieceSets* sets) {
   EvalInputs in{};
-  listpieces(pos, lists, &in.pieces);
+  listpieces(pos, lists, &in.pieces, sets);
   for (i32 si = 0; si < 2; ++si) in.count[si] = static_cast<std::int8_t>(lists->count(si));
   for (i32 i = 64; i < positionSlots; ++i) in.slots[i - 64] = (*pos)[i];
   in.side = side;
@@ -24,7 +24,8 @@ EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side) {
 
 void cachedfullevaluate(const HashKey* key, Position* pos, const PieceList* lists, i32 side) {
   EvalCacheEntry* e = &evalCache.entry[key->low & (evalCacheEntries - 1)];
-  const EvalInputs in = inputsof(pos, lists, side);
+  PieceSets sets;
+  const EvalInputs in = inputsof(pos, lists, side, &sets);
   if (e->filled && e->inputs == in) {
     evalState.positionalScore[0] = e->positionalScore[0];
     evalState.positionalScore[1] = e->positionalScore[1];
@@ -35,7 +36,7 @@ void cachedfullevaluate(const HashKey* key, Position* pos, const PieceList* list
 #endif
     return;
   }
-  fullevaluatelisted(pos, lists, side, in.pieces);
+  fullevaluatelisted(pos, lists, side, in.pieces, sets);
   e->inputs = in;
   e->positionalScore[0] = evalState.positionalScore[0];
   e->positionalScore[1] = evalState.positionalScore[1];

@@ -33,25 +33,6 @@ void setpassweights(EvalFrame* f) {
   }
 }
 
-// The listed sets of the frame from the listing.
-void listsets(EvalFrame* f, const PieceListing& listing) {
-  std::size_t at = 0;
-  for (i32 si = 0; si < 2; ++si, ++at) {
-    std::uint64_t(&listed)[7] = f->listed[si];
-    for (std::uint64_t& set : listed) set = 0;
-    std::uint64_t all = 0;
-    for (; listing[at] != -1; at += 2) {
-      const i32 sq = listing[at];
-      const i32 type = piecetype(listing[at + 1]);
-      assert(type != 0 && listing[at + 1] * (si == 1 ? white : black) > 0);
-      if (type == 0) continue;
-      listed[type] |= std::uint64_t{1} << sq;
-      all |= std::uint64_t{1} << sq;
-    }
-    listed[0] = all;
-  }
-}
-
 // Each listed piece in the listing's order.
 template <typename Visit>
 void eachlisted(const PieceListing& listing, Visit visit) {
@@ -201,31 +182,41 @@ bool samesettled(const EvalFrame* f, const SquareMaps* walked) {
   return true;
 }
 
-void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing) {
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
+                PieceSets* sets) {
   std::size_t at = 0;
   for (i32 si = 0; si < 2; ++si) {
+    std::uint64_t(&of)[7] = sets->of[si];
+    for (std::uint64_t& set : of) set = 0;
     for (i32 entry = lists->count(si); entry >= 1; --entry) {
       const i32 file = lists->file(si, entry);
       if (file == -1) continue;
       const i32 sq = square(file, lists->rank(si, entry));
+      const i32 code = (*pos)[sq];
       (*listing)[at++] = static_cast<std::int8_t>(sq);
-      (*listing)[at++] = static_cast<std::int8_t>((*pos)[sq]);
+      (*listing)[at++] = static_cast<std::int8_t>(code);
+      assert(code * (si == 1 ? white : black) > 0);
+      of[piecetype(code)] |= std::uint64_t{1} << sq;
     }
     (*listing)[at++] = -1;
+    // An entry on an empty square (never set up) stays out of the sets.
+    of[0] = of[1] | of[2] | of[3] | of[4] | of[5] | of[6];
   }
 }
 
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
   PieceListing listing;
-  listpieces(pos, lists, &listing);
-  fullevaluatelisted(pos, lists, side, listing);
+  PieceSets sets;
+  listpieces(pos, lists, &listing, &sets);
+  fullevaluatelisted(pos, lists, side, listing, sets);
 }
 
 void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
-                        const PieceListing& listing) {
+                        const PieceListing& listing, const PieceSets& sets) {
   EvalFrame* f = &evalFrame;
   resetframe(f, pos, lists, side);
-  listsets(f, listing);
+  for (i32 si = 0; si < 2; ++si)
+    for (i32 type = 0; type < 7; ++type) f->listed[si][type] = sets.of[si][type];
   assert((f->listed[0][0] | f->listed[1][0]) == f->occupied);
 #ifndef NDEBUG
   EvalFrame slow = *f;
