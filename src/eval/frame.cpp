@@ -186,6 +186,7 @@ void listpieces(const Position* pos, const PieceList* lists, PieceListing* listi
                 PieceSets* sets) {
   std::size_t at = 0;
   for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
     std::uint64_t(&of)[7] = sets->of[si];
     for (std::uint64_t& set : of) set = 0;
     for (i32 entry = lists->count(si); entry >= 1; --entry) {
@@ -195,8 +196,8 @@ void listpieces(const Position* pos, const PieceList* lists, PieceListing* listi
       const i32 code = (*pos)[sq];
       (*listing)[at++] = static_cast<std::int8_t>(sq);
       (*listing)[at++] = static_cast<std::int8_t>(code);
-      assert(code * (si == 1 ? white : black) > 0);
-      of[piecetype(code)] |= std::uint64_t{1} << sq;
+      assert(code * side > 0);
+      of[code * side] |= std::uint64_t{1} << sq;
     }
     (*listing)[at++] = -1;
     // An entry on an empty square (never set up) stays out of the sets.
