@@ -331,8 +331,7 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t*
     } else if (batterypartner(x, diagonal, 1 << shift, counted)) {
       p.account->battery += diagonal ? diagonalBatteryBonus : lineBatteryBonus;
     } else {
-      if (counted == 0 && backsup(x, t))
-        *beyond |= squarebit(t + squareReach.rayDelta[ray]);
+      if (counted == 0 && backsup(x, t)) *beyond |= squarebit(t + squareReach.rayDelta[ray]);
       ++counted;
     }
     ++shift;
@@ -504,7 +503,8 @@ template <bool byWalk>
 Account pieceaccount(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
   Account account{placementTable.value[type - 1][si][sq], 0, 0, 0, 0, 0};
-  const Toucher p{f, walked, &account, sq, side, si, type, pieceValue[type], bonusrow(f, side, type)};
+  const Toucher p{
+      f, walked, &account, sq, side, si, type, pieceValue[type], bonusrow(f, side, type)};
   switch (type) {
     case pawn:
       byWalk ? pawnfirstpassbywalk(p) : pawnfirstpass(p);

@@ -223,9 +223,8 @@ void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
   EvalFrame slow = *f;
   SquareMaps walked;
   resetsquaremaps(&walked);
-  eachlisted(listing, [&](i32 sq, i32 s, i32 type) {
-    firstpasspiecebywalk(&slow, &walked, sq, s, type);
-  });
+  eachlisted(listing,
+             [&](i32 sq, i32 s, i32 type) { firstpasspiecebywalk(&slow, &walked, sq, s, type); });
 #endif
   firstpass(f);
   assert(sameframe(f, &slow, &walked));

@@ -62,11 +62,10 @@ enum AttackClass : i32 {
   attackClassCount
 };
 // attackClassOf[type]; classValue[class] the value of its attackers.
-constexpr i32 attackClassOf[7] = {-1, pawnClass, minorClass, minorClass, rookClass, queenClass,
-                                  kingClass};
-constexpr i32 classValue[attackClassCount] = {pieceValue[pawn], pieceValue[knight],
-                                              pieceValue[rook], pieceValue[queen],
-                                              pieceValue[king]};
+constexpr i32 attackClassOf[7] = {-1,        pawnClass,  minorClass, minorClass,
+                                  rookClass, queenClass, kingClass};
+constexpr i32 classValue[attackClassCount] = {
+    pieceValue[pawn], pieceValue[knight], pieceValue[rook], pieceValue[queen], pieceValue[king]};
 static_assert(pieceValue[knight] == pieceValue[bishop]);
 
 // A number on every square at once, one bit of it per set (bit k of the
@@ -180,10 +179,10 @@ inline bool pinnedat(const EvalFrame* f, i32 sq) { return insquares(f->maps.pinn
 // ---- the passes ----
 // The first pass of one piece, and of all the listed pieces at once (in
 // any order: every rule of the pass adds up, or keeps a least or a largest).
-void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);  // firstpass.cpp
-void firstpass(EvalFrame* f);                                   // firstpass.cpp
-void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);                        // pawns.cpp
-void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);             // pieces.cpp
+void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);   // firstpass.cpp
+void firstpass(EvalFrame* f);                                    // firstpass.cpp
+void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);             // pawns.cpp
+void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);  // pieces.cpp
 
 // The first pass of one piece walked square by square on the board, its
 // maps kept square by square: the slow way of firstpasspiece, for its debug

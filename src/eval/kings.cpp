@@ -63,7 +63,8 @@ i32 flightsquares(const KingContext& k) {
     for (const i32 ray : {line, oppositeray(line)}) {
       if (squareReach.rayLength[k.sq][ray] == 0) continue;
       const i32 t = k.sq + squareReach.rayDelta[ray];
-      const bool free = k.side * (*k.f->pos)[t] <= 0 && !insquares(k.f->maps.attacked[1 - k.si], t);
+      const bool free =
+          k.side * (*k.f->pos)[t] <= 0 && !insquares(k.f->maps.attacked[1 - k.si], t);
       // A king stepping along the line of an enemy slider behind it stays attacked.
       if (free && framelineattacker(k.f, k.sq, oppositeray(ray), k.side) == none) {
         addpiecescore(k.f, k.sq, k.si, termKingFlight, kingFlightBonus[found]);

@@ -170,9 +170,8 @@ PathResult pathwalk(const PawnContext& p, i32 relativeRank, i32 weight) {
       result.passed = false;
       return result;
     }
-    const bool contested =
-        !leads(f, t, p.si, 0) &&
-        cheapestattacker(f, t, 1 - p.si) <= cheapestattacker(f, t, p.si) + pawnValue;
+    const bool contested = !leads(f, t, p.si, 0) && cheapestattacker(f, t, 1 - p.si) <=
+                                                        cheapestattacker(f, t, p.si) + pawnValue;
     if (p.links == 0 && (code != 0 || contested)) {
       result.bonus += weight * passedPawnTable[k - 2] * pathBlockedShare / pathBlockedDivisor;
       weight /= pathWeightReduction;

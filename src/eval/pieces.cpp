@@ -89,8 +89,7 @@ static_assert(squarecount(0) == 0 && squarecount(~std::uint64_t{0}) == 64 &&
 // than the piece. (safemove on an empty square, where nothing is won.)
 i32 safeempties(const Mover& p, std::uint64_t empties, i32 xray) {
   const AttackMaps& maps = p.f->maps;
-  return squarecount(empties & maps.lead[p.si][1 + xray] &
-                              ~maps.cheaper[1 - p.si][p.attackClass]);
+  return squarecount(empties & maps.lead[p.si][1 + xray] & ~maps.cheaper[1 - p.si][p.attackClass]);
 }
 
 MobilityCount knightmoves(const Mover& p, i32 moves) {

@@ -19,8 +19,7 @@ void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves) {
   const i32 attacker = cheapestattacker(f, sq, 1 - si);
   const i32 defender = cheapestattacker(f, sq, si);
   i32 loss = value - attacker;
-  if (!leads(f, sq, si, 0))
-    loss = defender < attacker ? value - attacker + defender : value;
+  if (!leads(f, sq, si, 0)) loss = defender < attacker ? value - attacker + defender : value;
   if (loss <= 0) return;
   i32 now = loss / immediateLossDivisor;
   if (safeMoves == 0) now += loss / trappedLossDivisor;
