@@ -353,6 +353,7 @@ void sliderfirstpass(const Toucher& p) {
   const std::uint64_t attacked = (p.type != rook ? bishopattacks(p.sq, occupied) : 0) |
                                  (p.type != bishop ? rookattacks(p.sq, occupied) : 0);
   p.f->maps.byClass[p.si][attackClassOf[p.type]] |= attacked;
+  p.f->sliderAttacks[p.sq] = attacked;
   // Each ray's squares beyond its first piece lie off the attack set and
   // off the other rays, so the piece adds at most one to any square.
   std::uint64_t beyond = 0;

@@ -106,6 +106,9 @@ struct EvalFrame {
   // [side index][0] all of them (fullevaluate).
   std::uint64_t listed[2][7];
   i32 pieceScore[64];  // running score of the piece on each square
+  // sliderAttacks[square]: the squares the bishop, rook or queen there
+  // attacks directly (first pass), read again by its mobility.
+  std::uint64_t sliderAttacks[64];
   AttackMaps maps;
   i32 metNonPawnPiece;  // the first pass saw a knight, bishop, rook or queen
   i32 pawnPhase;

@@ -178,13 +178,29 @@ std::uint64_t linesquares(i32 sq, i32 ray) {
   return squareReach.rayBits[sq][ray] | squareReach.rayBits[sq][oppositeray(ray)];
 }
 
+// The squares of the diagonals through each square, [square].
+struct DiagonalLines {
+  std::uint64_t of[64];
+};
+constexpr DiagonalLines diagonalLines = [] {
+  DiagonalLines lines{};
+  for (i32 sq = 0; sq < 64; ++sq)
+    for (i32 ray = 0; ray < rayCount; ++ray)
+      if (diagonalray(ray)) lines.of[sq] |= squareReach.rayBits[sq][ray];
+  return lines;
+}();
+
 // The same from the piece's attack set at once while no enemy line-piece
 // stands first on any of its rays (then nothing x-rays through it, and the
 // order of the squares plays no part); ray by ray otherwise.
 MobilityCount slidermoves(const Mover& p, i32 type) {
   const std::uint64_t occupied = p.f->occupied;
-  const std::uint64_t diagonal = type != rook ? bishopattacks(p.sq, occupied) : 0;
-  const std::uint64_t straight = type != bishop ? rookattacks(p.sq, occupied) : 0;
+  const std::uint64_t attacked = p.f->sliderAttacks[p.sq];
+  const std::uint64_t diagonal =
+      type == bishop ? attacked : type == rook ? 0 : attacked & diagonalLines.of[p.sq];
+  const std::uint64_t straight = attacked ^ diagonal;
+  assert(diagonal == (type != rook ? bishopattacks(p.sq, occupied) : 0));
+  assert(straight == (type != bishop ? rookattacks(p.sq, occupied) : 0));
   const std::uint64_t(&enemy)[7] = p.f->listed[1 - p.si];
   if ((diagonal & (enemy[bishop] | enemy[queen])) != 0 ||
       (straight & (enemy[rook] | enemy[queen])) != 0)
