@@ -196,8 +196,9 @@ constexpr DiagonalLines diagonalLines = [] {
 MobilityCount slidermoves(const Mover& p, i32 type) {
   const std::uint64_t occupied = p.f->occupied;
   const std::uint64_t attacked = p.f->sliderAttacks[p.sq];
-  const std::uint64_t diagonal =
-      type == bishop ? attacked : type == rook ? 0 : attacked & diagonalLines.of[p.sq];
+  const std::uint64_t diagonal = type == bishop ? attacked
+                                 : type == rook ? 0
+                                                : attacked & diagonalLines.of[p.sq];
   const std::uint64_t straight = attacked ^ diagonal;
   assert(diagonal == (type != rook ? bishopattacks(p.sq, occupied) : 0));
   assert(straight == (type != bishop ? rookattacks(p.sq, occupied) : 0));
