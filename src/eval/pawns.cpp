@@ -231,7 +231,10 @@ void advancement(const PawnContext& p) {
   const i32 relativeRank = p.side == white ? p.rank : 7 - p.rank;
   const i32 weight = phaseWeightFactor * f->pawnPhase;
   if (f->pawnPhase < firstRaceWalkPhase) {
-    add(p, termPawnAdvancement, passedPawnTable[relativeRank - 1] * weight / advancementDivisor);
+    // Neither factor is negative, so the division is an unsigned one.
+    assert(weight >= 0 && passedPawnTable[relativeRank - 1] >= 0);
+    const auto advance = static_cast<u32>(passedPawnTable[relativeRank - 1] * weight);
+    add(p, termPawnAdvancement, static_cast<i32>(advance / advancementDivisor));
     return;
   }
   add(p, termPawnPath, kingrace(p, pathwalk(p, relativeRank, weight)));
