@@ -2,6 +2,9 @@
 // the two-pass positional evaluation behind it.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "position/material.h"
 #include "position/position.h"
 
@@ -43,5 +46,22 @@ i32 materialcurve(i32 total);
 i32 evaluate(const HashKey* key, const Material* material, Position* pos, const PieceList* lists,
              i32 side, i32 window);
 void fullevaluate(Position* pos, const PieceList* lists, i32 side);
+
+// The pieces in the order the evaluation visits them: per side (Black,
+// then White) each live list entry's square and code from the last entry
+// down, then -1. The order decides which threat is recorded first.
+using PieceListing = std::array<std::int8_t, 2 * (2 * pieceListMaxEntries + 1)>;
+// The squares of the listed pieces: of[side index][type], of[side index][0]
+// all of that side's.
+struct PieceSets {
+  std::uint64_t of[2][7];
+};
+// Writes the listing's bytes in use (the rest are left as they were) and
+// the sets.
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
+                PieceSets* sets);
+// fullevaluate from the listing and the sets of pos and lists.
+void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
+                        const PieceListing& listing, const PieceSets& sets);
 
 }  // namespace talvik

@@ -10,20 +10,10 @@ constinit thread_local EvalCache evalCache{};
 
 namespace {
 
-EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side) {
+EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side, PieceSets* sets) {
   EvalInputs in{};
-  std::size_t at = 0;
-  for (i32 si = 0; si < 2; ++si) {
-    in.count[si] = static_cast<std::int8_t>(lists->count(si));
-    for (i32 entry = lists->count(si); entry >= 1; --entry) {
-      const i32 file = lists->file(si, entry);
-      if (file == -1) continue;
-      const i32 sq = square(file, lists->rank(si, entry));
-      in.pieces[at++] = static_cast<std::int8_t>(sq);
-      in.pieces[at++] = static_cast<std::int8_t>((*pos)[sq]);
-    }
-    in.pieces[at++] = -1;
-  }
+  listpieces(pos, lists, &in.pieces, sets);
+  for (i32 si = 0; si < 2; ++si) in.count[si] = static_cast<std::int8_t>(lists->count(si));
   for (i32 i = 64; i < positionSlots; ++i) in.slots[i - 64] = (*pos)[i];
   in.side = side;
   in.gamePhase = materialState.gamePhase;
@@ -34,7 +24,8 @@ EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side) {
 
 void cachedfullevaluate(const HashKey* key, Position* pos, const PieceList* lists, i32 side) {
   EvalCacheEntry* e = &evalCache.entry[key->low & (evalCacheEntries - 1)];
-  const EvalInputs in = inputsof(pos, lists, side);
+  PieceSets sets;
+  const EvalInputs in = inputsof(pos, lists, side, &sets);
   if (e->filled && e->inputs == in) {
     evalState.positionalScore[0] = e->positionalScore[0];
     evalState.positionalScore[1] = e->positionalScore[1];
@@ -45,7 +36,7 @@ void cachedfullevaluate(const HashKey* key, Position* pos, const PieceList* list
 #endif
     return;
   }
-  fullevaluate(pos, lists, side);
+  fullevaluatelisted(pos, lists, side, in.pieces, sets);
   e->inputs = in;
   e->positionalScore[0] = evalState.positionalScore[0];
   e->positionalScore[1] = evalState.positionalScore[1];

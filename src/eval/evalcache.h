@@ -10,15 +10,15 @@
 #include <array>
 #include <cstdint>
 
+#include "eval/eval.h"
 #include "position/position.h"
 
 namespace talvik {
 
 // What fullevaluate reads, packed for comparison.
 struct EvalInputs {
-  // Per side (Black, then White): each live entry's square and code from
-  // the last entry down, then -1; the rest 0.
-  std::array<std::int8_t, 2 * (2 * pieceListMaxEntries + 1)> pieces;
+  // The listing of the pieces (eval.h); the bytes not in use 0.
+  PieceListing pieces;
   std::int8_t count[2];
   i32 slots[positionSlots - 64];
   i32 side;

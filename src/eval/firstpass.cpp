@@ -1,6 +1,8 @@
 // First pass of the full evaluation: each piece's placement and what it
-// touches, forks, pins, skewers and batteries, and the three maps the second
-// pass reads (attack balance, cheapest attacker, pinned pieces).
+// touches, forks, pins, skewers and batteries, and the maps the second pass
+// reads (the attack counts, the attacks by class that give the cheapest
+// attacker, the pinned pieces), each piece's attacks entered as one set.
+#include <cassert>
 #include <initializer_list>
 
 #include "eval/frame.h"
@@ -117,6 +119,16 @@ constexpr i32 attackBonusTable[6][2][13] = {
     {{-1, 0, 0, 0, 1, 1, -1, 1, 2, 2, 1, 1, -1}, {-1, 0, 0, 0, 1, 1, -1, 1, 2, 2, 1, 1, -1}},
 };
 
+// The rows of the sliders give no negative bonus for a piece.
+constexpr bool sliderbonusesnonnegative() {
+  for (i32 type = bishop; type <= queen; ++type)
+    for (const auto& row : attackBonusTable[type - 1])
+      for (i32 x = 0; x < 13; ++x)
+        if (x != 6 && row[x] < 0) return false;
+  return true;
+}
+static_assert(sliderbonusesnonnegative());
+
 constexpr i32 forkDivisor = 8;  // also the skewer's
 constexpr i32 pinDivisor = 8;
 constexpr i32 diagonalBatteryBonus = 30;
@@ -131,15 +143,28 @@ constexpr i32 sliderWalkOrder[rayCount] = {upRightRay, downRightRay, downLeftRay
                                            upRay,      rightRay,     downRay,     leftRay};
 constexpr i32 firstStraightWalk = 4;
 
+// What one piece's first pass credits it, term by term: added to the frame
+// once at its end.
+struct Account {
+  i32 placement;
+  i32 touch;
+  i32 fork;
+  i32 pin;
+  i32 skewer;
+  i32 battery;
+};
+
 // The piece whose first-pass rule is running.
 struct Toucher {
   EvalFrame* f;
+  SquareMaps* walked;  // the walk's square-by-square maps, null on the fast way
+  Account* account;
   i32 sq;
   i32 side;
   i32 si;
   i32 type;
   i32 value;
-  i32 row;  // attack bonus row: 1 when this side is to move
+  const i32* bonus;  // its attack bonus row, at the touched piece's code x + 6 (see below)
 };
 
 // The two largest enemy values a piece touches directly, both starting at
@@ -158,9 +183,28 @@ struct TwoLargest {
   }
 };
 
+// One more attack of the piece's side on each of the squares.
+void addcount(SquareCounts* counts, std::uint64_t squares) {
+  for (i32 k = 0; k < squareCountBits && squares != 0; ++k) {
+    const std::uint64_t carry = counts->bit[k] & squares;
+    counts->bit[k] ^= squares;
+    squares = carry;
+  }
+  assert(squares == 0);
+}
+
+// The squares a piece attacks directly: counted, and entered in its class.
+// Every rule of this pass adds up or keeps a smallest or largest, so the
+// order the squares and pieces are met in plays no part.
+void markdirect(const Toucher& p, std::uint64_t squares) {
+  p.f->maps.byClass[p.si][attackClassOf[p.type]] |= squares;
+  addcount(&p.f->maps.count[p.si], squares);
+}
+
+// The walk's way: one square attacked directly.
 void markattack(const Toucher& p, i32 t) {
-  p.f->attackBalance[t] += p.side;
-  i32& cheapest = p.f->cheapestAttacker[t][p.si];
+  p.walked->attackBalance[t] += p.side;
+  i32& cheapest = p.walked->cheapestAttacker[t][p.si];
   if (p.value < cheapest) cheapest = p.value;
 }
 
@@ -169,8 +213,8 @@ void markattack(const Toucher& p, i32 t) {
 void touch(const Toucher& p, i32 t, i32 shift) {
   const i32 code = (*p.f->pos)[t];
   if (code == 0) return;
-  const i32 bonus = attackBonusTable[p.type - 1][p.row][p.side * code + 6];
-  addpiecescore(p.f, p.sq, p.si, termTouch, bonus >= 0 ? bonus >> shift : bonus / (1 << shift));
+  const i32 bonus = p.bonus[p.side * code];
+  p.account->touch += bonus >= 0 ? bonus >> shift : bonus / (1 << shift);
 }
 
 // An own piece met on a ray: a battery partner is not counted; another own
@@ -185,36 +229,32 @@ bool batterypartner(i32 type, bool diagonal, i32 divisor, i32 counted) {
 void pinorskewer(const Toucher& p, i32 front, i32 w) {
   const i32 frontValue = pieceValue[piecetype((*p.f->pos)[front])];
   if (frontValue < w) {
-    addpiecescore(p.f, p.sq, p.si, termPin, frontValue / pinDivisor);
-    if (w - p.value >= pinThreshold) p.f->pinnedFlag[front] = 1;
+    p.account->pin += frontValue / pinDivisor;
+    if (w - p.value >= pinThreshold) {
+      if (p.walked != nullptr) {
+        p.walked->pinnedFlag[front] = 1;
+      } else {
+        p.f->maps.pinned |= squarebit(front);
+      }
+    }
   } else {
-    addpiecescore(p.f, p.sq, p.si, termSkewer, w / forkDivisor);
+    p.account->skewer += w / forkDivisor;
   }
-}
-
-// The squares a piece attacks directly, each marked. Every rule of this
-// pass adds up or keeps a smallest or largest, so the order the squares
-// and pieces are met in plays no part.
-void marksquares(const Toucher& p, std::uint64_t squares) {
-  for (; squares != 0; squares &= squares - 1) markattack(p, __builtin_ctzll(squares));
 }
 
 // The touch bonuses of the pieces on the squares, each divided as touch
 // divides it, added up.
 i32 touchsum(const Toucher& p, std::uint64_t pieces) {
-  const i32* bonus = attackBonusTable[p.type - 1][p.row] + 6;
   i32 sum = 0;
   for (; pieces != 0; pieces &= pieces - 1)
-    sum += bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
+    sum += p.bonus[p.side * (*p.f->pos)[__builtin_ctzll(pieces)]];
   return sum;
 }
 
-void pawnfirstpass(const Toucher& p) {
-  const std::uint64_t attacked = stepAttacks.pawn[p.si][p.sq];
-  marksquares(p, attacked);
-  const std::uint64_t hit = attacked & p.f->occupied;
-  if (hit == 0) return;
-  addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+// The touches and the fork of a pawn whose captures hit pieces; its
+// attacks are marked by the caller.
+void pawntouches(const Toucher& p, std::uint64_t hit) {
+  p.account->touch += touchsum(p, hit);
   i32 forkValue[2] = {0, 0};
   i32 forks = 0;
   for (std::uint64_t h = hit; h != 0; h &= h - 1) {
@@ -223,36 +263,62 @@ void pawnfirstpass(const Toucher& p) {
   }
   if (forks == 2) {
     const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
-    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+    p.account->fork += smaller / forkDivisor;
   }
 }
 
 void knightfirstpass(const Toucher& p) {
   const std::uint64_t attacked = stepAttacks.knight[p.sq];
-  marksquares(p, attacked);
+  markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
   if (hit == 0) return;
-  addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+  p.account->touch += touchsum(p, hit);
   TwoLargest enemy{p.value, p.value};
   for (std::uint64_t h = hit; h != 0; h &= h - 1) {
     const i32 x = p.side * (*p.f->pos)[__builtin_ctzll(h)];
     if (x < 0) enemy.push(pieceValue[-x]);
   }
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 // One ray on from its first piece t (the squares up to it already marked)
 // until its second counted piece: the squares beyond a battery partner are
-// marked while nothing is counted yet, and the divisor doubles after every
-// piece met, battery partners included.
-void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
+// counted while nothing is counted yet (collected in *beyond), and the
+// divisor doubles after every piece met, battery partners included.
+void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy, std::uint64_t* beyond) {
   const bool diagonal = diagonalray(ray);
+  // The slider backs up the capture of an own pawn it stands behind on a
+  // diagonal towards the pawn's captures.
+  const auto backsup = [&](i32 x, i32 at) {
+    return x == pawn && diagonal && rayDirection[ray].rank == p.side &&
+           squareReach.rayLength[at][ray] > 0;
+  };
+  // A first piece that is no battery partner is counted, and the walk ends
+  // at the next piece (touched at half): the loop below, unrolled.
+  const i32 first = p.side * (*p.f->pos)[t];
+  if (first < 0 || !batterypartner(first, diagonal, 1, 0)) {
+    p.account->touch += p.bonus[first];
+    if (first < 0) {
+      enemy->push(pieceValue[-first]);
+    } else if (backsup(first, t)) {
+      *beyond |= squarebit(t + squareReach.rayDelta[ray]);
+    }
+    const i32 next = nearestonray(p.f->occupied, t, ray);
+    if (next < 0) return;
+    const i32 second = p.side * (*p.f->pos)[next];
+    p.account->touch += p.bonus[second] >> 1;
+    if (first < 0 && second < 0 && pieceValue[-second] > p.value)
+      pinorskewer(p, t, pieceValue[-second]);
+    return;
+  }
   i32 shift = 0;  // the divisor is 1 << shift
   i32 counted = 0;
   i32 front = -1;
   for (;;) {
-    touch(p, t, shift);
+    // Every square t is occupied, and no bonus of a slider's row for a
+    // piece is negative: the shift divides it.
     const i32 x = p.side * (*p.f->pos)[t];
+    p.account->touch += p.bonus[x] >> shift;
     if (x < 0) {
       const i32 w = pieceValue[-x];
       if (shift == 0) {
@@ -263,13 +329,9 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
       }
       ++counted;
     } else if (batterypartner(x, diagonal, 1 << shift, counted)) {
-      addpiecescore(p.f, p.sq, p.si, termBattery,
-                    diagonal ? diagonalBatteryBonus : lineBatteryBonus);
+      p.account->battery += diagonal ? diagonalBatteryBonus : lineBatteryBonus;
     } else {
-      // The slider backs up the capture of an own pawn it stands behind.
-      const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
-      if (counted == 0 && x == pawn && towardCaptures && squareReach.rayLength[t][ray] > 0)
-        p.f->attackBalance[t + squareReach.rayDelta[ray]] += p.side;
+      if (counted == 0 && backsup(x, t)) *beyond |= squarebit(t + squareReach.rayDelta[ray]);
       ++counted;
     }
     ++shift;
@@ -278,8 +340,7 @@ void walkray(const Toucher& p, i32 ray, i32 t, TwoLargest* enemy) {
     if (counted == 0) {
       std::uint64_t passed = squareReach.rayBits[t][ray];
       if (next >= 0) passed &= ~squareReach.rayBits[next][ray];
-      for (; passed != 0; passed &= passed - 1)
-        p.f->attackBalance[__builtin_ctzll(passed)] += p.side;
+      *beyond |= passed;
     }
     if (next < 0) return;
     t = next;
@@ -291,12 +352,18 @@ void sliderfirstpass(const Toucher& p) {
   const std::uint64_t occupied = p.f->occupied;
   const std::uint64_t attacked = (p.type != rook ? bishopattacks(p.sq, occupied) : 0) |
                                  (p.type != bishop ? rookattacks(p.sq, occupied) : 0);
-  marksquares(p, attacked);
+  p.f->maps.byClass[p.si][attackClassOf[p.type]] |= attacked;
+  p.f->sliderAttacks[p.sq] = attacked;
+  // Each ray's squares beyond its first piece lie off the attack set and
+  // off the other rays, so the piece adds at most one to any square.
+  std::uint64_t beyond = 0;
   for (std::uint64_t first = attacked & occupied; first != 0; first &= first - 1) {
     const i32 t = __builtin_ctzll(first);
-    walkray(p, squareReach.rayTowards[p.sq][t], t, &enemy);
+    walkray(p, squareReach.rayTowards[p.sq][t], t, &enemy, &beyond);
   }
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  assert((attacked & beyond) == 0);
+  addcount(&p.f->maps.count[p.si], attacked | beyond);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 // A side reduced to its king: the count word of the lists as built, so a
@@ -305,16 +372,16 @@ void lonekingplacement(const Toucher& p) {
   if (p.f->lists->count(p.si) == 1) {
     const i32 plain = placementTable.value[king - 1][p.si][p.sq];
     const i32 lone = plain * materialState.gamePhase * loneKingFactor;
-    addpiecescore(p.f, p.sq, p.si, termPlacement, lone - plain);
+    p.account->placement += lone - plain;
   }
 }
 
 void kingfirstpass(const Toucher& p) {
   lonekingplacement(p);
   const std::uint64_t attacked = stepAttacks.king[p.sq];
-  marksquares(p, attacked);
+  markdirect(p, attacked);
   const std::uint64_t hit = attacked & p.f->occupied;
-  if (hit != 0) addpiecescore(p.f, p.sq, p.si, termTouch, touchsum(p, hit));
+  if (hit != 0) p.account->touch += touchsum(p, hit);
 }
 
 // ---- the slow way: every square of every step and ray read from the board ----
@@ -335,7 +402,7 @@ void pawnfirstpassbywalk(const Toucher& p) {
   }
   if (forks == 2) {
     const i32 smaller = forkValue[0] < forkValue[1] ? forkValue[0] : forkValue[1];
-    addpiecescore(p.f, p.sq, p.si, termFork, smaller / forkDivisor);
+    p.account->fork += smaller / forkDivisor;
   }
 }
 
@@ -351,7 +418,7 @@ void knightfirstpassbywalk(const Toucher& p) {
     const i32 x = p.side * (*p.f->pos)[t];
     if (x < 0) enemy.push(pieceValue[-x]);
   }
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 // Walks one ray until its second counted piece; the divisor doubles after
@@ -366,9 +433,9 @@ void walkraybywalk(const Toucher& p, i32 ray, TwoLargest* enemy) {
   for (i32 left = squareReach.rayLength[p.sq][ray], t = p.sq + delta; left > 0 && counted < 2;
        --left, t += delta) {
     if (counted == 0) {
-      p.f->attackBalance[t] += p.side;
+      p.walked->attackBalance[t] += p.side;
       if (divisor == 1) {
-        i32& cheapest = p.f->cheapestAttacker[t][p.si];
+        i32& cheapest = p.walked->cheapestAttacker[t][p.si];
         if (p.value < cheapest) cheapest = p.value;
       }
     }
@@ -386,13 +453,12 @@ void walkraybywalk(const Toucher& p, i32 ray, TwoLargest* enemy) {
       }
       ++counted;
     } else if (batterypartner(x, diagonal, divisor, counted)) {
-      addpiecescore(p.f, p.sq, p.si, termBattery,
-                    diagonal ? diagonalBatteryBonus : lineBatteryBonus);
+      p.account->battery += diagonal ? diagonalBatteryBonus : lineBatteryBonus;
     } else {
       // The slider backs up the capture of an own pawn it stands behind.
       const bool towardCaptures = diagonal && rayDirection[ray].rank == p.side;
       if (counted == 0 && x == pawn && towardCaptures && left > 1) {
-        p.f->attackBalance[t + delta] += p.side;
+        p.walked->attackBalance[t + delta] += p.side;
       }
       ++counted;
     }
@@ -406,7 +472,7 @@ void sliderfirstpassbywalk(const Toucher& p) {
   const i32 first = p.type == rook ? firstStraightWalk : 0;
   const i32 end = p.type == bishop ? firstStraightWalk : rayCount;
   for (i32 walk = first; walk < end; ++walk) walkraybywalk(p, sliderWalkOrder[walk], &enemy);
-  if (enemy.second > p.value) addpiecescore(p.f, p.sq, p.si, termFork, enemy.second / forkDivisor);
+  if (enemy.second > p.value) p.account->fork += enemy.second / forkDivisor;
 }
 
 void kingfirstpassbywalk(const Toucher& p) {
@@ -421,12 +487,25 @@ void kingfirstpassbywalk(const Toucher& p) {
   }
 }
 
+void pawnfirstpass(const Toucher& p) {
+  const std::uint64_t attacked = stepAttacks.pawn[p.si][p.sq];
+  markdirect(p, attacked);
+  const std::uint64_t hit = attacked & p.f->occupied;
+  if (hit != 0) pawntouches(p, hit);
+}
+
+// The attack bonus row is 1 when the piece's side is to move.
+const i32* bonusrow(const EvalFrame* f, i32 side, i32 type) {
+  return attackBonusTable[type - 1][side == f->sideToMove ? 1 : 0] + 6;
+}
+
+// One piece's account of the first pass, its maps marked.
 template <bool byWalk>
-void firstpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
+Account pieceaccount(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
-  const Toucher p{f, sq, side, si, type, pieceValue[type], side == f->sideToMove ? 1 : 0};
-  f->pieceScore[sq] = 0;
-  addpiecescore(f, sq, si, termPlacement, placementTable.value[type - 1][si][sq]);
+  Account account{placementTable.value[type - 1][si][sq], 0, 0, 0, 0, 0};
+  const Toucher p{
+      f, walked, &account, sq, side, si, type, pieceValue[type], bonusrow(f, side, type)};
   switch (type) {
     case pawn:
       byWalk ? pawnfirstpassbywalk(p) : pawnfirstpass(p);
@@ -445,16 +524,95 @@ void firstpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
       byWalk ? kingfirstpassbywalk(p) : kingfirstpass(p);
       break;
   }
+  return account;
+}
+
+i32 accounttotal(const Account& a) {
+  return a.placement + a.touch + a.fork + a.pin + a.skewer + a.battery;
+}
+
+void addaccount(Account* sum, const Account& a) {
+  sum->placement += a.placement;
+  sum->touch += a.touch;
+  sum->fork += a.fork;
+  sum->pin += a.pin;
+  sum->skewer += a.skewer;
+  sum->battery += a.battery;
+}
+
+void creditaccount(EvalFrame* f, i32 si, const Account& a) {
+  f->termScore[termPlacement][si] += a.placement;
+  f->termScore[termTouch][si] += a.touch;
+  f->termScore[termFork][si] += a.fork;
+  f->termScore[termPin][si] += a.pin;
+  f->termScore[termSkewer][si] += a.skewer;
+  f->termScore[termBattery][si] += a.battery;
+}
+
+template <bool byWalk>
+void firstpassof(EvalFrame* f, SquareMaps* walked, i32 sq, i32 side, i32 type) {
+  if (type != pawn && type != king) f->metNonPawnPiece = 1;
+  const Account account = pieceaccount<byWalk>(f, walked, sq, side, type);
+  f->pieceScore[sq] = accounttotal(account);
+  creditaccount(f, sideindex(side), account);
+}
+
+// One side's pawns: the captures towards the lower and the higher board
+// index each reach a square from one pawn at most, so each set is counted
+// at once.
+void pawnsfirstpass(EvalFrame* f, i32 side, Account* sum) {
+  const i32 si = sideindex(side);
+  const i32* bonus = bonusrow(f, side, pawn);
+  std::uint64_t lower = 0;
+  std::uint64_t upper = 0;
+  for (std::uint64_t pawns = f->listed[si][pawn]; pawns != 0; pawns &= pawns - 1) {
+    const i32 sq = __builtin_ctzll(pawns);
+    const std::uint64_t attacked = stepAttacks.pawn[si][sq];
+    const std::uint64_t below = attacked & (squarebit(sq) - 1);
+    lower |= below;
+    upper |= attacked ^ below;
+    Account account{placementTable.value[pawn - 1][si][sq], 0, 0, 0, 0, 0};
+    const std::uint64_t hit = attacked & f->occupied;
+    if (hit != 0) {
+      const Toucher p{f, nullptr, &account, sq, side, si, pawn, pawnValue, bonus};
+      pawntouches(p, hit);
+    }
+    f->pieceScore[sq] = accounttotal(account);
+    addaccount(sum, account);
+  }
+  f->maps.byClass[si][pawnClass] |= lower | upper;
+  addcount(&f->maps.count[si], lower);
+  addcount(&f->maps.count[si], upper);
 }
 
 }  // namespace
 
 void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  firstpassof<false>(f, sq, side, type);
+  firstpassof<false>(f, nullptr, sq, side, type);
 }
 
-void firstpasspiecebywalk(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  firstpassof<true>(f, sq, side, type);
+void firstpasspiecebywalk(EvalFrame* f, SquareMaps* maps, i32 sq, i32 side, i32 type) {
+  firstpassof<true>(f, maps, sq, side, type);
+}
+
+void firstpass(EvalFrame* f) {
+  for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
+    Account sum{0, 0, 0, 0, 0, 0};
+    pawnsfirstpass(f, side, &sum);
+    for (i32 type = knight; type <= king; ++type) {
+      for (std::uint64_t pieces = f->listed[si][type]; pieces != 0; pieces &= pieces - 1) {
+        const i32 sq = __builtin_ctzll(pieces);
+        const Account account = pieceaccount<false>(f, nullptr, sq, side, type);
+        f->pieceScore[sq] = accounttotal(account);
+        addaccount(&sum, account);
+      }
+    }
+    creditaccount(f, si, sum);
+  }
+  for (i32 si = 0; si < 2; ++si)
+    if ((f->listed[si][0] & ~f->listed[si][pawn] & ~f->listed[si][king]) != 0)
+      f->metNonPawnPiece = 1;
 }
 
 }  // namespace talvik

@@ -33,22 +33,46 @@ void setpassweights(EvalFrame* f) {
   }
 }
 
-// Black's list first, then White's, each from its last entry down: the
-// order decides which threat is recorded first.
+// Each listed piece in the listing's order.
 template <typename Visit>
-void eachpiece(const EvalFrame* f, Visit visit) {
-  for (i32 si = 0; si < 2; ++si) {
+void eachlisted(const PieceListing& listing, Visit visit) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si, ++at) {
     const i32 side = si == 1 ? white : black;
-    for (i32 entry = f->lists->count(si); entry >= 1; --entry) {
-      const i32 file = f->lists->file(si, entry);
-      if (file == -1) continue;
-      const i32 sq = square(file, f->lists->rank(si, entry));
-      const i32 type = piecetype((*f->pos)[sq]);
-      assert(type != 0 && (*f->pos)[sq] * side > 0);
-      if (type == 0) continue;
-      visit(sq, side, type);
+    for (; listing[at] != -1; at += 2) {
+      const i32 type = piecetype(listing[at + 1]);
+      if (type != 0) visit(static_cast<i32>(listing[at]), side, type);
     }
   }
+}
+
+// The number on every square plus one.
+SquareCounts plusone(SquareCounts counts) {
+  std::uint64_t carry = ~std::uint64_t{0};
+  for (i32 k = 0; k < squareCountBits && carry != 0; ++k) {
+    const std::uint64_t next = counts.bit[k] & carry;
+    counts.bit[k] ^= carry;
+    carry = next;
+  }
+  assert(carry == 0);
+  return counts;
+}
+
+// The squares where the number in a is greater than the one in b, and
+// where it is less.
+struct Comparison {
+  std::uint64_t greater;
+  std::uint64_t less;
+};
+Comparison compare(const SquareCounts& a, const SquareCounts& b) {
+  Comparison c{0, 0};
+  std::uint64_t equal = ~std::uint64_t{0};
+  for (i32 k = squareCountBits - 1; k >= 0; --k) {
+    c.greater |= equal & a.bit[k] & ~b.bit[k];
+    c.less |= equal & b.bit[k] & ~a.bit[k];
+    equal &= ~(a.bit[k] ^ b.bit[k]);
+  }
+  return c;
 }
 
 #ifndef NDEBUG
@@ -85,11 +109,8 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   f->lists = lists;
   f->sideToMove = sideToMove;
   f->occupied = occupancy(pos);
-  // One array at a time, so that each is cleared in wide stores.
   std::fill(std::begin(f->pieceScore), std::end(f->pieceScore), 0);
-  std::fill(std::begin(f->attackBalance), std::end(f->attackBalance), 0);
-  for (auto& cheapest : f->cheapestAttacker) cheapest[0] = cheapest[1] = none;
-  std::fill(std::begin(f->pinnedFlag), std::end(f->pinnedFlag), 0);
+  f->maps = AttackMaps{};
   f->metNonPawnPiece = 0;
   f->pawnPhase = 0;
   f->kingWeight = 0;
@@ -99,31 +120,118 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   evalState.positionalScore[1] = 0;
 }
 
-bool sameframe(const EvalFrame* a, const EvalFrame* b) {
+void resetsquaremaps(SquareMaps* maps) {
+  std::fill(std::begin(maps->attackBalance), std::end(maps->attackBalance), 0);
+  for (auto& cheapest : maps->cheapestAttacker) cheapest[0] = cheapest[1] = none;
+  std::fill(std::begin(maps->pinnedFlag), std::end(maps->pinnedFlag), 0);
+}
+
+void settlemaps(AttackMaps* maps) {
+  const Comparison whiteBlack = compare(maps->count[1], maps->count[0]);
+  maps->lead[1][0] = ~whiteBlack.less;
+  maps->lead[1][1] = whiteBlack.greater;
+  maps->lead[0][0] = ~whiteBlack.greater;
+  maps->lead[0][1] = whiteBlack.less;
+  for (i32 si = 0; si < 2; ++si) {
+    maps->lead[si][2] = compare(maps->count[si], plusone(maps->count[1 - si])).greater;
+    std::uint64_t below = 0;
+    for (i32 c = 0; c < attackClassCount; ++c) {
+      maps->cheaper[si][c] = below;
+      below |= maps->byClass[si][c];
+    }
+    maps->attacked[si] = below;
+  }
+}
+
+i32 attackbalance(const EvalFrame* f, i32 sq) {
+  i32 balance = 0;
+  for (i32 k = 0; k < squareCountBits; ++k) {
+    balance += static_cast<i32>(f->maps.count[1].bit[k] >> sq & 1) << k;
+    balance -= static_cast<i32>(f->maps.count[0].bit[k] >> sq & 1) << k;
+  }
+  return balance;
+}
+
+bool sameframe(const EvalFrame* fast, const EvalFrame* slow, const SquareMaps* walked) {
   for (i32 sq = 0; sq < 64; ++sq)
-    if (a->pieceScore[sq] != b->pieceScore[sq] || a->attackBalance[sq] != b->attackBalance[sq] ||
-        a->cheapestAttacker[sq][0] != b->cheapestAttacker[sq][0] ||
-        a->cheapestAttacker[sq][1] != b->cheapestAttacker[sq][1] ||
-        a->pinnedFlag[sq] != b->pinnedFlag[sq])
+    if (fast->pieceScore[sq] != slow->pieceScore[sq] ||
+        attackbalance(fast, sq) != walked->attackBalance[sq] ||
+        cheapestattacker(fast, sq, 0) != walked->cheapestAttacker[sq][0] ||
+        cheapestattacker(fast, sq, 1) != walked->cheapestAttacker[sq][1] ||
+        (pinnedat(fast, sq) ? 1 : 0) != walked->pinnedFlag[sq])
       return false;
   for (i32 term = 0; term < termCount; ++term)
-    if (a->termScore[term][0] != b->termScore[term][0] ||
-        a->termScore[term][1] != b->termScore[term][1])
+    if (fast->termScore[term][0] != slow->termScore[term][0] ||
+        fast->termScore[term][1] != slow->termScore[term][1])
       return false;
-  return a->metNonPawnPiece == b->metNonPawnPiece;
+  return fast->metNonPawnPiece == slow->metNonPawnPiece;
+}
+
+bool samesettled(const EvalFrame* f, const SquareMaps* walked) {
+  for (i32 sq = 0; sq < 64; ++sq) {
+    for (i32 si = 0; si < 2; ++si) {
+      const i32 lead = (si == 1 ? 1 : -1) * walked->attackBalance[sq];
+      for (i32 k = 0; k < 3; ++k)
+        if (leads(f, sq, si, k) != (lead >= k)) return false;
+      const i32 cheapest = walked->cheapestAttacker[sq][si];
+      if (insquares(f->maps.attacked[si], sq) != (cheapest != none)) return false;
+      for (i32 c = 0; c < attackClassCount; ++c)
+        if (insquares(f->maps.cheaper[si][c], sq) != (cheapest < classValue[c])) return false;
+    }
+  }
+  return true;
+}
+
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
+                PieceSets* sets) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
+    std::uint64_t(&of)[7] = sets->of[si];
+    for (std::uint64_t& set : of) set = 0;
+    for (i32 entry = lists->count(si); entry >= 1; --entry) {
+      const i32 file = lists->file(si, entry);
+      if (file == -1) continue;
+      const i32 sq = square(file, lists->rank(si, entry));
+      const i32 code = (*pos)[sq];
+      (*listing)[at++] = static_cast<std::int8_t>(sq);
+      (*listing)[at++] = static_cast<std::int8_t>(code);
+      assert(code * side > 0);
+      of[code * side] |= std::uint64_t{1} << sq;
+    }
+    (*listing)[at++] = -1;
+    // An entry on an empty square (never set up) stays out of the sets.
+    of[0] = of[1] | of[2] | of[3] | of[4] | of[5] | of[6];
+  }
 }
 
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
+  PieceListing listing;
+  PieceSets sets;
+  listpieces(pos, lists, &listing, &sets);
+  fullevaluatelisted(pos, lists, side, listing, sets);
+}
+
+void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
+                        const PieceListing& listing, const PieceSets& sets) {
   EvalFrame* f = &evalFrame;
   resetframe(f, pos, lists, side);
+  for (i32 si = 0; si < 2; ++si)
+    for (i32 type = 0; type < 7; ++type) f->listed[si][type] = sets.of[si][type];
+  assert((f->listed[0][0] | f->listed[1][0]) == f->occupied);
 #ifndef NDEBUG
   EvalFrame slow = *f;
-  eachpiece(&slow, [&slow](i32 sq, i32 s, i32 type) { firstpasspiecebywalk(&slow, sq, s, type); });
+  SquareMaps walked;
+  resetsquaremaps(&walked);
+  eachlisted(listing,
+             [&](i32 sq, i32 s, i32 type) { firstpasspiecebywalk(&slow, &walked, sq, s, type); });
 #endif
-  eachpiece(f, [f](i32 sq, i32 s, i32 type) { firstpasspiece(f, sq, s, type); });
-  assert(sameframe(f, &slow));
+  firstpass(f);
+  assert(sameframe(f, &slow, &walked));
+  settlemaps(&f->maps);
+  assert(samesettled(f, &walked));
   setpassweights(f);
-  eachpiece(f, [f](i32 sq, i32 s, i32 type) {
+  eachlisted(listing, [f](i32 sq, i32 s, i32 type) {
     if (type == pawn) {
       pawnsecondpass(f, sq, s);
     } else if (type == king) {

@@ -48,10 +48,9 @@ bool ownpiece(const KingContext& k, i32 file, i32 rank, i32 type) {
 }
 
 void neighbourcontrol(const KingContext& k, i32 t) {
-  const i32 balance = k.side * k.f->attackBalance[t];
-  if (balance >= guardedNeighbourAttacks) {
+  if (leads(k.f, t, k.si, guardedNeighbourAttacks)) {
     addpiecescore(k.f, k.sq, k.si, termKingGuard, guardedNeighbourBonus);
-  } else if (balance < 0) {
+  } else if (!leads(k.f, t, k.si, 0)) {
     addtotal(k.f, 1 - k.si, termKingDanger, enemyNeighbourPenalty);
   }
 }
@@ -64,7 +63,8 @@ i32 flightsquares(const KingContext& k) {
     for (const i32 ray : {line, oppositeray(line)}) {
       if (squareReach.rayLength[k.sq][ray] == 0) continue;
       const i32 t = k.sq + squareReach.rayDelta[ray];
-      const bool free = k.side * (*k.f->pos)[t] <= 0 && k.f->cheapestAttacker[t][1 - k.si] == none;
+      const bool free =
+          k.side * (*k.f->pos)[t] <= 0 && !insquares(k.f->maps.attacked[1 - k.si], t);
       // A king stepping along the line of an enemy slider behind it stays attacked.
       if (free && framelineattacker(k.f, k.sq, oppositeray(ray), k.side) == none) {
         addpiecescore(k.f, k.sq, k.si, termKingFlight, kingFlightBonus[found]);
@@ -87,9 +87,9 @@ bool castled(const KingContext& k) {
 
 bool underpressure(const KingContext& k, i32 file, i32 rank) {
   const i32 q = square(file, rank);
-  const i32 enemy = k.f->cheapestAttacker[q][1 - k.si];
-  return enemy <= pawnValue || (enemy <= k.f->cheapestAttacker[q][k.si] + pawnValue &&
-                                k.side * k.f->attackBalance[q] < 0);
+  const i32 enemy = cheapestattacker(k.f, q, 1 - k.si);
+  return enemy <= pawnValue ||
+         (enemy <= cheapestattacker(k.f, q, k.si) + pawnValue && !leads(k.f, q, k.si, 0));
 }
 
 void shelter(const KingContext& k) {
@@ -147,7 +147,7 @@ void castling(const KingContext& k) {
 // becomes its most threatened piece whatever was recorded before.
 void check(const KingContext& k, i32 flights) {
   EvalFrame* f = k.f;
-  if (f->cheapestAttacker[k.sq][1 - k.si] == none) return;
+  if (!insquares(f->maps.attacked[1 - k.si], k.sq)) return;
   if (f->lists->count(k.si) != 1) {
     i32 loss = kingValue / checkLossDivisor;
     if (flights == 0) loss += kingValue / trappedCheckDivisor;
@@ -162,7 +162,7 @@ void check(const KingContext& k, i32 flights) {
 
 void kingsecondpass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
-  const KingContext k{f, sq, side, si, sq / 8, sq % 8, side == white ? 0 : 7};
+  const KingContext k{f, sq, side, si, fileof(sq), rankof(sq), side == white ? 0 : 7};
   const i32 flights = flightsquares(k);
   if (f->pawnPhase == openingPawnPhase) {
     const i32 before = f->pieceScore[sq];

@@ -1,9 +1,12 @@
 // Second pass for pawns: freedom to advance and capture, links with
 // neighbouring pawns, advancement, and once enough material is gone the
 // path to promotion and the race of the kings.
+#include <cassert>
+#include <cstdint>
 #include <initializer_list>
 
 #include "eval/frame.h"
+#include "position/bitboard.h"
 
 namespace talvik {
 
@@ -51,10 +54,7 @@ struct PawnContext {
   i32 links;       // adjacent-file links
 };
 
-i32 codeat(const PawnContext& p, i32 file, i32 rank) {
-  return onboard(file, rank) ? p.f->pos->at(file, rank) : 0;
-}
-bool held(const PawnContext& p, i32 t) { return p.side * p.f->attackBalance[t] >= 0; }
+bool held(const PawnContext& p, i32 t) { return leads(p.f, t, p.si, 0); }
 void add(const PawnContext& p, EvalTerm term, i32 amount) {
   addpiecescore(p.f, p.sq, p.si, term, amount);
 }
@@ -77,26 +77,76 @@ void frontandadvance(PawnContext* p) {
   }
 }
 
-void neighbours(PawnContext* p) {
-  const i32 ownPawn = pawn * p->side;
-  for (const i32 g : {p->file + 1, p->file - 1}) {
-    if (g < 0 || g > 7) continue;
-    const i32 ahead = codeat(*p, g, p->rank + p->side);
-    if (p->side * ahead < 0) {
-      add(*p, termPawnCapture, pawnMobility[p->moves]);
-      ++p->moves;
-    }
-    if (codeat(*p, g, p->rank - p->side) == ownPawn) {
-      add(*p, termPawnLink, protectedPawnBonus);
-      ++p->links;
-    } else if (codeat(*p, g, p->rank) == ownPawn) {
-      add(*p, termPawnLink, sideBySideBonus);
-      ++p->links;
-    } else if (ahead == ownPawn && p->frontFree) {
-      add(*p, termPawnLink, joiningBonus);
+// What the neighbouring files give a pawn: its captures (scored after its
+// advances) and its links with own pawns.
+struct NeighbourTerms {
+  i32 capture;
+  i32 link;
+  i32 captures;
+  i32 links;
+
+  friend constexpr bool operator==(const NeighbourTerms&, const NeighbourTerms&) = default;
+};
+
+// From the pieces' sets: the squares diagonally ahead, diagonally behind
+// and beside the pawn, the neighbouring file above the pawn's board index
+// looked at apart from the one below.
+NeighbourTerms neighbours(const PawnContext& p) {
+  const EvalFrame* f = p.f;
+  const std::uint64_t ownPawns = f->listed[p.si][pawn];
+  const std::uint64_t ahead = stepAttacks.pawn[p.si][p.sq];
+  const std::uint64_t behind = stepAttacks.pawn[1 - p.si][p.sq] & ownPawns;
+  const std::uint64_t beside = ((squarebit(p.sq) << 8) | (squarebit(p.sq) >> 8)) & ownPawns;
+  const std::uint64_t aheadOwn = ahead & ownPawns;
+  NeighbourTerms terms{0, 0, 0, 0};
+  for (std::uint64_t c = ahead & f->listed[1 - p.si][0]; c != 0; c &= c - 1) {
+    terms.capture += pawnMobility[p.moves + terms.captures];
+    ++terms.captures;
+  }
+  const std::uint64_t below = squarebit(p.sq) - 1;
+  for (const std::uint64_t file : {~below, below}) {
+    if ((behind & file) != 0) {
+      terms.link += protectedPawnBonus;
+      ++terms.links;
+    } else if ((beside & file) != 0) {
+      terms.link += sideBySideBonus;
+      ++terms.links;
+    } else if ((aheadOwn & file) != 0 && p.frontFree) {
+      terms.link += joiningBonus;
     }
   }
+  return terms;
 }
+
+#ifndef NDEBUG
+i32 codeat(const PawnContext& p, i32 file, i32 rank) {
+  return onboard(file, rank) ? p.f->pos->at(file, rank) : 0;
+}
+
+// The slow way: the neighbouring squares read from the board.
+NeighbourTerms neighboursbywalk(const PawnContext& p) {
+  const i32 ownPawn = pawn * p.side;
+  NeighbourTerms terms{0, 0, 0, 0};
+  for (const i32 g : {p.file + 1, p.file - 1}) {
+    if (g < 0 || g > 7) continue;
+    const i32 ahead = codeat(p, g, p.rank + p.side);
+    if (p.side * ahead < 0) {
+      terms.capture += pawnMobility[p.moves + terms.captures];
+      ++terms.captures;
+    }
+    if (codeat(p, g, p.rank - p.side) == ownPawn) {
+      terms.link += protectedPawnBonus;
+      ++terms.links;
+    } else if (codeat(p, g, p.rank) == ownPawn) {
+      terms.link += sideBySideBonus;
+      ++terms.links;
+    } else if (ahead == ownPawn && p.frontFree) {
+      terms.link += joiningBonus;
+    }
+  }
+  return terms;
+}
+#endif
 
 struct PathResult {
   i32 bonus;
@@ -115,14 +165,13 @@ PathResult pathwalk(const PawnContext& p, i32 relativeRank, i32 weight) {
     const i32 rank = p.side == white ? k : 7 - k;
     const i32 t = square(p.file, rank);
     const i32 code = (*f->pos)[t];
-    if (code == -pawn * p.side || f->cheapestAttacker[t][1 - p.si] == pawnValue) {
+    if (code == -pawn * p.side || insquares(f->maps.byClass[1 - p.si][pawnClass], t)) {
       result.bonus += weight * passedPawnTable[k - 2] / pathEndDivisor;
       result.passed = false;
       return result;
     }
-    const bool contested =
-        p.side * f->attackBalance[t] < 0 &&
-        f->cheapestAttacker[t][1 - p.si] <= f->cheapestAttacker[t][p.si] + pawnValue;
+    const bool contested = !leads(f, t, p.si, 0) && cheapestattacker(f, t, 1 - p.si) <=
+                                                        cheapestattacker(f, t, p.si) + pawnValue;
     if (p.links == 0 && (code != 0 || contested)) {
       result.bonus += weight * passedPawnTable[k - 2] * pathBlockedShare / pathBlockedDivisor;
       weight /= pathWeightReduction;
@@ -157,7 +206,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
   }
   bool safe = true;
   i32 enemyDistance = 0;
-  if (f->cheapestAttacker[p.sq][p.si] != pawnValue) {
+  if (!insquares(f->maps.byClass[p.si][pawnClass], p.sq)) {
     i32 ownDistance =
         kingdistance(p.file, p.rank, f->pos->kingfile(p.side), f->pos->kingrank(p.side));
     if (toMove) --ownDistance;
@@ -170,7 +219,7 @@ i32 kingrace(const PawnContext& p, PathResult path) {
     addtotal(p.f, 1 - p.si, termPawnRace, (f->pieceScore[p.sq] + pawnValue) / enemyDistance);
     return 0;
   }
-  if (f->cheapestAttacker[p.sq][p.si] == none) {
+  if (!insquares(f->maps.attacked[p.si], p.sq)) {
     addtotal(p.f, 1 - p.si, termPawnRace,
              (f->pieceScore[p.sq] + bonus + pawnValue) / (raceLossSpread * enemyDistance));
   }
@@ -182,11 +231,15 @@ void advancement(const PawnContext& p) {
   const i32 relativeRank = p.side == white ? p.rank : 7 - p.rank;
   const i32 weight = phaseWeightFactor * f->pawnPhase;
   if (f->pawnPhase < firstRaceWalkPhase) {
-    add(p, termPawnAdvancement, passedPawnTable[relativeRank - 1] * weight / advancementDivisor);
+    // Neither factor is negative, so the division is an unsigned one.
+    assert(weight >= 0 && passedPawnTable[relativeRank - 1] >= 0);
+    const auto advance = static_cast<u32>(passedPawnTable[relativeRank - 1] * weight);
+    add(p, termPawnAdvancement, static_cast<i32>(advance / advancementDivisor));
     return;
   }
   add(p, termPawnPath, kingrace(p, pathwalk(p, relativeRank, weight)));
-  if (f->cheapestAttacker[p.sq][p.si] > pawnValue && f->cheapestAttacker[p.sq][1 - p.si] != none) {
+  if (!insquares(f->maps.byClass[p.si][pawnClass], p.sq) &&
+      insquares(f->maps.attacked[1 - p.si], p.sq)) {
     addtotal(f, 1 - p.si, termPawnAttacked, attackedPawnPenalty);
   }
 }
@@ -195,18 +248,23 @@ void advancement(const PawnContext& p) {
 
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
-  const i32 file = sq / 8;
-  const i32 rank = sq % 8;
+  const i32 file = fileof(sq);
+  const i32 rank = rankof(sq);
   if (rank + side < 0 || rank + side > 7) {  // never set up: a pawn on its last rank
     evalState.positionalScore[si] += f->pieceScore[sq];
     return;
   }
   PawnContext p{f, sq, side, si, file, rank, square(file, rank + side), false, 0, 0};
   frontandadvance(&p);
-  neighbours(&p);
+  const NeighbourTerms terms = neighbours(p);
+  assert(terms == neighboursbywalk(p));
+  if (terms.captures != 0) add(p, termPawnCapture, terms.capture);
+  if (terms.link != 0) add(p, termPawnLink, terms.link);
+  p.moves += terms.captures;
+  p.links = terms.links;
   advancement(p);
   defencebonus(f, sq, si, pawn);
-  if (f->cheapestAttacker[sq][1 - si] != none && side * f->attackBalance[sq] < 0) {
+  if (insquares(f->maps.attacked[1 - si], sq) && !leads(f, sq, si, 0)) {
     threatstep(f, sq, side, pawnValue, p.moves);
   }
   evalState.positionalScore[si] += f->pieceScore[sq];

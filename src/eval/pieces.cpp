@@ -49,6 +49,7 @@ struct Mover {
   i32 side;
   i32 si;
   i32 value;
+  i32 attackClass;  // the class of its attacks (frame.h)
 };
 
 // A move to t (empty or an enemy) is safe when it wins at least its own
@@ -60,8 +61,8 @@ bool safemove(const Mover& p, i32 t, i32 xrayValue) {
   const i32 capture = x < 0 ? pieceValue[-x] : 0;
   const i32 net = p.value - capture;
   const i32 xray = xrayValue != none ? 1 : 0;
-  if (xrayValue < net || p.side * p.f->attackBalance[t] - xray <= 0) return net <= 0;
-  return net <= p.f->cheapestAttacker[t][1 - p.si];
+  if (xrayValue < net || !leads(p.f, t, p.si, 1 + xray)) return net <= 0;
+  return net <= cheapestattacker(p.f, t, 1 - p.si);
 }
 
 // The score of the safe moves after the `moves` found before them: the
@@ -72,27 +73,30 @@ i32 mobilityscore(const i32* mobility, i32 moves, i32 found) {
   return score;
 }
 
+// The number of squares in a set, in plain 64-bit arithmetic: the builds
+// are for every x86-64 machine, where the compiler's count is a library call.
+constexpr i32 squarecount(std::uint64_t b) {
+  b -= (b >> 1) & 0x5555555555555555u;
+  b = (b & 0x3333333333333333u) + ((b >> 2) & 0x3333333333333333u);
+  b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<i32>((b * 0x0101010101010101u) >> 56);
+}
+static_assert(squarecount(0) == 0 && squarecount(~std::uint64_t{0}) == 64 &&
+              squarecount(0x8000000000000101u) == 3);
+
 // How many of the empty squares are safe for the piece: held by its side
 // more than the x-ray takes away, and not attacked by anything cheaper
 // than the piece. (safemove on an empty square, where nothing is won.)
 i32 safeempties(const Mover& p, std::uint64_t empties, i32 xray) {
-  const i32* balance = p.f->attackBalance;
-  const i32 opponent = 1 - p.si;
-  i32 safe = 0;
-  for (; empties != 0; empties &= empties - 1) {
-    const i32 t = __builtin_ctzll(empties);
-    safe += p.side * balance[t] - xray > 0 && p.value <= p.f->cheapestAttacker[t][opponent];
-  }
-  return safe;
+  const AttackMaps& maps = p.f->maps;
+  return squarecount(empties & maps.lead[p.si][1 + xray] & ~maps.cheaper[1 - p.si][p.attackClass]);
 }
 
 MobilityCount knightmoves(const Mover& p, i32 moves) {
   const std::uint64_t jumps = stepAttacks.knight[p.sq];
   i32 found = safeempties(p, jumps & ~p.f->occupied, 0);
-  for (std::uint64_t hit = jumps & p.f->occupied; hit != 0; hit &= hit - 1) {
-    const i32 t = __builtin_ctzll(hit);
-    if (p.side * (*p.f->pos)[t] < 0 && safemove(p, t, none)) ++found;
-  }
+  for (std::uint64_t hit = jumps & p.f->listed[1 - p.si][0]; hit != 0; hit &= hit - 1)
+    found += safemove(p, __builtin_ctzll(hit), none);
   return {found, knightMobilitySums.upTo[moves + found] - knightMobilitySums.upTo[moves]};
 }
 
@@ -174,22 +178,35 @@ std::uint64_t linesquares(i32 sq, i32 ray) {
   return squareReach.rayBits[sq][ray] | squareReach.rayBits[sq][oppositeray(ray)];
 }
 
+// The squares of the diagonals through each square, [square].
+struct DiagonalLines {
+  std::uint64_t of[64];
+};
+constexpr DiagonalLines diagonalLines = [] {
+  DiagonalLines lines{};
+  for (i32 sq = 0; sq < 64; ++sq)
+    for (i32 ray = 0; ray < rayCount; ++ray)
+      if (diagonalray(ray)) lines.of[sq] |= squareReach.rayBits[sq][ray];
+  return lines;
+}();
+
 // The same from the piece's attack set at once while no enemy line-piece
 // stands first on any of its rays (then nothing x-rays through it, and the
 // order of the squares plays no part); ray by ray otherwise.
 MobilityCount slidermoves(const Mover& p, i32 type) {
   const std::uint64_t occupied = p.f->occupied;
-  const std::uint64_t diagonal = type != rook ? bishopattacks(p.sq, occupied) : 0;
-  const std::uint64_t straight = type != bishop ? rookattacks(p.sq, occupied) : 0;
-  std::uint64_t captures = 0;
-  for (std::uint64_t hit = (diagonal | straight) & occupied; hit != 0; hit &= hit - 1) {
-    const i32 t = __builtin_ctzll(hit);
-    const i32 x = p.side * (*p.f->pos)[t];
-    if (x >= 0) continue;
-    const bool onDiagonal = (diagonal & (std::uint64_t{1} << t)) != 0;
-    if (-x == queen || -x == (onDiagonal ? bishop : rook)) return slidermovesby(p, type, raymoves);
-    captures |= std::uint64_t{1} << t;
-  }
+  const std::uint64_t attacked = p.f->sliderAttacks[p.sq];
+  const std::uint64_t diagonal = type == bishop ? attacked
+                                 : type == rook ? 0
+                                                : attacked & diagonalLines.of[p.sq];
+  const std::uint64_t straight = attacked ^ diagonal;
+  assert(diagonal == (type != rook ? bishopattacks(p.sq, occupied) : 0));
+  assert(straight == (type != bishop ? rookattacks(p.sq, occupied) : 0));
+  const std::uint64_t(&enemy)[7] = p.f->listed[1 - p.si];
+  if ((diagonal & (enemy[bishop] | enemy[queen])) != 0 ||
+      (straight & (enemy[rook] | enemy[queen])) != 0)
+    return slidermovesby(p, type, raymoves);
+  const std::uint64_t captures = (diagonal | straight) & enemy[0];
   auto found = [&](std::uint64_t squares) {
     i32 n = safeempties(p, squares & ~occupied, 0);
     for (std::uint64_t hit = squares & captures; hit != 0; hit &= hit - 1)
@@ -216,50 +233,47 @@ MobilityCount slidermoves(const Mover& p, i32 type) {
 }  // namespace
 
 MobilityCount mobilityof(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  const Mover p{f, sq, side, sideindex(side), pieceValue[type]};
+  const Mover p{f, sq, side, sideindex(side), pieceValue[type], attackClassOf[type]};
   return type == knight ? knightmoves(p, 0) : slidermoves(p, type);
 }
 
 MobilityCount mobilityofbywalk(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  const Mover p{f, sq, side, sideindex(side), pieceValue[type]};
+  const Mover p{f, sq, side, sideindex(side), pieceValue[type], attackClassOf[type]};
   return type == knight ? knightmovesbywalk(p, 0) : slidermovesby(p, type, raymovesbywalk);
 }
 
-// The defence bonus for each defender value that is a whole number of
-// pawns, as the division gives it: [type - 1][defender / pawn value]. Every
-// defender is a piece, so the division is only a fallback.
-constexpr i32 pawnUnits = pieceValue[pawn];
-constexpr i32 maxDefenderUnits = pieceValue[king] / pawnUnits;
-struct DefenceQuotients {
-  i32 value[5][maxDefenderUnits + 1];
+// The defence bonus by the class of the cheapest defender, as the division
+// gives it: [type - 1][class].
+struct DefenceBonuses {
+  i32 value[5][attackClassCount];
 };
-constexpr DefenceQuotients defenceQuotients = [] {
-  DefenceQuotients q{};
+constexpr DefenceBonuses defenceBonuses = [] {
+  DefenceBonuses d{};
   for (i32 t = 0; t < 5; ++t)
-    for (i32 units = 1; units <= maxDefenderUnits; ++units)
-      q.value[t][units] = defenceBonusTable[t] * defenceScale / (units * pawnUnits);
-  return q;
+    for (i32 c = 0; c < attackClassCount; ++c)
+      d.value[t][c] = defenceBonusTable[t] * defenceScale / classValue[c];
+  return d;
 }();
 
 void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type) {
-  const i32 defender = f->cheapestAttacker[sq][si];
-  if (defender == none) return;
-  const i32 units = defender / pawnUnits;
-  const i32 bonus = defender % pawnUnits == 0 && units >= 1 && units <= maxDefenderUnits
-                        ? defenceQuotients.value[type - 1][units]
-                        : defenceBonusTable[type - 1] * defenceScale / defender;
-  addpiecescore(f, sq, si, termDefence, bonus);
+  if (!insquares(f->maps.attacked[si], sq)) return;
+  for (i32 c = 0; c < attackClassCount; ++c) {
+    if (insquares(f->maps.byClass[si][c], sq)) {
+      addpiecescore(f, sq, si, termDefence, defenceBonuses.value[type - 1][c]);
+      return;
+    }
+  }
 }
 
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
   const i32 si = sideindex(side);
-  const Mover p{f, sq, side, si, pieceValue[type]};
+  const i32 value = pieceValue[type];
   const MobilityCount mobility = mobilityof(f, sq, side, type);
   assert(mobility == mobilityofbywalk(f, sq, side, type));
   if (mobility.moves != 0) addpiecescore(f, sq, si, termMobility, mobility.score);
   const i32 moves = mobility.moves;
   defencebonus(f, sq, si, type);
-  if (f->cheapestAttacker[sq][1 - si] != none) threatstep(f, sq, side, p.value, moves);
+  if (insquares(f->maps.attacked[1 - si], sq)) threatstep(f, sq, side, value, moves);
   evalState.positionalScore[si] += f->pieceScore[sq];
 }
 

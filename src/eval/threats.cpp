@@ -16,11 +16,10 @@ constexpr i32 pendingLossDivisor = 2;     // share of a pending threat the resol
 
 void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves) {
   const i32 si = sideindex(side);
-  const i32 attacker = f->cheapestAttacker[sq][1 - si];
-  const i32 defender = f->cheapestAttacker[sq][si];
+  const i32 attacker = cheapestattacker(f, sq, 1 - si);
+  const i32 defender = cheapestattacker(f, sq, si);
   i32 loss = value - attacker;
-  if (side * f->attackBalance[sq] < 0)
-    loss = defender < attacker ? value - attacker + defender : value;
+  if (!leads(f, sq, si, 0)) loss = defender < attacker ? value - attacker + defender : value;
   if (loss <= 0) return;
   i32 now = loss / immediateLossDivisor;
   if (safeMoves == 0) now += loss / trappedLossDivisor;
@@ -51,7 +50,7 @@ void resolvethreats(EvalFrame* f) {
   const i32 gain = record.opponentThreat;
   const i32 mover = sideindex(f->sideToMove);
   const i32 other = 1 - mover;
-  const bool pinned = f->pinnedFlag[record.moverThreatSquare] != 0;
+  const bool pinned = pinnedat(f, record.moverThreatSquare);
   if (gain == 0) {
     if (best == 0) return;
     addtotal(f, other, termResolution, pinned ? best : second);

@@ -1,6 +1,7 @@
 // The evaluation's passes from the attack sets against the square-by-square
 // walks they replace, over the suite positions and their colour-mirrored
-// twins: the first pass piece by piece into two frames, and the mobility of
+// twins: the first pass piece by piece into two frames and of all pieces
+// at once (and the sets settled from its maps), and the mobility of
 // every knight, bishop, rook and queen on the maps the full evaluation
 // leaves.
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@ namespace {
 int comparefirstpass(Board* b) {
   static EvalFrame fast;
   static EvalFrame slow;
+  static SquareMaps walked;
   resetframe(&fast, &b->pos, &b->lists, b->side);
   resetframe(&slow, &b->pos, &b->lists, b->side);
+  resetsquaremaps(&walked);
   int compared = 0;
   for (i32 sq = 0; sq < 64; ++sq) {
     const i32 code = b->pos[sq];
@@ -26,10 +29,12 @@ int comparefirstpass(Board* b) {
     const i32 side = code > 0 ? white : black;
     const i32 type = code > 0 ? code : -code;
     firstpasspiece(&fast, sq, side, type);
-    firstpasspiecebywalk(&slow, sq, side, type);
-    EXPECT_TRUE(sameframe(&fast, &slow)) << fenof(*b) << " square " << sq;
+    firstpasspiecebywalk(&slow, &walked, sq, side, type);
+    EXPECT_TRUE(sameframe(&fast, &slow, &walked)) << fenof(*b) << " square " << sq;
     ++compared;
   }
+  settlemaps(&fast.maps);
+  EXPECT_TRUE(samesettled(&fast, &walked)) << fenof(*b);
   return compared;
 }
 
@@ -45,6 +50,43 @@ TEST(FirstPassAgainstWalk, EveryPieceOfTheSuitePositions) {
     }
   }
   EXPECT_GT(compared, 10000);
+}
+
+// The whole first pass at once (pawns counted a side at a time) against
+// the walk of every piece in turn.
+void comparewholefirstpass(Board* b) {
+  static EvalFrame fast;
+  static EvalFrame slow;
+  static SquareMaps walked;
+  resetframe(&fast, &b->pos, &b->lists, b->side);
+  PieceListing listing;
+  PieceSets sets;
+  listpieces(&b->pos, &b->lists, &listing, &sets);
+  for (i32 si = 0; si < 2; ++si)
+    for (i32 type = 0; type < 7; ++type) fast.listed[si][type] = sets.of[si][type];
+  firstpass(&fast);
+  resetframe(&slow, &b->pos, &b->lists, b->side);
+  resetsquaremaps(&walked);
+  for (i32 sq = 0; sq < 64; ++sq) {
+    const i32 code = b->pos[sq];
+    if (code != 0)
+      firstpasspiecebywalk(&slow, &walked, sq, code > 0 ? white : black, code > 0 ? code : -code);
+  }
+  EXPECT_TRUE(sameframe(&fast, &slow, &walked)) << fenof(*b);
+  settlemaps(&fast.maps);
+  EXPECT_TRUE(samesettled(&fast, &walked)) << fenof(*b);
+}
+
+TEST(FirstPassAgainstWalk, AllPiecesAtOnce) {
+  prepareevaluation();
+  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
+      Board b = board(fen);
+      comparewholefirstpass(&b);
+      Board twin = mirrored(b);
+      comparewholefirstpass(&twin);
+    }
+  }
 }
 
 int comparepieces(Board* b) {

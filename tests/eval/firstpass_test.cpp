@@ -96,7 +96,7 @@ TEST(FirstPass, PinnedFlag) {
   for (const PinCase& c : pinCases) {
     Board b = board(c.fen);
     const EvalFrame& f = firstpassof(&b, c.slider);
-    EXPECT_EQ(f.pinnedFlag[sq(c.front)], c.flag) << c.fen;
+    EXPECT_EQ(pinnedat(&f, sq(c.front)) ? 1 : 0, c.flag) << c.fen;
   }
 }
 
@@ -146,8 +146,8 @@ TEST(FirstPass, AttackMaps) {
     ASSERT_NE(b.side, 0) << c.name;
     const EvalFrame& f = firstpassof(&b, c.piece);
     const i32 si = b.pos[sq(c.piece)] > 0 ? 1 : 0;
-    EXPECT_EQ(f.attackBalance[sq(c.target)], c.balance) << c.name;
-    EXPECT_EQ(f.cheapestAttacker[sq(c.target)][si], c.cheapest) << c.name;
+    EXPECT_EQ(attackbalance(&f, sq(c.target)), c.balance) << c.name;
+    EXPECT_EQ(cheapestattacker(&f, sq(c.target), si), c.cheapest) << c.name;
   }
 }
 

@@ -92,7 +92,7 @@ TEST(PieceRule, AttackedBishopAtResolution) {
   Board free = board("k2r4/8/8/8/3B4/8/8/7K w -");
   evaluatefully(&free);
   EXPECT_EQ(evalFrame.threat.moverThreat, 750 + evalFrame.pieceScore[sq("d4")]);
-  EXPECT_EQ(evalFrame.pinnedFlag[sq("d4")], 0);
+  EXPECT_FALSE(pinnedat(&evalFrame, sq("d4")));
   EXPECT_EQ(evalFrame.termScore[termResolution][0], 0);
   EXPECT_EQ(evalFrame.termScore[termResolution][1], 0);
 
@@ -100,7 +100,7 @@ TEST(PieceRule, AttackedBishopAtResolution) {
   evaluatefully(&pinned);
   const i32 threat = 750 + evalFrame.pieceScore[sq("d4")];
   EXPECT_EQ(evalFrame.threat.moverThreat, threat);
-  EXPECT_EQ(evalFrame.pinnedFlag[sq("d4")], 1);
+  EXPECT_TRUE(pinnedat(&evalFrame, sq("d4")));
   EXPECT_EQ(evalFrame.termScore[termResolution][0], threat / 2);
   EXPECT_EQ(evalFrame.termScore[termResolution][1], 0);
 }

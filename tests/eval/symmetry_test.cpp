@@ -102,7 +102,7 @@ QueenAsymmetry queenasymmetry(Board* b) {
     if (!ownHome) continue;
     const i32 si = code > 0 ? 1 : 0;
     ++result.count[si];
-    if (evalFrame.cheapestAttacker[sq(name)][1 - si] != none) result.attacked = true;
+    if (cheapestattacker(&evalFrame, sq(name), 1 - si) != none) result.attacked = true;
   }
   return result;
 }

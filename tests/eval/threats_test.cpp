@@ -40,7 +40,7 @@ TEST(ThreatResolution, Cases) {
       resetframe(&evalFrame, &b.pos, &b.lists, side);
       const i32 topSquare = sq("d4");
       evalFrame.threat = ThreatRecord{c.moverThreat, c.moverThreat2, topSquare, c.opponentThreat};
-      evalFrame.pinnedFlag[topSquare] = c.pinned;
+      if (c.pinned != 0) evalFrame.maps.pinned |= std::uint64_t{1} << topSquare;
       resolvethreats(&evalFrame);
       const i32 mover = sideindex(side);
       EXPECT_EQ(evalState.positionalScore[mover], c.moverGain) << c.name << " side " << side;
@@ -56,7 +56,7 @@ TEST(ThreatResolution, StartSquareIsNeverDecisive) {
   for (const i32 opponentThreat : {0, 300}) {
     resetframe(&evalFrame, &b.pos, &b.lists, white);
     evalFrame.threat.opponentThreat = opponentThreat;
-    evalFrame.pinnedFlag[evalFrame.threat.moverThreatSquare] = 1;
+    evalFrame.maps.pinned |= std::uint64_t{1} << evalFrame.threat.moverThreatSquare;
     resolvethreats(&evalFrame);
     EXPECT_EQ(evalState.positionalScore[1], opponentThreat);
     EXPECT_EQ(evalState.positionalScore[0], 0);
