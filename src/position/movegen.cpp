@@ -229,16 +229,20 @@ struct FastOutput {
   }
 };
 
-// Side's attackers of sq on the board with the occupied squares given: the
-// attack test with one square lifted off the board (a king's own, for its
-// steps).
-inline bool attackedwith(const Position* pos, i32 side, i32 sq, Bits occupied) {
+// The pieces of -side that attack sq on the board with the occupied squares
+// given: the attack test with squares lifted off the board or put on it (a
+// king's own, for its steps; a move's, for the legal filter).
+inline Bits attackerswith(const Position* pos, i32 side, i32 sq, Bits occupied) {
   const i32 si = sideindex(side);
   const auto& theirs = pos->pieceBits[1 - si];
-  return ((stepAttacks.knight[sq] & theirs[knight]) | (stepAttacks.pawn[si][sq] & theirs[pawn]) |
-          (stepAttacks.king[sq] & theirs[king]) |
-          (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) |
-          (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen]))) != 0;
+  return (stepAttacks.knight[sq] & theirs[knight]) | (stepAttacks.pawn[si][sq] & theirs[pawn]) |
+         (stepAttacks.king[sq] & theirs[king]) |
+         (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) |
+         (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen]));
+}
+
+inline bool attackedwith(const Position* pos, i32 side, i32 sq, Bits occupied) {
+  return attackerswith(pos, side, sq, occupied) != 0;
 }
 
 void pawnmovesfast(FastOutput* out, i32 side, i32 sq, i32 mode, Bits emptySquares,
@@ -455,6 +459,9 @@ i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lis
   return generatebywalk(side, list, pos, lists, mode);
 }
 
+#ifndef NDEBUG
+// ---- the filter's slow way ----
+
 namespace {
 
 // Whether side's move, neither a king move nor en passant, leaves its king
@@ -598,8 +605,11 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
 
 }  // namespace
 
-i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
-                SquareIndexMap* map) {
+namespace {
+
+// The filter square by square: the debug reference of the one below.
+i32 legalfilterbysquares(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
+                         SquareIndexMap* map) {
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
   if (safeBefore) return legalfiltersafe(side, list, last, pos, lists, map);
   for (i32 i = 0; i <= last;) {
@@ -615,6 +625,135 @@ i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* li
     keepordrop(list, &i, &last, legal);
   }
   return last;
+}
+
+}  // namespace
+
+#endif
+
+namespace {
+
+// The squares strictly between a and b on their common line; none when they
+// share no line.
+inline Bits betweensquares(i32 a, i32 b) {
+  const i32 ray = squareReach.rayTowards[a][b];
+  if (ray == noRay) return 0;
+  return squareReach.rayBits[a][ray] & ~squareReach.rayBits[b][ray] & ~squarebit(b);
+}
+
+// Side's pieces that stand alone between its king and an enemy slider that
+// moves along their line: the sliders seen through side's own pieces, and
+// the squares between each and the king.
+Bits pinnedbybits(const Position* pos, i32 side, i32 kingSquare, Bits occupied) {
+  const i32 si = sideindex(side);
+  const auto& theirs = pos->pieceBits[1 - si];
+  Bits snipers = (rookattacks(kingSquare, theirs[0]) & (theirs[rook] | theirs[queen])) |
+                 (bishopattacks(kingSquare, theirs[0]) & (theirs[bishop] | theirs[queen]));
+  Bits pinned = 0;
+  for (; snipers != 0; snipers = withoutlowest(snipers)) {
+    const Bits between = betweensquares(kingSquare, lowestsquare(snipers)) & occupied;
+    if (between != 0 && withoutlowest(between) == 0) pinned |= between & pos->pieceBits[si][0];
+  }
+  assert(pinned == pinnedpieces(pos, side));
+  return pinned;
+}
+
+// Whether a castling of side can stand in a list from genmoves: a right kept,
+// the king on its start square and the squares between it and the rook
+// empty.
+bool castlingopen(const Position* pos, i32 side, i32 kingSquare, Bits occupied) {
+  const i32 rights = pos->castling(side);
+  const i32 homeRank = side == white ? 0 : lastRank;
+  if (rights == 0 || kingSquare != square(kingStartFile, homeRank)) return false;
+  const Bits queenSideGap = squarebit(square(1, homeRank)) | squarebit(square(2, homeRank)) |
+                            squarebit(square(3, homeRank));
+  const Bits kingSideGap = squarebit(square(5, homeRank)) | squarebit(square(6, homeRank));
+  return ((rights & castleQueenSide) && (occupied & queenSideGap) == 0) ||
+         ((rights & castleKingSide) && (occupied & kingSideGap) == 0);
+}
+
+// Whether side's king is safe after a king move (castling moves its rook
+// too) or an en-passant capture: the attack test on the occupied squares
+// after the move, the captured piece's attacks left out.
+bool safeafterbits(const Position* pos, i32 side, const Move& move, i32 kingSquare,
+                   Bits occupied) {
+  const i32 from = square(move.fromFile, move.fromRank);
+  const i32 to = square(move.toFile, move.toRank);
+  Bits after = (occupied & ~squarebit(from)) | squarebit(to);
+  Bits taken = squarebit(to);
+  i32 target = kingSquare;
+  if (from == kingSquare) {
+    target = to;
+    const i32 step = move.toFile - move.fromFile;
+    if (step == castlingStep)
+      after ^= squarebit(square(kingSideRookFile, move.toRank)) |
+               squarebit(square(kingSideRookTarget, move.toRank));
+    if (step == -castlingStep)
+      after ^= squarebit(square(queenSideRookFile, move.toRank)) |
+               squarebit(square(queenSideRookTarget, move.toRank));
+  } else {
+    const Bits passed = squarebit(square(move.toFile, move.fromRank));  // en passant
+    after &= ~passed;
+    taken |= passed;
+  }
+  return (attackerswith(pos, side, target, after) & ~taken) == 0;
+}
+
+// The filter from the attack sets: the checkers and the pinned pieces found
+// once, the list compacted in one pass. A king's step is legal (the
+// generator tested it), castling and en passant are tested on the occupied
+// squares after them, and any other move is legal when its piece is not
+// pinned or keeps to its line, and it takes the only checker or steps
+// between it and the king.
+i32 legalfilterbybits(i32 side, MoveList* list, i32 last, const Position* pos) {
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  const Bits occupied = occupiedbits(pos);
+  const Bits checkers = attackerswith(pos, side, kingSquare, occupied);
+  const Bits pinned = pinnedbybits(pos, side, kingSquare, occupied);
+  const bool enPassantOpen = -side * pos->enpassant() > 0;
+  if (checkers == 0 && pinned == 0 && !enPassantOpen &&
+      !castlingopen(pos, side, kingSquare, occupied))
+    return last;
+  Bits allowed = ~Bits{0};
+  if (checkers != 0)
+    allowed = withoutlowest(checkers) != 0
+                  ? 0
+                  : checkers | betweensquares(kingSquare, lowestsquare(checkers));
+  Move* kept = list->move;
+  for (i32 i = 0; i <= last; ++i) {
+    const Move move = (*list)[i];
+    const i32 from = square(move.fromFile, move.fromRank);
+    const i32 to = square(move.toFile, move.toRank);
+    bool legal;
+    if (from == kingSquare) {
+      const i32 step = move.toFile - move.fromFile;
+      legal = (step >= -1 && step <= 1) || safeafterbits(pos, side, move, kingSquare, occupied);
+    } else if (move.toFile != move.fromFile && pos->slot[to] == 0 &&
+               pos->slot[from] == side * pawn) {
+      legal = safeafterbits(pos, side, move, kingSquare, occupied);
+    } else {
+      legal = (allowed & squarebit(to)) != 0 &&
+              ((pinned & squarebit(from)) == 0 ||
+               squareReach.rayTowards[kingSquare][to] == squareReach.rayTowards[kingSquare][from]);
+    }
+    *kept = move;
+    kept += legal ? 1 : 0;
+  }
+  return static_cast<i32>(kept - list->move) - 1;
+}
+
+}  // namespace
+
+i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, [[maybe_unused]] PieceList* lists,
+                [[maybe_unused]] SquareIndexMap* map) {
+#ifndef NDEBUG
+  MoveList expected;
+  for (i32 i = 0; i <= last; ++i) expected[i] = (*list)[i];
+  const i32 expectedLast = legalfilterbysquares(side, &expected, last, pos, lists, map);
+#endif
+  const i32 kept = legalfilterbybits(side, list, last, pos);
+  assert(kept == expectedLast && samemoves(list, &expected, kept));
+  return kept;
 }
 
 i32 legalmoves(i32 side, MoveList* list, Position* pos, i32 mode) {
