@@ -25,14 +25,14 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 
 // Put code on an empty square (or one whose piece has already left the
 // bitboards) and key it in.
-void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
   pos->at(file, rank) = code;
   flippiecebits(pos, code, squarebit(file, rank));
   *key ^= piecekey(code, file, rank);
 }
 
 // Empty a square and key its piece out.
-void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
   const i32 code = pos->at(file, rank);
   *key ^= piecekey(code, file, rank);
   flippiecebits(pos, code, squarebit(file, rank));
@@ -41,7 +41,7 @@ void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
 
 // A piece moved from an empty-to-be square to an empty one (or one whose
 // piece has already left the bitboards): both squares' bits in one flip.
-void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank, i32 toFile,
+[[gnu::always_inline]] inline void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank, i32 toFile,
                i32 toRank) {
   pos->at(toFile, toRank) = code;
   pos->at(fromFile, fromRank) = 0;
@@ -52,7 +52,7 @@ void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank
 
 // The piece of side index si moved from one square to another: its entry
 // follows it and the destination's map word names it.
-void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 fromRank,
+[[gnu::always_inline]] inline void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 fromRank,
                i32 toFile, i32 toRank) {
   const i32 entry = (*map)[square(fromFile, fromRank)];
   (*map)[square(toFile, toRank)] = entry;
@@ -61,14 +61,14 @@ void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 
 }
 
 // The piece on the square is captured: remember its entry, mark it -1.
-void captureentry(PieceList* lists, const SquareIndexMap* map, i32 si, i32 file, i32 rank,
+[[gnu::always_inline]] inline void captureentry(PieceList* lists, const SquareIndexMap* map, i32 si, i32 file, i32 rank,
                   i32* capturedEntry) {
   *capturedEntry = (*map)[square(file, rank)];
   lists->file(si, *capturedEntry) = -1;
 }
 
 // A captured piece comes back to its square under its old entry number.
-void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file, i32 rank) {
   (*map)[square(file, rank)] = entry;
   lists->file(si, entry) = file;
   lists->rank(si, entry) = rank;
@@ -76,34 +76,39 @@ void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 
 
 // ---- rights and keys ----
 
+// The four corners, where the rooks of the castling rights stand.
+constexpr std::uint64_t cornerSquares =
+    squarebit(queenSideRookFile, 0) | squarebit(kingSideRookFile, 0) |
+    squarebit(queenSideRookFile, lastRank) | squarebit(kingSideRookFile, lastRank);
+
 // A right stays only while its rook stands on its corner.
-i32 maskedrights(const Position* pos, i32 side, i32 rights) {
+[[gnu::always_inline]] inline i32 maskedrights(const Position* pos, i32 side, i32 rights) {
   const i32 home = side == white ? 0 : lastRank;
   if (pos->at(queenSideRookFile, home) != side * rook) rights &= castleKingSide;
   if (pos->at(kingSideRookFile, home) != side * rook) rights &= castleQueenSide;
   return rights;
 }
 
-void rekeycastling(HashKey* key, i32 row, i32 oldValue, i32 newValue) {
+[[gnu::always_inline]] inline void rekeycastling(HashKey* key, i32 row, i32 oldValue, i32 newValue) {
   if (oldValue == newValue) return;
   if (oldValue != 0) *key ^= zobristCastle[row][oldValue - 1];
   if (newValue != 0) *key ^= zobristCastle[row][newValue - 1];
 }
 
-void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
+[[gnu::always_inline]] inline void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
   if (oldValue == newValue) return;
   if (oldValue != 0) *key ^= zobristEnPassant[enpassantindex(oldValue)];
   if (newValue != 0) *key ^= zobristEnPassant[enpassantindex(newValue)];
 }
 
 // The rook's half of a castling move, on the board, the key and the lists.
-void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
+[[gnu::always_inline]] inline void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
                 i32 rookFile, i32 rookTarget, i32 rank) {
   movepiece(key, pos, side * rook, rookFile, rank, rookTarget, rank);
   moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
 }
 
-void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
+[[gnu::always_inline]] inline void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
                   i32 rookTarget, i32 rank) {
   pos->at(rookTarget, rank) = 0;
   pos->at(rookFile, rank) = side * rook;
@@ -162,12 +167,19 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
   }
   moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
 
-  if (oldWhiteRights != 0)
-    (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
-  if (oldBlackRights != 0)
-    (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
-  rekeycastling(key, castlerow(white), oldWhiteRights, (*pos)[slotWhiteCastle]);
-  rekeycastling(key, castlerow(black), oldBlackRights, (*pos)[slotBlackCastle]);
+  // A right goes with its rook: only a move from or to a corner can take one.
+  if ((oldWhiteRights | oldBlackRights) != 0) {
+    if (((squarebit(fromFile, fromRank) | squarebit(toFile, toRank)) & cornerSquares) != 0) {
+      if (oldWhiteRights != 0)
+        (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
+      if (oldBlackRights != 0)
+        (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
+    }
+    assert((*pos)[slotWhiteCastle] == maskedrights(pos, white, (*pos)[slotWhiteCastle]) &&
+           (*pos)[slotBlackCastle] == maskedrights(pos, black, (*pos)[slotBlackCastle]));
+    rekeycastling(key, castlerow(white), oldWhiteRights, (*pos)[slotWhiteCastle]);
+    rekeycastling(key, castlerow(black), oldBlackRights, (*pos)[slotBlackCastle]);
+  }
 
   pos->enpassant() = newEnPassant;
   rekeyenpassant(key, oldEnPassant, newEnPassant);
