@@ -97,13 +97,18 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
 }
 
 // The enemy's squares and the square an en-passant capture lands on.
+// With the enemy's double step just made, the square its pawn passed: where
+// side's en-passant capture lands.
+i32 enpassantsquare(const Position* pos, i32 side) {
+  const i32 passedFile = -side * pos->enpassant() - 1;  // the file of the enemy's double step
+  assert(passedFile >= 0);
+  const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
+  return square(passedFile, ranks.enPassant + side);
+}
+
 Bits capturesquares(i32 side, const Position* pos) {
   Bits squares = sidebits(pos, -side);
-  const i32 passedFile = -side * pos->enpassant() - 1;  // the file of the enemy's double step
-  if (passedFile >= 0) {
-    const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
-    squares |= squarebit(square(passedFile, ranks.enPassant + side));
-  }
+  if (-side * pos->enpassant() > 0) squares |= squarebit(enpassantsquare(pos, side));
   return squares;
 }
 
@@ -658,51 +663,23 @@ Bits pinnedbybits(const Position* pos, i32 side, i32 kingSquare, Bits occupied) 
   return pinned;
 }
 
-// Whether a castling of side can stand in a list from genmoves: a right kept,
-// the king on its start square and the squares between it and the rook
-// empty.
-bool castlingopen(const Position* pos, i32 side, i32 kingSquare, Bits occupied) {
-  const i32 rights = pos->castling(side);
-  const i32 homeRank = side == white ? 0 : lastRank;
-  if (rights == 0 || kingSquare != square(kingStartFile, homeRank)) return false;
-  const Bits queenSideGap = squarebit(square(1, homeRank)) | squarebit(square(2, homeRank)) |
-                            squarebit(square(3, homeRank));
-  const Bits kingSideGap = squarebit(square(5, homeRank)) | squarebit(square(6, homeRank));
-  return ((rights & castleQueenSide) && (occupied & queenSideGap) == 0) ||
-         ((rights & castleKingSide) && (occupied & kingSideGap) == 0);
-}
-
-// Whether side's king is safe after a king move (castling moves its rook
-// too) or an en-passant capture: the attack test on the occupied squares
-// after the move, the captured piece's attacks left out.
-bool safeafterbits(const Position* pos, i32 side, const Move& move, i32 kingSquare,
-                   Bits occupied) {
-  const i32 from = square(move.fromFile, move.fromRank);
-  const i32 to = square(move.toFile, move.toRank);
-  Bits after = (occupied & ~squarebit(from)) | squarebit(to);
-  Bits taken = squarebit(to);
-  i32 target = kingSquare;
-  if (from == kingSquare) {
-    target = to;
-    const i32 step = move.toFile - move.fromFile;
-    if (step == castlingStep)
-      after ^= squarebit(square(kingSideRookFile, move.toRank)) |
-               squarebit(square(kingSideRookTarget, move.toRank));
-    if (step == -castlingStep)
-      after ^= squarebit(square(queenSideRookFile, move.toRank)) |
-               squarebit(square(queenSideRookTarget, move.toRank));
-  } else {
-    const Bits passed = squarebit(square(move.toFile, move.fromRank));  // en passant
-    after &= ~passed;
-    taken |= passed;
-  }
-  return (attackerswith(pos, side, target, after) & ~taken) == 0;
+// Whether side's king is safe after an en-passant capture: the attack test
+// on the occupied squares after it, the captured pawn's attacks left out.
+bool safeafterenpassant(const Position* pos, i32 side, const Move& move, i32 kingSquare,
+                        Bits occupied) {
+  const Bits passed = squarebit(square(move.toFile, move.fromRank));
+  const Bits after =
+      (occupied & ~squarebit(square(move.fromFile, move.fromRank)) & ~passed) |
+      squarebit(square(move.toFile, move.toRank));
+  return (attackerswith(pos, side, kingSquare, after) & ~passed) == 0;
 }
 
 // The filter from the attack sets: the checkers and the pinned pieces found
-// once, the list compacted in one pass. A king's step is legal (the
-// generator tested it), castling and en passant are tested on the occupied
-// squares after them, and any other move is legal when its piece is not
+// once, the list compacted in one pass. The king's moves are legal (the
+// generator tested its steps with the king lifted, and lists castling only
+// out of check over squares not attacked, where the rook leaving its corner
+// opens no line to the king); an en-passant capture is tested on the
+// occupied squares after it; any other move is legal when its piece is not
 // pinned or keeps to its line, and it takes the only checker or steps
 // between it and the king.
 i32 legalfilterbybits(i32 side, MoveList* list, i32 last, const Position* pos) {
@@ -710,27 +687,30 @@ i32 legalfilterbybits(i32 side, MoveList* list, i32 last, const Position* pos) {
   const Bits occupied = occupiedbits(pos);
   const Bits checkers = attackerswith(pos, side, kingSquare, occupied);
   const Bits pinned = pinnedbybits(pos, side, kingSquare, occupied);
-  const bool enPassantOpen = -side * pos->enpassant() > 0;
-  if (checkers == 0 && pinned == 0 && !enPassantOpen &&
-      !castlingopen(pos, side, kingSquare, occupied))
-    return last;
+  // An en-passant capture can be listed only from side's pawns that capture
+  // onto the square the enemy pawn passed.
+  i32 passedSquare = -1;
+  Bits enPassantPawns = 0;
+  if (-side * pos->enpassant() > 0) {
+    passedSquare = enpassantsquare(pos, side);
+    enPassantPawns =
+        stepAttacks.pawn[1 - sideindex(side)][passedSquare] & piecebits(pos, side, pawn);
+  }
+  if (checkers == 0 && pinned == 0 && enPassantPawns == 0) return last;
   Bits allowed = ~Bits{0};
   if (checkers != 0)
     allowed = withoutlowest(checkers) != 0
                   ? 0
                   : checkers | betweensquares(kingSquare, lowestsquare(checkers));
+  const Bits special = squarebit(kingSquare) | enPassantPawns;
   Move* kept = list->move;
   for (i32 i = 0; i <= last; ++i) {
     const Move move = (*list)[i];
     const i32 from = square(move.fromFile, move.fromRank);
     const i32 to = square(move.toFile, move.toRank);
     bool legal;
-    if (from == kingSquare) {
-      const i32 step = move.toFile - move.fromFile;
-      legal = (step >= -1 && step <= 1) || safeafterbits(pos, side, move, kingSquare, occupied);
-    } else if (move.toFile != move.fromFile && pos->slot[to] == 0 &&
-               pos->slot[from] == side * pawn) {
-      legal = safeafterbits(pos, side, move, kingSquare, occupied);
+    if ((special & squarebit(from)) != 0 && (from == kingSquare || to == passedSquare)) {
+      legal = from == kingSquare || safeafterenpassant(pos, side, move, kingSquare, occupied);
     } else {
       legal = (allowed & squarebit(to)) != 0 &&
               ((pinned & squarebit(from)) == 0 ||

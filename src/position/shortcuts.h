@@ -76,9 +76,12 @@ i32 safesquarebyrays(const Position* pos, i32 side, i32 file, i32 rank);
 i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode);
 
 // Takes the moves that leave side's king attacked out of list[0..last],
-// keeping the order of the rest; returns the new last index. lists and map
-// are pos's own (legalmoves builds fresh ones; a caller that keeps its own
-// saves that). The same as legalmoves when list came from genmoves.
+// keeping the order of the rest; returns the new last index. The list comes
+// from genmoves on pos: the king's moves in it are taken as legal, as the
+// generator tested them. lists and map are pos's own (legalmoves builds
+// fresh ones; a caller that keeps its own saves that); debug builds compare
+// the result with the square-by-square filter, which makes and takes back
+// moves on them.
 i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
                 SquareIndexMap* map);
 
