@@ -93,8 +93,10 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
     rekey(&k, zobristCastle[castlerow(black)], oldBlack - 1, blackRights - 1);
   }
   const i32 oldEnPassant = pos->enpassant();
-  rekey(&k, zobristEnPassant, oldEnPassant != 0 ? enpassantindex(oldEnPassant) : -1,
-        newEnPassant != 0 ? enpassantindex(newEnPassant) : -1);
+  if (oldEnPassant != newEnPassant) {
+    if (oldEnPassant != 0) k ^= zobristEnPassant[enpassantindex(oldEnPassant)];
+    if (newEnPassant != 0) k ^= zobristEnPassant[enpassantindex(newEnPassant)];
+  }
 #ifndef NDEBUG
   Position after;
   HashKey made = *key;
