@@ -25,7 +25,8 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 
 // Put code on an empty square (or one whose piece has already left the
 // bitboards) and key it in.
-[[gnu::always_inline]] inline void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void placepiece(HashKey* key, Position* pos, i32 code, i32 file,
+                                              i32 rank) {
   pos->at(file, rank) = code;
   flippiecebits(pos, code, squarebit(file, rank));
   *key ^= piecekey(code, file, rank);
@@ -41,8 +42,8 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 
 // A piece moved from an empty-to-be square to an empty one (or one whose
 // piece has already left the bitboards): both squares' bits in one flip.
-[[gnu::always_inline]] inline void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank, i32 toFile,
-               i32 toRank) {
+[[gnu::always_inline]] inline void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile,
+                                             i32 fromRank, i32 toFile, i32 toRank) {
   pos->at(toFile, toRank) = code;
   pos->at(fromFile, fromRank) = 0;
   flippiecebits(pos, code, squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
@@ -52,8 +53,8 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 
 // The piece of side index si moved from one square to another: its entry
 // follows it and the destination's map word names it.
-[[gnu::always_inline]] inline void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 fromRank,
-               i32 toFile, i32 toRank) {
+[[gnu::always_inline]] inline void moveentry(PieceList* lists, SquareIndexMap* map, i32 si,
+                                             i32 fromFile, i32 fromRank, i32 toFile, i32 toRank) {
   const i32 entry = (*map)[square(fromFile, fromRank)];
   (*map)[square(toFile, toRank)] = entry;
   lists->file(si, entry) = toFile;
@@ -61,14 +62,15 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 }
 
 // The piece on the square is captured: remember its entry, mark it -1.
-[[gnu::always_inline]] inline void captureentry(PieceList* lists, const SquareIndexMap* map, i32 si, i32 file, i32 rank,
-                  i32* capturedEntry) {
+[[gnu::always_inline]] inline void captureentry(PieceList* lists, const SquareIndexMap* map,
+                                                i32 si, i32 file, i32 rank, i32* capturedEntry) {
   *capturedEntry = (*map)[square(file, rank)];
   lists->file(si, *capturedEntry) = -1;
 }
 
 // A captured piece comes back to its square under its old entry number.
-[[gnu::always_inline]] inline void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si,
+                                                i32 entry, i32 file, i32 rank) {
   (*map)[square(file, rank)] = entry;
   lists->file(si, entry) = file;
   lists->rank(si, entry) = rank;
@@ -89,7 +91,8 @@ constexpr std::uint64_t cornerSquares =
   return rights;
 }
 
-[[gnu::always_inline]] inline void rekeycastling(HashKey* key, i32 row, i32 oldValue, i32 newValue) {
+[[gnu::always_inline]] inline void rekeycastling(HashKey* key, i32 row, i32 oldValue,
+                                                 i32 newValue) {
   if (oldValue == newValue) return;
   if (oldValue != 0) *key ^= zobristCastle[row][oldValue - 1];
   if (newValue != 0) *key ^= zobristCastle[row][newValue - 1];
@@ -102,14 +105,16 @@ constexpr std::uint64_t cornerSquares =
 }
 
 // The rook's half of a castling move, on the board, the key and the lists.
-[[gnu::always_inline]] inline void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
-                i32 rookFile, i32 rookTarget, i32 rank) {
+[[gnu::always_inline]] inline void castlerook(HashKey* key, i32 side, Position* pos,
+                                              PieceList* lists, SquareIndexMap* map, i32 rookFile,
+                                              i32 rookTarget, i32 rank) {
   movepiece(key, pos, side * rook, rookFile, rank, rookTarget, rank);
   moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
 }
 
-[[gnu::always_inline]] inline void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
-                  i32 rookTarget, i32 rank) {
+[[gnu::always_inline]] inline void uncastlerook(i32 side, Position* pos, PieceList* lists,
+                                                SquareIndexMap* map, i32 rookFile, i32 rookTarget,
+                                                i32 rank) {
   pos->at(rookTarget, rank) = 0;
   pos->at(rookFile, rank) = side * rook;
   flippiecebits(pos, side * rook, squarebit(rookTarget, rank) | squarebit(rookFile, rank));

@@ -302,7 +302,8 @@ inline void raymoves(FastOutput* out, SquarePair from, i32 sq, Bits reach) {
   if constexpr (rayrises(ray)) {
     for (; reach != 0; reach = withoutlowest(reach)) out->add(from, lowestsquare(reach));
   } else {
-    for (; reach != 0; reach ^= squarebit(highestsquare(reach))) out->add(from, highestsquare(reach));
+    for (; reach != 0; reach ^= squarebit(highestsquare(reach)))
+      out->add(from, highestsquare(reach));
   }
 }
 
@@ -368,8 +369,7 @@ void kingmovesfast(FastOutput* out, i32 side, const Position* pos, i32 sq, Bits 
 #endif
 }
 
-i32 generatefast(i32 side, MoveList* list, const Position* pos, const PieceList* lists,
-                 i32 mode) {
+i32 generatefast(i32 side, MoveList* list, const Position* pos, const PieceList* lists, i32 mode) {
   FastOutput out{list->move, list->move + moveListCapacity};
   const i32 si = sideindex(side);
   const Bits occupied = occupiedbits(pos);
@@ -668,9 +668,8 @@ Bits pinnedbybits(const Position* pos, i32 side, i32 kingSquare, Bits occupied) 
 bool safeafterenpassant(const Position* pos, i32 side, const Move& move, i32 kingSquare,
                         Bits occupied) {
   const Bits passed = squarebit(square(move.toFile, move.fromRank));
-  const Bits after =
-      (occupied & ~squarebit(square(move.fromFile, move.fromRank)) & ~passed) |
-      squarebit(square(move.toFile, move.toRank));
+  const Bits after = (occupied & ~squarebit(square(move.fromFile, move.fromRank)) & ~passed) |
+                     squarebit(square(move.toFile, move.toRank));
   return (attackerswith(pos, side, kingSquare, after) & ~passed) == 0;
 }
 
@@ -724,8 +723,8 @@ i32 legalfilterbybits(i32 side, MoveList* list, i32 last, const Position* pos) {
 
 }  // namespace
 
-i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, [[maybe_unused]] PieceList* lists,
-                [[maybe_unused]] SquareIndexMap* map) {
+i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos,
+                [[maybe_unused]] PieceList* lists, [[maybe_unused]] SquareIndexMap* map) {
 #ifndef NDEBUG
   MoveList expected;
   for (i32 i = 0; i <= last; ++i) expected[i] = (*list)[i];
