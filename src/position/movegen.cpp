@@ -613,8 +613,8 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
 namespace {
 
 // The filter square by square: the debug reference of the one below.
-i32 legalfilterbysquares(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
-                         SquareIndexMap* map) {
+i32 legalfilterbywalk(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
+                      SquareIndexMap* map) {
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
   if (safeBefore) return legalfiltersafe(side, list, last, pos, lists, map);
   for (i32 i = 0; i <= last;) {
@@ -728,7 +728,7 @@ i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos,
 #ifndef NDEBUG
   MoveList expected;
   for (i32 i = 0; i <= last; ++i) expected[i] = (*list)[i];
-  const i32 expectedLast = legalfilterbysquares(side, &expected, last, pos, lists, map);
+  const i32 expectedLast = legalfilterbywalk(side, &expected, last, pos, lists, map);
 #endif
   const i32 kept = legalfilterbybits(side, list, last, pos);
   assert(kept == expectedLast && samemoves(list, &expected, kept));
