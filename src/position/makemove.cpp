@@ -249,22 +249,27 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
 
 void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
               PieceList* lists, SquareIndexMap* map, MoveUndo* undo) {
-  undo->captured = pos->at(move->toFile, move->toRank);
-  undo->capturedEntry = 0;
-  undo->castling[0] = (*pos)[slotWhiteCastle];
-  undo->castling[1] = (*pos)[slotBlackCastle];
-  undo->enPassant = (*pos)[slotEnPassant];
+  // The saves and the captured entry in locals, stored once at the end, so
+  // that no store of theirs makes the body read the board again.
+  const i32 captured = pos->at(move->toFile, move->toRank);
+  const MoveUndo saved{
+      captured, 0, {(*pos)[slotWhiteCastle], (*pos)[slotBlackCastle]}, (*pos)[slotEnPassant]};
+  i32 capturedEntry = 0;
   makemovebody(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile,
-               move->toRank, move->promotion, material, &undo->capturedEntry);
+               move->toRank, move->promotion, material, &capturedEntry);
+  *undo = saved;
+  undo->capturedEntry = capturedEntry;
 }
 
 void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
               const MoveUndo* undo) {
+  // The saves read before the board is written, for the same reason.
+  const MoveUndo saved = *undo;
   unmakemovebody(side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
-                 move->promotion, undo->captured, undo->capturedEntry);
-  (*pos)[slotWhiteCastle] = undo->castling[0];
-  (*pos)[slotBlackCastle] = undo->castling[1];
-  (*pos)[slotEnPassant] = undo->enPassant;
+                 move->promotion, saved.captured, saved.capturedEntry);
+  (*pos)[slotWhiteCastle] = saved.castling[0];
+  (*pos)[slotBlackCastle] = saved.castling[1];
+  (*pos)[slotEnPassant] = saved.enPassant;
 }
 
 void positionafter(const Position* pos, i32 side, const Move* move, Position* after,
