@@ -23,6 +23,13 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
   return std::uint64_t{1} << square(file, rank);
 }
 
+// flippiecebits for a piece whose side index and type are known.
+[[gnu::always_inline]] inline void flipownbits(Position* pos, i32 si, i32 type,
+                                               std::uint64_t squares) {
+  pos->pieceBits[si][0] ^= squares;
+  pos->pieceBits[si][type] ^= squares;
+}
+
 // Put code on an empty square (or one whose piece has already left the
 // bitboards) and key it in.
 [[gnu::always_inline]] inline void placepiece(HashKey* key, Position* pos, i32 code, i32 file,
@@ -40,13 +47,16 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
   pos->at(file, rank) = 0;
 }
 
-// A piece moved from an empty-to-be square to an empty one (or one whose
-// piece has already left the bitboards): both squares' bits in one flip.
-[[gnu::always_inline]] inline void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile,
-                                             i32 fromRank, i32 toFile, i32 toRank) {
+// Side's piece of the type moved from an empty-to-be square to an empty one
+// (or one whose piece has already left the bitboards): both squares' bits in
+// one flip.
+[[gnu::always_inline]] inline void movepiece(HashKey* key, Position* pos, i32 side, i32 type,
+                                             i32 fromFile, i32 fromRank, i32 toFile, i32 toRank) {
+  const i32 code = side * type;
   pos->at(toFile, toRank) = code;
   pos->at(fromFile, fromRank) = 0;
-  flippiecebits(pos, code, squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
+  flipownbits(pos, sideindex(side), type,
+              squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
   *key ^= piecekey(code, toFile, toRank);
   *key ^= piecekey(code, fromFile, fromRank);
 }
@@ -108,7 +118,7 @@ constexpr std::uint64_t cornerSquares =
 [[gnu::always_inline]] inline void castlerook(HashKey* key, i32 side, Position* pos,
                                               PieceList* lists, SquareIndexMap* map, i32 rookFile,
                                               i32 rookTarget, i32 rank) {
-  movepiece(key, pos, side * rook, rookFile, rank, rookTarget, rank);
+  movepiece(key, pos, side, rook, rookFile, rank, rookTarget, rank);
   moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
 }
 
@@ -137,7 +147,7 @@ constexpr std::uint64_t cornerSquares =
 
   const i32 victim = pos->at(toFile, toRank);
   if (victim != 0) {
-    flippiecebits(pos, victim, squarebit(toFile, toRank));
+    flipownbits(pos, opponent, -side * victim, squarebit(toFile, toRank));
     *key ^= piecekey(victim, toFile, toRank);
     (*material)[opponent] -= pieceValue[victim < 0 ? -victim : victim];
     captureentry(lists, map, opponent, toFile, toRank, capturedEntry);
@@ -155,7 +165,7 @@ constexpr std::uint64_t cornerSquares =
       (*material)[own] += pieceValue[promotion] - pieceValue[pawn];
       liftpiece(key, pos, fromFile, fromRank);
     } else {
-      movepiece(key, pos, side * pawn, fromFile, fromRank, toFile, toRank);
+      movepiece(key, pos, side, pawn, fromFile, fromRank, toFile, toRank);
     }
     if ((toRank - fromRank) * side == doubleStep) newEnPassant = (toFile + 1) * side;
   } else if (type == king) {
@@ -165,10 +175,10 @@ constexpr std::uint64_t cornerSquares =
       castlerook(key, side, pos, lists, map, kingSideRookFile, kingSideRookTarget, toRank);
     if (toFile - fromFile == -castlingStep)
       castlerook(key, side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
-    movepiece(key, pos, side * king, fromFile, fromRank, toFile, toRank);
+    movepiece(key, pos, side, king, fromFile, fromRank, toFile, toRank);
     pos->castling(side) = 0;
   } else {
-    movepiece(key, pos, side * type, fromFile, fromRank, toFile, toRank);
+    movepiece(key, pos, side, type, fromFile, fromRank, toFile, toRank);
   }
   moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
 
@@ -219,12 +229,14 @@ constexpr std::uint64_t cornerSquares =
       uncastlerook(side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
   }
   pos->at(fromFile, fromRank) = side * type;
-  flippiecebits(pos, side * type, squarebit(fromFile, fromRank) | toBit);
+  flipownbits(pos, own, type, squarebit(fromFile, fromRank) | toBit);
   moveentry(lists, map, own, toFile, toRank, fromFile, fromRank);
 
   pos->at(toFile, toRank) = capturedPiece;
-  if (capturedPiece != 0) flippiecebits(pos, capturedPiece, toBit);
-  if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
+  if (capturedPiece != 0) {
+    flipownbits(pos, opponent, -side * capturedPiece, toBit);
+    restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
+  }
   // Slots 68..70, the key and the material are still the caller's to
   // restore; the rights left in the slots are at most those before the move,
   // so they fit the rooks already.
