@@ -35,12 +35,6 @@ i32 rightsafter(const Position* pos, const Corners& c, i32 side, i32 rights) {
   return rights;
 }
 
-// The four corners, one bit per board index.
-constexpr std::uint64_t cornerSquares = std::uint64_t{1} << square(queenSideRookFile, 0) |
-                                        std::uint64_t{1} << square(kingSideRookFile, 0) |
-                                        std::uint64_t{1} << square(queenSideRookFile, lastRank) |
-                                        std::uint64_t{1} << square(kingSideRookFile, lastRank);
-
 void rekey(HashKey* key, const HashKey* table, i32 oldIndex, i32 newIndex) {
   if (oldIndex == newIndex) return;
   if (oldIndex >= 0) *key ^= table[oldIndex];

@@ -88,11 +88,6 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 
 // ---- rights and keys ----
 
-// The four corners, where the rooks of the castling rights stand.
-constexpr std::uint64_t cornerSquares =
-    squarebit(queenSideRookFile, 0) | squarebit(kingSideRookFile, 0) |
-    squarebit(queenSideRookFile, lastRank) | squarebit(kingSideRookFile, lastRank);
-
 // A right stays only while its rook stands on its corner.
 [[gnu::always_inline]] inline i32 maskedrights(const Position* pos, i32 side, i32 rights) {
   const i32 home = side == white ? 0 : lastRank;

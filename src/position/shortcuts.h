@@ -5,11 +5,21 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 
 #include "position/position.h"
 #include "position/raytables.h"
 
 namespace talvik {
+
+// The four corners, where the rooks of the castling rights stand, one bit
+// per board index: rights held match their rooks (positionok checks it), so
+// only a move from or to a corner, or a king move, changes them.
+inline constexpr std::uint64_t cornerSquares =
+    std::uint64_t{1} << square(queenSideRookFile, 0) |
+    std::uint64_t{1} << square(kingSideRookFile, 0) |
+    std::uint64_t{1} << square(queenSideRookFile, lastRank) |
+    std::uint64_t{1} << square(kingSideRookFile, lastRank);
 
 // The key after side's move on pos (the move not made), as makemove would
 // leave it: captures, en passant, promotions, castling, the rights that a
