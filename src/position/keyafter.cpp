@@ -35,12 +35,6 @@ i32 rightsafter(const Position* pos, const Corners& c, i32 side, i32 rights) {
   return rights;
 }
 
-// The four corners, one bit per board index.
-constexpr std::uint64_t cornerSquares = std::uint64_t{1} << square(queenSideRookFile, 0) |
-                                        std::uint64_t{1} << square(kingSideRookFile, 0) |
-                                        std::uint64_t{1} << square(queenSideRookFile, lastRank) |
-                                        std::uint64_t{1} << square(kingSideRookFile, lastRank);
-
 void rekey(HashKey* key, const HashKey* table, i32 oldIndex, i32 newIndex) {
   if (oldIndex == newIndex) return;
   if (oldIndex >= 0) *key ^= table[oldIndex];
@@ -93,8 +87,10 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
     rekey(&k, zobristCastle[castlerow(black)], oldBlack - 1, blackRights - 1);
   }
   const i32 oldEnPassant = pos->enpassant();
-  rekey(&k, zobristEnPassant, oldEnPassant != 0 ? enpassantindex(oldEnPassant) : -1,
-        newEnPassant != 0 ? enpassantindex(newEnPassant) : -1);
+  if (oldEnPassant != newEnPassant) {
+    if (oldEnPassant != 0) k ^= zobristEnPassant[enpassantindex(oldEnPassant)];
+    if (newEnPassant != 0) k ^= zobristEnPassant[enpassantindex(newEnPassant)];
+  }
 #ifndef NDEBUG
   Position after;
   HashKey made = *key;

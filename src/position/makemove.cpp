@@ -23,37 +23,48 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
   return std::uint64_t{1} << square(file, rank);
 }
 
+// flippiecebits for a piece whose side index and type are known.
+[[gnu::always_inline]] inline void flipownbits(Position* pos, i32 si, i32 type,
+                                               std::uint64_t squares) {
+  pos->pieceBits[si][0] ^= squares;
+  pos->pieceBits[si][type] ^= squares;
+}
+
 // Put code on an empty square (or one whose piece has already left the
 // bitboards) and key it in.
-void placepiece(HashKey* key, Position* pos, i32 code, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void placepiece(HashKey* key, Position* pos, i32 code, i32 file,
+                                              i32 rank) {
   pos->at(file, rank) = code;
   flippiecebits(pos, code, squarebit(file, rank));
   *key ^= piecekey(code, file, rank);
 }
 
 // Empty a square and key its piece out.
-void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
   const i32 code = pos->at(file, rank);
   *key ^= piecekey(code, file, rank);
   flippiecebits(pos, code, squarebit(file, rank));
   pos->at(file, rank) = 0;
 }
 
-// A piece moved from an empty-to-be square to an empty one (or one whose
-// piece has already left the bitboards): both squares' bits in one flip.
-void movepiece(HashKey* key, Position* pos, i32 code, i32 fromFile, i32 fromRank, i32 toFile,
-               i32 toRank) {
+// Side's piece of the type moved from an empty-to-be square to an empty one
+// (or one whose piece has already left the bitboards): both squares' bits in
+// one flip.
+[[gnu::always_inline]] inline void movepiece(HashKey* key, Position* pos, i32 side, i32 type,
+                                             i32 fromFile, i32 fromRank, i32 toFile, i32 toRank) {
+  const i32 code = side * type;
   pos->at(toFile, toRank) = code;
   pos->at(fromFile, fromRank) = 0;
-  flippiecebits(pos, code, squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
+  flipownbits(pos, sideindex(side), type,
+              squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
   *key ^= piecekey(code, toFile, toRank);
   *key ^= piecekey(code, fromFile, fromRank);
 }
 
 // The piece of side index si moved from one square to another: its entry
 // follows it and the destination's map word names it.
-void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 fromRank,
-               i32 toFile, i32 toRank) {
+[[gnu::always_inline]] inline void moveentry(PieceList* lists, SquareIndexMap* map, i32 si,
+                                             i32 fromFile, i32 fromRank, i32 toFile, i32 toRank) {
   const i32 entry = (*map)[square(fromFile, fromRank)];
   (*map)[square(toFile, toRank)] = entry;
   lists->file(si, entry) = toFile;
@@ -61,14 +72,15 @@ void moveentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 fromFile, i32 
 }
 
 // The piece on the square is captured: remember its entry, mark it -1.
-void captureentry(PieceList* lists, const SquareIndexMap* map, i32 si, i32 file, i32 rank,
-                  i32* capturedEntry) {
+[[gnu::always_inline]] inline void captureentry(PieceList* lists, const SquareIndexMap* map,
+                                                i32 si, i32 file, i32 rank, i32* capturedEntry) {
   *capturedEntry = (*map)[square(file, rank)];
   lists->file(si, *capturedEntry) = -1;
 }
 
 // A captured piece comes back to its square under its old entry number.
-void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 file, i32 rank) {
+[[gnu::always_inline]] inline void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si,
+                                                i32 entry, i32 file, i32 rank) {
   (*map)[square(file, rank)] = entry;
   lists->file(si, entry) = file;
   lists->rank(si, entry) = rank;
@@ -77,34 +89,37 @@ void restoreentry(PieceList* lists, SquareIndexMap* map, i32 si, i32 entry, i32 
 // ---- rights and keys ----
 
 // A right stays only while its rook stands on its corner.
-i32 maskedrights(const Position* pos, i32 side, i32 rights) {
+[[gnu::always_inline]] inline i32 maskedrights(const Position* pos, i32 side, i32 rights) {
   const i32 home = side == white ? 0 : lastRank;
   if (pos->at(queenSideRookFile, home) != side * rook) rights &= castleKingSide;
   if (pos->at(kingSideRookFile, home) != side * rook) rights &= castleQueenSide;
   return rights;
 }
 
-void rekeycastling(HashKey* key, i32 row, i32 oldValue, i32 newValue) {
+[[gnu::always_inline]] inline void rekeycastling(HashKey* key, i32 row, i32 oldValue,
+                                                 i32 newValue) {
   if (oldValue == newValue) return;
   if (oldValue != 0) *key ^= zobristCastle[row][oldValue - 1];
   if (newValue != 0) *key ^= zobristCastle[row][newValue - 1];
 }
 
-void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
+[[gnu::always_inline]] inline void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
   if (oldValue == newValue) return;
   if (oldValue != 0) *key ^= zobristEnPassant[enpassantindex(oldValue)];
   if (newValue != 0) *key ^= zobristEnPassant[enpassantindex(newValue)];
 }
 
 // The rook's half of a castling move, on the board, the key and the lists.
-void castlerook(HashKey* key, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
-                i32 rookFile, i32 rookTarget, i32 rank) {
-  movepiece(key, pos, side * rook, rookFile, rank, rookTarget, rank);
+[[gnu::always_inline]] inline void castlerook(HashKey* key, i32 side, Position* pos,
+                                              PieceList* lists, SquareIndexMap* map, i32 rookFile,
+                                              i32 rookTarget, i32 rank) {
+  movepiece(key, pos, side, rook, rookFile, rank, rookTarget, rank);
   moveentry(lists, map, sideindex(side), rookFile, rank, rookTarget, rank);
 }
 
-void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, i32 rookFile,
-                  i32 rookTarget, i32 rank) {
+[[gnu::always_inline]] inline void uncastlerook(i32 side, Position* pos, PieceList* lists,
+                                                SquareIndexMap* map, i32 rookFile, i32 rookTarget,
+                                                i32 rank) {
   pos->at(rookTarget, rank) = 0;
   pos->at(rookFile, rank) = side * rook;
   flippiecebits(pos, side * rook, squarebit(rookTarget, rank) | squarebit(rookFile, rank));
@@ -127,7 +142,7 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
 
   const i32 victim = pos->at(toFile, toRank);
   if (victim != 0) {
-    flippiecebits(pos, victim, squarebit(toFile, toRank));
+    flipownbits(pos, opponent, -side * victim, squarebit(toFile, toRank));
     *key ^= piecekey(victim, toFile, toRank);
     (*material)[opponent] -= pieceValue[victim < 0 ? -victim : victim];
     captureentry(lists, map, opponent, toFile, toRank, capturedEntry);
@@ -145,7 +160,7 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
       (*material)[own] += pieceValue[promotion] - pieceValue[pawn];
       liftpiece(key, pos, fromFile, fromRank);
     } else {
-      movepiece(key, pos, side * pawn, fromFile, fromRank, toFile, toRank);
+      movepiece(key, pos, side, pawn, fromFile, fromRank, toFile, toRank);
     }
     if ((toRank - fromRank) * side == doubleStep) newEnPassant = (toFile + 1) * side;
   } else if (type == king) {
@@ -155,19 +170,26 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
       castlerook(key, side, pos, lists, map, kingSideRookFile, kingSideRookTarget, toRank);
     if (toFile - fromFile == -castlingStep)
       castlerook(key, side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
-    movepiece(key, pos, side * king, fromFile, fromRank, toFile, toRank);
+    movepiece(key, pos, side, king, fromFile, fromRank, toFile, toRank);
     pos->castling(side) = 0;
   } else {
-    movepiece(key, pos, side * type, fromFile, fromRank, toFile, toRank);
+    movepiece(key, pos, side, type, fromFile, fromRank, toFile, toRank);
   }
   moveentry(lists, map, own, fromFile, fromRank, toFile, toRank);
 
-  if (oldWhiteRights != 0)
-    (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
-  if (oldBlackRights != 0)
-    (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
-  rekeycastling(key, castlerow(white), oldWhiteRights, (*pos)[slotWhiteCastle]);
-  rekeycastling(key, castlerow(black), oldBlackRights, (*pos)[slotBlackCastle]);
+  // A right goes with its rook: only a move from or to a corner can take one.
+  if ((oldWhiteRights | oldBlackRights) != 0) {
+    if (((squarebit(fromFile, fromRank) | squarebit(toFile, toRank)) & cornerSquares) != 0) {
+      if (oldWhiteRights != 0)
+        (*pos)[slotWhiteCastle] = maskedrights(pos, white, (*pos)[slotWhiteCastle]);
+      if (oldBlackRights != 0)
+        (*pos)[slotBlackCastle] = maskedrights(pos, black, (*pos)[slotBlackCastle]);
+    }
+    assert((*pos)[slotWhiteCastle] == maskedrights(pos, white, (*pos)[slotWhiteCastle]) &&
+           (*pos)[slotBlackCastle] == maskedrights(pos, black, (*pos)[slotBlackCastle]));
+    rekeycastling(key, castlerow(white), oldWhiteRights, (*pos)[slotWhiteCastle]);
+    rekeycastling(key, castlerow(black), oldBlackRights, (*pos)[slotBlackCastle]);
+  }
 
   pos->enpassant() = newEnPassant;
   rekeyenpassant(key, oldEnPassant, newEnPassant);
@@ -202,12 +224,14 @@ void uncastlerook(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map
       uncastlerook(side, pos, lists, map, queenSideRookFile, queenSideRookTarget, toRank);
   }
   pos->at(fromFile, fromRank) = side * type;
-  flippiecebits(pos, side * type, squarebit(fromFile, fromRank) | toBit);
+  flipownbits(pos, own, type, squarebit(fromFile, fromRank) | toBit);
   moveentry(lists, map, own, toFile, toRank, fromFile, fromRank);
 
   pos->at(toFile, toRank) = capturedPiece;
-  if (capturedPiece != 0) flippiecebits(pos, capturedPiece, toBit);
-  if (capturedPiece != 0) restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
+  if (capturedPiece != 0) {
+    flipownbits(pos, opponent, -side * capturedPiece, toBit);
+    restoreentry(lists, map, opponent, capturedEntry, toFile, toRank);
+  }
   // Slots 68..70, the key and the material are still the caller's to
   // restore; the rights left in the slots are at most those before the move,
   // so they fit the rooks already.
@@ -232,22 +256,27 @@ void unmakemove(i32 side, Position* pos, PieceList* lists, SquareIndexMap* map, 
 
 void playmove(const Move* move, i32 side, HashKey* key, Material* material, Position* pos,
               PieceList* lists, SquareIndexMap* map, MoveUndo* undo) {
-  undo->captured = pos->at(move->toFile, move->toRank);
-  undo->capturedEntry = 0;
-  undo->castling[0] = (*pos)[slotWhiteCastle];
-  undo->castling[1] = (*pos)[slotBlackCastle];
-  undo->enPassant = (*pos)[slotEnPassant];
+  // The saves and the captured entry in locals, stored once at the end, so
+  // that no store of theirs makes the body read the board again.
+  const i32 captured = pos->at(move->toFile, move->toRank);
+  const MoveUndo saved{
+      captured, 0, {(*pos)[slotWhiteCastle], (*pos)[slotBlackCastle]}, (*pos)[slotEnPassant]};
+  i32 capturedEntry = 0;
   makemovebody(key, side, pos, lists, map, move->fromFile, move->fromRank, move->toFile,
-               move->toRank, move->promotion, material, &undo->capturedEntry);
+               move->toRank, move->promotion, material, &capturedEntry);
+  *undo = saved;
+  undo->capturedEntry = capturedEntry;
 }
 
 void takeback(const Move* move, i32 side, Position* pos, PieceList* lists, SquareIndexMap* map,
               const MoveUndo* undo) {
+  // The saves read before the board is written, for the same reason.
+  const MoveUndo saved = *undo;
   unmakemovebody(side, pos, lists, map, move->fromFile, move->fromRank, move->toFile, move->toRank,
-                 move->promotion, undo->captured, undo->capturedEntry);
-  (*pos)[slotWhiteCastle] = undo->castling[0];
-  (*pos)[slotBlackCastle] = undo->castling[1];
-  (*pos)[slotEnPassant] = undo->enPassant;
+                 move->promotion, saved.captured, saved.capturedEntry);
+  (*pos)[slotWhiteCastle] = saved.castling[0];
+  (*pos)[slotBlackCastle] = saved.castling[1];
+  (*pos)[slotEnPassant] = saved.enPassant;
 }
 
 void positionafter(const Position* pos, i32 side, const Move* move, Position* after,

@@ -1,7 +1,10 @@
 // Pseudo-legal move generation in the program's fixed order, and the legal
 // list built from it. The order of output is behaviour: the front end, the
 // parser and the search all meet the moves in it.
+#include <array>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 
 #include "position/bitboard.h"
 #include "position/geometry.h"
@@ -94,13 +97,18 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
 }
 
 // The enemy's squares and the square an en-passant capture lands on.
+// With the enemy's double step just made, the square its pawn passed: where
+// side's en-passant capture lands.
+i32 enpassantsquare(const Position* pos, i32 side) {
+  const i32 passedFile = -side * pos->enpassant() - 1;  // the file of the enemy's double step
+  assert(passedFile >= 0);
+  const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
+  return square(passedFile, ranks.enPassant + side);
+}
+
 Bits capturesquares(i32 side, const Position* pos) {
   Bits squares = sidebits(pos, -side);
-  const i32 passedFile = -side * pos->enpassant() - 1;  // the file of the enemy's double step
-  if (passedFile >= 0) {
-    const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
-    squares |= squarebit(square(passedFile, ranks.enPassant + side));
-  }
+  if (-side * pos->enpassant() > 0) squares |= squarebit(enpassantsquare(pos, side));
   return squares;
 }
 
@@ -109,38 +117,6 @@ Bits capturesquares(i32 side, const Position* pos) {
 Bits targetsquares(i32 side, const Position* pos, i32 mode) {
   assert(mode == 0 || mode == -1);
   return mode == 0 ? ~sidebits(pos, side) : sidebits(pos, -side);
-}
-
-void knightmoves(Output* out, i32 file, i32 rank, Bits targets) {
-  const i32 from = square(file, rank);
-  if ((stepAttacks.knight[from] & targets) == 0) return;
-  for (i32 k = 0; k < squareReach.knightCount[from]; ++k) {
-    const i32 t = squareReach.knightSquares[from][k];
-    if (targets & squarebit(t)) out->add(file, rank, t / 8, t % 8);
-  }
-}
-
-// Each ray's squares from the nearest outward: a rising ray's in the order
-// of their board indices, a falling ray's in the reverse order.
-void slidermoves(Output* out, const Position* pos, i32 file, i32 rank, Bits targets, i32 firstRay,
-                 i32 rayCount) {
-  const i32 from = square(file, rank);
-  const Bits occupied = occupiedbits(pos);
-  for (i32 ray = firstRay; ray < firstRay + rayCount; ++ray) {
-    const i32 r = queenRayIndex[ray];
-    Bits reach = rayreach(from, r, occupied) & targets;
-    if (rayrises(r)) {
-      for (; reach != 0; reach = withoutlowest(reach)) {
-        const i32 t = lowestsquare(reach);
-        out->add(file, rank, t / 8, t % 8);
-      }
-    } else {
-      for (; reach != 0; reach &= ~squarebit(highestsquare(reach))) {
-        const i32 t = highestsquare(reach);
-        out->add(file, rank, t / 8, t % 8);
-      }
-    }
-  }
 }
 
 void knightmovesbywalk(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i32 mode) {
@@ -193,33 +169,6 @@ bool safeaftercopy(const Position* pos, i32 side, const Move& move) {
 }
 #endif
 
-// Only legal king moves: the king is lifted off the board while its steps
-// are tested so that it does not shield squares on its own lines.
-void kingmoves(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
-#ifndef NDEBUG
-  const i32 first = out->last + 1;
-#endif
-  const i32 homeRank = side == white ? 0 : 7;
-  putsquare(pos, square(file, rank), 0);
-  const bool mayCastle = file == kingStartFile && rank == homeRank && pos->castling(side) != 0 &&
-                         safesquare(pos, side, file, rank);
-  // The steps file by file from the lower, rank by rank from the lower:
-  // in the order of their board indices.
-  for (Bits steps = stepAttacks.king[square(file, rank)] & targetsquares(side, pos, mode);
-       steps != 0; steps = withoutlowest(steps)) {
-    const i32 f = lowestsquare(steps) / 8;
-    const i32 r = lowestsquare(steps) % 8;
-    if (!safesquare(pos, side, f, r)) continue;
-    out->add(file, rank, f, r);
-    if (mayCastle && r == homeRank && (f == queenSidePassedFile || f == kingSidePassedFile))
-      castling(out, side, pos, homeRank, f);
-  }
-  putsquare(pos, square(file, rank), side * king);
-#ifndef NDEBUG
-  for (i32 i = first; i <= out->last; ++i) assert(safeaftercopy(pos, side, (*out->list)[i]));
-#endif
-}
-
 void kingmovesbywalk(Output* out, i32 side, Position* pos, i32 file, i32 rank, i32 mode) {
 #ifndef NDEBUG
   const i32 first = out->last + 1;
@@ -242,58 +191,248 @@ void kingmovesbywalk(Output* out, i32 side, Position* pos, i32 file, i32 rank, i
 #endif
 }
 
-}  // namespace
+// ---- the fast generator ----
+// The same moves in the same order as the walk, found from the attack sets
+// and written with fewer stores.
 
-namespace {
+// A square as the (file, rank) pair of a move record's half.
+struct SquarePair {
+  i32 file;
+  i32 rank;
+};
 
-template <bool byWalk>
-i32 generate(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
+constexpr std::array<SquarePair, 64> buildsquarepairs() {
+  std::array<SquarePair, 64> t{};
+  for (i32 sq = 0; sq < 64; ++sq) t[sq] = SquarePair{sq / 8, sq % 8};
+  return t;
+}
+
+constexpr std::array<SquarePair, 64> squarePairs = buildsquarepairs();
+
+// The move record's two squares as two pairs of words, each stored at once.
+static_assert(offsetof(Move, fromRank) == offsetof(Move, fromFile) + sizeof(i32) &&
+              offsetof(Move, toFile) == offsetof(Move, fromFile) + sizeof(SquarePair) &&
+              offsetof(Move, toRank) == offsetof(Move, toFile) + sizeof(i32) &&
+              offsetof(Move, promotion) == offsetof(Move, toFile) + sizeof(SquarePair));
+
+inline void writemove(Move* at, SquarePair from, SquarePair to, i32 promotion) {
+  auto* bytes = reinterpret_cast<unsigned char*>(at);
+  std::memcpy(bytes + offsetof(Move, fromFile), &from, sizeof from);
+  std::memcpy(bytes + offsetof(Move, toFile), &to, sizeof to);
+  at->promotion = promotion;
+}
+
+// The fast generator's output: the next record to write.
+struct FastOutput {
+  Move* next;
+  Move* end;
+
+  void add(SquarePair from, i32 to, i32 promotion = 0) {
+    assert(next < end);
+    writemove(next, from, squarePairs[to], promotion);
+    ++next;
+  }
+};
+
+// The pieces of -side that attack sq on the board with the occupied squares
+// given: the attack test with squares lifted off the board or put on it (a
+// king's own, for its steps; a move's, for the legal filter).
+inline Bits attackerswith(const Position* pos, i32 side, i32 sq, Bits occupied) {
+  const i32 si = sideindex(side);
+  const auto& theirs = pos->pieceBits[1 - si];
+  return (stepAttacks.knight[sq] & theirs[knight]) | (stepAttacks.pawn[si][sq] & theirs[pawn]) |
+         (stepAttacks.king[sq] & theirs[king]) |
+         (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) |
+         (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen]));
+}
+
+inline bool attackedwith(const Position* pos, i32 side, i32 sq, Bits occupied) {
+  return attackerswith(pos, side, sq, occupied) != 0;
+}
+
+void pawnmovesfast(FastOutput* out, i32 side, i32 sq, i32 mode, Bits emptySquares,
+                   Bits captureSquares) {
+  const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
+  const SquarePair from = squarePairs[sq];
+  const i32 ahead = sq + side;  // a rank up or down is one board index
+  const bool promotes = from.rank == ranks.beforePromotion;
+  if ((emptySquares & squarebit(ahead)) != 0 && (mode == 0 || promotes)) {
+    if (promotes) {
+      for (i32 promotion : promotionOrder) out->add(from, ahead, promotion);
+    } else {
+      out->add(from, ahead);
+      if (from.rank == ranks.start && (emptySquares & squarebit(ahead + side)) != 0)
+        out->add(from, ahead + side);
+    }
+  }
+  const Bits captures = stepAttacks.pawn[sideindex(side)][sq] & captureSquares;
+  if (captures == 0) return;
+  // Towards file - 1 first; the promotions reversed towards file + 1.
+  const i32 lower = ahead - 8;
+  const i32 upper = ahead + 8;
+  if (from.file > 0 && (captures & squarebit(lower)) != 0) {
+    if (promotes) {
+      for (i32 i = 0; i < 4; ++i) out->add(from, lower, promotionOrder[i]);
+    } else {
+      out->add(from, lower);
+    }
+  }
+  if (from.file < 7 && (captures & squarebit(upper)) != 0) {
+    if (promotes) {
+      for (i32 i = 0; i < 4; ++i) out->add(from, upper, promotionOrder[3 - i]);
+    } else {
+      out->add(from, upper);
+    }
+  }
+}
+
+void knightmovesfast(FastOutput* out, i32 sq, Bits targets) {
+  if ((stepAttacks.knight[sq] & targets) == 0) return;
+  const SquarePair from = squarePairs[sq];
+  for (i32 k = 0; k < squareReach.knightCount[sq]; ++k) {
+    const i32 t = squareReach.knightSquares[sq][k];
+    if (targets & squarebit(t)) out->add(from, t);
+  }
+}
+
+// One ray's moves from the nearest square outward.
+template <i32 ray>
+inline void raymoves(FastOutput* out, SquarePair from, i32 sq, Bits reach) {
+  reach &= squareReach.rayBits[sq][ray];
+  if constexpr (rayrises(ray)) {
+    for (; reach != 0; reach = withoutlowest(reach)) out->add(from, lowestsquare(reach));
+  } else {
+    for (; reach != 0; reach ^= squarebit(highestsquare(reach)))
+      out->add(from, highestsquare(reach));
+  }
+}
+
+// The rays in queenRayIndex order: a bishop's four, then a rook's four.
+inline void bishopmovesfast(FastOutput* out, i32 sq, Bits occupied, Bits targets) {
+  const Bits reach = bishopattacks(sq, occupied) & targets;
+  if (reach == 0) return;
+  const SquarePair from = squarePairs[sq];
+  static_assert(queenRayIndex[0] == upRightRay && queenRayIndex[1] == downRightRay &&
+                queenRayIndex[2] == downLeftRay && queenRayIndex[3] == upLeftRay);
+  raymoves<upRightRay>(out, from, sq, reach);
+  raymoves<downRightRay>(out, from, sq, reach);
+  raymoves<downLeftRay>(out, from, sq, reach);
+  raymoves<upLeftRay>(out, from, sq, reach);
+}
+
+inline void rookmovesfast(FastOutput* out, i32 sq, Bits occupied, Bits targets) {
+  const Bits reach = rookattacks(sq, occupied) & targets;
+  if (reach == 0) return;
+  const SquarePair from = squarePairs[sq];
+  static_assert(queenRayIndex[4] == rightRay && queenRayIndex[5] == downRay &&
+                queenRayIndex[6] == leftRay && queenRayIndex[7] == upRay);
+  raymoves<rightRay>(out, from, sq, reach);
+  raymoves<downRay>(out, from, sq, reach);
+  raymoves<leftRay>(out, from, sq, reach);
+  raymoves<upRay>(out, from, sq, reach);
+}
+
+// kingmoves with the king lifted off the occupied squares instead of the
+// board.
+void kingmovesfast(FastOutput* out, i32 side, const Position* pos, i32 sq, Bits occupied,
+                   Bits targets) {
+#ifndef NDEBUG
+  Move* const first = out->next;
+#endif
+  const SquarePair from = squarePairs[sq];
+  const i32 homeRank = side == white ? 0 : 7;
+  const Bits lifted = occupied & ~squarebit(sq);
+  const i32 rights = pos->castling(side);
+  const bool mayCastle = from.file == kingStartFile && from.rank == homeRank && rights != 0 &&
+                         !attackedwith(pos, side, sq, lifted);
+  for (Bits steps = stepAttacks.king[sq] & targets; steps != 0; steps = withoutlowest(steps)) {
+    const i32 t = lowestsquare(steps);
+    if (attackedwith(pos, side, t, lifted)) continue;
+    out->add(from, t);
+    if (!mayCastle || t % 8 != homeRank) continue;
+    const i32 f = t / 8;
+    if (f == queenSidePassedFile) {
+      if ((rights & castleQueenSide) &&
+          (occupied & (squarebit(square(1, homeRank)) | squarebit(square(2, homeRank)) |
+                       squarebit(square(3, homeRank)))) == 0 &&
+          !attackedwith(pos, side, square(queenSideKingTarget, homeRank), lifted))
+        out->add(from, square(queenSideKingTarget, homeRank));
+    } else if (f == kingSidePassedFile) {
+      if ((rights & castleKingSide) &&
+          (occupied & (squarebit(square(5, homeRank)) | squarebit(square(6, homeRank)))) == 0 &&
+          !attackedwith(pos, side, square(kingSideKingTarget, homeRank), lifted))
+        out->add(from, square(kingSideKingTarget, homeRank));
+    }
+  }
+#ifndef NDEBUG
+  for (Move* m = first; m < out->next; ++m) assert(safeaftercopy(pos, side, *m));
+#endif
+}
+
+i32 generatefast(i32 side, MoveList* list, const Position* pos, const PieceList* lists, i32 mode) {
+  FastOutput out{list->move, list->move + moveListCapacity};
+  const i32 si = sideindex(side);
+  const Bits occupied = occupiedbits(pos);
+  const Bits targets = targetsquares(side, pos, mode);
+  const Bits captureSquares = capturesquares(side, pos);
+  for (i32 entry = lists->count(si); entry >= 1; --entry) {
+    const i32 file = lists->file(si, entry);
+    if (file == -1) continue;
+    const i32 sq = square(file, lists->rank(si, entry));
+    switch (side * pos->slot[sq]) {
+      case pawn:
+        pawnmovesfast(&out, side, sq, mode, ~occupied, captureSquares);
+        break;
+      case knight:
+        knightmovesfast(&out, sq, targets);
+        break;
+      case bishop:
+        bishopmovesfast(&out, sq, occupied, targets);
+        break;
+      case rook:
+        rookmovesfast(&out, sq, occupied, targets);
+        break;
+      case queen:
+        bishopmovesfast(&out, sq, occupied, targets);
+        rookmovesfast(&out, sq, occupied, targets);
+        break;
+      case king:
+        kingmovesfast(&out, side, pos, sq, occupied, targets);
+        break;
+      default:
+        break;  // not a piece of this side
+    }
+  }
+  return static_cast<i32>(out.next - list->move) - 1;
+}
+
+// The walk: every step and ray walked on the board.
+i32 generatebywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
   Output out{list, -1};
   const i32 si = sideindex(side);
-  const Bits targets = targetsquares(side, pos, mode);
-  const Bits captureSquares = byWalk ? ~Bits{0} : capturesquares(side, pos);
+  const Bits everySquare = ~Bits{0};
   for (i32 entry = lists->count(si); entry >= 1; --entry) {
     const i32 file = lists->file(si, entry);
     if (file == -1) continue;
     const i32 rank = lists->rank(si, entry);
     switch (side * pos->at(file, rank)) {
       case pawn:
-        pawnmoves(&out, side, pos, file, rank, mode, captureSquares);
+        pawnmoves(&out, side, pos, file, rank, mode, everySquare);
         break;
       case knight:
-        if (byWalk) {
-          knightmovesbywalk(&out, side, pos, file, rank, mode);
-        } else {
-          knightmoves(&out, file, rank, targets);
-        }
+        knightmovesbywalk(&out, side, pos, file, rank, mode);
         break;
       case bishop:
-        if (byWalk) {
-          slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
-        } else {
-          slidermoves(&out, pos, file, rank, targets, firstBishopRay, raysPerSlider);
-        }
+        slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, raysPerSlider);
         break;
       case rook:
-        if (byWalk) {
-          slidermovesbywalk(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
-        } else {
-          slidermoves(&out, pos, file, rank, targets, firstRookRay, raysPerSlider);
-        }
+        slidermovesbywalk(&out, side, pos, file, rank, mode, firstRookRay, raysPerSlider);
         break;
       case queen:
-        if (byWalk) {
-          slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
-        } else {
-          slidermoves(&out, pos, file, rank, targets, firstBishopRay, 2 * raysPerSlider);
-        }
+        slidermovesbywalk(&out, side, pos, file, rank, mode, firstBishopRay, 2 * raysPerSlider);
         break;
       case king:
-        if (byWalk) {
-          kingmovesbywalk(&out, side, pos, file, rank, mode);
-        } else {
-          kingmoves(&out, side, pos, file, rank, mode);
-        }
+        kingmovesbywalk(&out, side, pos, file, rank, mode);
         break;
       default:
         break;  // not a piece of this side
@@ -313,17 +452,20 @@ bool samemoves(const MoveList* a, const MoveList* b, i32 last) {
 }  // namespace
 
 i32 genmoves(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
-  const i32 last = generate<false>(side, list, pos, lists, mode);
+  const i32 last = generatefast(side, list, pos, lists, mode);
 #ifndef NDEBUG
   MoveList slow;
-  assert(generate<true>(side, &slow, pos, lists, mode) == last && samemoves(list, &slow, last));
+  assert(generatebywalk(side, &slow, pos, lists, mode) == last && samemoves(list, &slow, last));
 #endif
   return last;
 }
 
 i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode) {
-  return generate<true>(side, list, pos, lists, mode);
+  return generatebywalk(side, list, pos, lists, mode);
 }
+
+#ifndef NDEBUG
+// ---- the filter's slow way ----
 
 namespace {
 
@@ -468,8 +610,11 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
 
 }  // namespace
 
-i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
-                SquareIndexMap* map) {
+namespace {
+
+// The filter square by square: the debug reference of the one below.
+i32 legalfilterbywalk(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
+                      SquareIndexMap* map) {
   const bool safeBefore = safesquare(pos, side, -1, 0) == 1;
   if (safeBefore) return legalfiltersafe(side, list, last, pos, lists, map);
   for (i32 i = 0; i <= last;) {
@@ -485,6 +630,109 @@ i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* li
     keepordrop(list, &i, &last, legal);
   }
   return last;
+}
+
+}  // namespace
+
+#endif
+
+namespace {
+
+// The squares strictly between a and b on their common line; none when they
+// share no line.
+inline Bits betweensquares(i32 a, i32 b) {
+  const i32 ray = squareReach.rayTowards[a][b];
+  if (ray == noRay) return 0;
+  return squareReach.rayBits[a][ray] & ~squareReach.rayBits[b][ray] & ~squarebit(b);
+}
+
+// Side's pieces that stand alone between its king and an enemy slider that
+// moves along their line: the sliders seen through side's own pieces, and
+// the squares between each and the king.
+Bits pinnedbybits(const Position* pos, i32 side, i32 kingSquare, Bits occupied) {
+  const i32 si = sideindex(side);
+  const auto& theirs = pos->pieceBits[1 - si];
+  Bits snipers = (rookattacks(kingSquare, theirs[0]) & (theirs[rook] | theirs[queen])) |
+                 (bishopattacks(kingSquare, theirs[0]) & (theirs[bishop] | theirs[queen]));
+  Bits pinned = 0;
+  for (; snipers != 0; snipers = withoutlowest(snipers)) {
+    const Bits between = betweensquares(kingSquare, lowestsquare(snipers)) & occupied;
+    if (between != 0 && withoutlowest(between) == 0) pinned |= between & pos->pieceBits[si][0];
+  }
+  assert(pinned == pinnedpieces(pos, side));
+  return pinned;
+}
+
+// Whether side's king is safe after an en-passant capture: the attack test
+// on the occupied squares after it, the captured pawn's attacks left out.
+bool safeafterenpassant(const Position* pos, i32 side, const Move& move, i32 kingSquare,
+                        Bits occupied) {
+  const Bits passed = squarebit(square(move.toFile, move.fromRank));
+  const Bits after = (occupied & ~squarebit(square(move.fromFile, move.fromRank)) & ~passed) |
+                     squarebit(square(move.toFile, move.toRank));
+  return (attackerswith(pos, side, kingSquare, after) & ~passed) == 0;
+}
+
+// The filter from the attack sets: the checkers and the pinned pieces found
+// once, the list compacted in one pass. The king's moves are legal (the
+// generator tested its steps with the king lifted, and lists castling only
+// out of check over squares not attacked, where the rook leaving its corner
+// opens no line to the king); an en-passant capture is tested on the
+// occupied squares after it; any other move is legal when its piece is not
+// pinned or keeps to its line, and it takes the only checker or steps
+// between it and the king.
+i32 legalfilterbybits(i32 side, MoveList* list, i32 last, const Position* pos) {
+  const i32 kingSquare = square(pos->kingfile(side), pos->kingrank(side));
+  const Bits occupied = occupiedbits(pos);
+  const Bits checkers = attackerswith(pos, side, kingSquare, occupied);
+  const Bits pinned = pinnedbybits(pos, side, kingSquare, occupied);
+  // An en-passant capture can be listed only from side's pawns that capture
+  // onto the square the enemy pawn passed.
+  i32 passedSquare = -1;
+  Bits enPassantPawns = 0;
+  if (-side * pos->enpassant() > 0) {
+    passedSquare = enpassantsquare(pos, side);
+    enPassantPawns =
+        stepAttacks.pawn[1 - sideindex(side)][passedSquare] & piecebits(pos, side, pawn);
+  }
+  if (checkers == 0 && pinned == 0 && enPassantPawns == 0) return last;
+  Bits allowed = ~Bits{0};
+  if (checkers != 0)
+    allowed = withoutlowest(checkers) != 0
+                  ? 0
+                  : checkers | betweensquares(kingSquare, lowestsquare(checkers));
+  const Bits special = squarebit(kingSquare) | enPassantPawns;
+  Move* kept = list->move;
+  for (i32 i = 0; i <= last; ++i) {
+    const Move move = (*list)[i];
+    const i32 from = square(move.fromFile, move.fromRank);
+    const i32 to = square(move.toFile, move.toRank);
+    bool legal;
+    if ((special & squarebit(from)) != 0 && (from == kingSquare || to == passedSquare)) {
+      legal = from == kingSquare || safeafterenpassant(pos, side, move, kingSquare, occupied);
+    } else {
+      legal = (allowed & squarebit(to)) != 0 &&
+              ((pinned & squarebit(from)) == 0 ||
+               squareReach.rayTowards[kingSquare][to] == squareReach.rayTowards[kingSquare][from]);
+    }
+    *kept = move;
+    kept += legal ? 1 : 0;
+  }
+  return static_cast<i32>(kept - list->move) - 1;
+}
+
+}  // namespace
+
+i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos,
+                [[maybe_unused]] PieceList* lists, [[maybe_unused]] SquareIndexMap* map) {
+#ifndef NDEBUG
+  MoveList expected;
+  for (i32 i = 0; i <= last; ++i) expected[i] = (*list)[i];
+  const i32 expectedLast = legalfilterbywalk(side, &expected, last, pos, lists, map);
+#endif
+  const i32 kept = legalfilterbybits(side, list, last, pos);
+  assert(kept == expectedLast && samemoves(list, &expected, kept));
+  return kept;
 }
 
 i32 legalmoves(i32 side, MoveList* list, Position* pos, i32 mode) {

@@ -5,11 +5,21 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 
 #include "position/position.h"
 #include "position/raytables.h"
 
 namespace talvik {
+
+// The four corners, where the rooks of the castling rights stand, one bit
+// per board index: rights held match their rooks (positionok checks it), so
+// only a move from or to a corner, or a king move, changes them.
+inline constexpr std::uint64_t cornerSquares =
+    std::uint64_t{1} << square(queenSideRookFile, 0) |
+    std::uint64_t{1} << square(kingSideRookFile, 0) |
+    std::uint64_t{1} << square(queenSideRookFile, lastRank) |
+    std::uint64_t{1} << square(kingSideRookFile, lastRank);
 
 // The key after side's move on pos (the move not made), as makemove would
 // leave it: captures, en passant, promotions, castling, the rights that a
@@ -76,9 +86,12 @@ i32 safesquarebyrays(const Position* pos, i32 side, i32 file, i32 rank);
 i32 genmovesbywalk(i32 side, MoveList* list, Position* pos, const PieceList* lists, i32 mode);
 
 // Takes the moves that leave side's king attacked out of list[0..last],
-// keeping the order of the rest; returns the new last index. lists and map
-// are pos's own (legalmoves builds fresh ones; a caller that keeps its own
-// saves that). The same as legalmoves when list came from genmoves.
+// keeping the order of the rest; returns the new last index. The list comes
+// from genmoves on pos: the king's moves in it are taken as legal, as the
+// generator tested them. lists and map are pos's own (legalmoves builds
+// fresh ones; a caller that keeps its own saves that); debug builds compare
+// the result with the square-by-square filter, which makes and takes back
+// moves on them.
 i32 legalfilter(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,
                 SquareIndexMap* map);
 

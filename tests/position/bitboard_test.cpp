@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board.h"
 #include "position/bitboard.h"
@@ -100,6 +101,70 @@ TEST(BitboardPaths, GeneratorAgreesWithTheWalkMoveByMove) {
         ASSERT_EQ(text(fast[i]), text(slow[i])) << i << " mode " << mode;
     }
   });
+}
+
+// The walk's moves of side that leave its king safe, each made on a copy of
+// the board and the king's square scanned ray by ray.
+std::vector<std::string> safemovesbymaking(Board* b, i32 mode) {
+  MoveList walked;
+  const i32 last = genmovesbywalk(b->side, &walked, &b->pos, &b->lists, mode);
+  std::vector<std::string> texts;
+  for (i32 i = 0; i <= last; ++i) {
+    Position after;
+    HashKey key = b->key;
+    positionafter(&b->pos, b->side, &walked[i], &after, &key);
+    if (safesquarebyrays(&after, b->side, -1, 0) == 1) texts.push_back(text(walked[i]));
+  }
+  return texts;
+}
+
+// The filter on the generator's list with the board's own lists, as perft
+// calls it.
+std::vector<std::string> filteredtexts(Board* b, i32 mode) {
+  MoveList list;
+  const i32 last = legalfilter(b->side, &list, genmoves(b->side, &list, &b->pos, &b->lists, mode),
+                               &b->pos, &b->lists, &b->map);
+  std::vector<std::string> texts;
+  for (i32 i = 0; i <= last; ++i) texts.push_back(text(list[i]));
+  return texts;
+}
+
+TEST(BitboardPaths, LegalFilterAgreesWithMakingEveryMove) {
+  everyboard([](Board* b) {
+    for (i32 mode : {0, -1}) ASSERT_EQ(filteredtexts(b, mode), safemovesbymaking(b, mode)) << mode;
+  });
+}
+
+// Boards where the filter's shortcuts meet their edge cases.
+constexpr const char* filterCases[] = {
+    // En passant that would bare the king along the rank: not legal.
+    "8/8/8/KPp4r/8/8/8/7k w - c6 0 2",
+    // En passant that takes the pawn giving check.
+    "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1",
+    // En passant by a pinned pawn: along its pin line, and off it.
+    "8/8/8/5k2/3Pp3/8/2B5/4K3 b - d3 0 1",
+    "8/8/2k5/8/3Pp3/8/8/4K2B b - d3 0 1",
+    "7k/8/8/3Pp3/8/8/8/K7 w - e6 0 2",
+    // Double check: only king moves.
+    "4k3/8/8/8/8/5n2/8/r3K2R w K - 0 1",
+    // Check by a slider: captures, blocks and steps, a pinned piece that
+    // could block but may not.
+    "4k3/8/8/q7/7b/8/3R4/R3K2R w KQ - 0 1",
+    // Castling over and onto attacked squares, and out of check.
+    "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",
+    "4k3/8/8/8/8/n7/8/R3K2R w KQ - 0 1",
+    "4k3/8/8/8/8/8/6b1/R3K2R w KQ - 0 1",
+    "2r1kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1",
+    "4k3/4r3/8/8/8/8/8/R3K2R w KQ - 0 1",
+};
+
+TEST(BitboardPaths, LegalFilterAgreesOnItsEdgeCases) {
+  for (const char* fen : filterCases) {
+    SCOPED_TRACE(fen);
+    Board b = boardfromfen(fen);
+    for (i32 mode : {0, -1})
+      EXPECT_EQ(filteredtexts(&b, mode), safemovesbymaking(&b, mode)) << mode;
+  }
 }
 
 }  // namespace
