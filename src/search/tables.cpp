@@ -223,6 +223,7 @@ void initorder(NodeOrder* node, i32 lastIndex) {
   node->hashCount = 0;
   node->lowerHash = -none;
   node->upperHash = none;
+  node->nextStep = -1;
 }
 
 i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, i32 side,

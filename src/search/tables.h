@@ -74,13 +74,16 @@ extern TranspositionTables transpositionTables;
 // The per-node ordering state that the table probes and the move ordering
 // fill: the order array (move numbers by position), the ordering scores (by
 // position, valid from hashCount on), the number of stored moves placed in
-// front, and the bounds learned from the tables.
+// front, the bounds learned from the tables, and the pick the lazy selection
+// found for its next position while it scanned for the last one.
 struct NodeOrder {
   i32 order[moveListCapacity];
   std::int64_t score[moveListCapacity];
   i32 hashCount;
   i32 lowerHash;  // -none when unknown
   i32 upperHash;  // +none when unknown
+  i32 nextStep;   // the position nextPick is for; -1 when none is known
+  i32 nextPick;
 };
 
 // ---- allocation (start-up) ----
@@ -120,7 +123,8 @@ i32 scoretotable(i32 score, i32 ply8);
 i32 scorefromtable(i32 stored, i32 ply8);
 
 // ---- operations of the node search ----
-// Sets the order to 0..lastIndex, hashCount to 0 and both bounds to unknown.
+// Sets the order to 0..lastIndex, hashCount to 0, both bounds to unknown and
+// no next pick known.
 void initorder(NodeOrder* node, i32 lastIndex);
 
 // Probes the lower-bound table, then the upper-bound table, at the node's

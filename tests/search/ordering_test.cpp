@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fenboard.h"
 #include "platform/platform.h"
 #include "position/keys.h"
@@ -92,6 +94,30 @@ TEST(LazySelection, BringsTheBestScoreForwardFirstOnTies) {
   EXPECT_EQ(node.order[4], 2);
   selectmove(&node, 4, 4);
   EXPECT_EQ(node.order[4], 2);
+}
+
+// A walk for one position also finds the next one's pick: after the swap the
+// move that stood in front competes from the pick's old place, and on equal
+// scores the earlier place comes first.
+TEST(LazySelection, PicksInTurnAsASwapAfterEachWalkWould) {
+  struct Case {
+    std::vector<std::int64_t> scores;
+    std::vector<i32> order;
+  };
+  const Case cases[] = {
+      {{5, 9, 5}, {1, 0, 2}},          {{5, 3, 9, 5}, {2, 0, 3, 1}},
+      {{5, 5, 9}, {2, 1, 0}},          {{9, 9, 9}, {0, 1, 2}},
+      {{1, 2, 3, 4}, {3, 2, 1, 0}},    {{7, -3, 7, 8, -3, 8}, {3, 5, 2, 0, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    NodeOrder node{};
+    const i32 lastIndex = static_cast<i32>(c.scores.size()) - 1;
+    initorder(&node, lastIndex);
+    for (i32 i = 0; i <= lastIndex; ++i) node.score[i] = c.scores[i];
+    for (i32 i = 0; i <= lastIndex; ++i) selectmove(&node, i, lastIndex);
+    EXPECT_EQ(std::vector<i32>(node.order, node.order + lastIndex + 1), c.order)
+        << "scores from " << c.scores[0];
+  }
 }
 
 // A position read from FEN with all its derived records, a move list for
