@@ -73,9 +73,11 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
   // The children's keys come from the moves alone, so that every reply entry
   // is on its way from memory before the first is read.
   HashKey childKeys[moveListCapacity];
+  const TableSlot* childSlots[moveListCapacity];
   for (i32 i = 0; i <= pass->lastIndex; ++i) {
     childKeys[i] = keyaftermove(pass->key, side, pos, &(*pass->moves)[node->order[i]]);
-    prefetchchild(tables, &childKeys[i]);
+    childSlots[i] = childslot(tables, &childKeys[i]);
+    prefetchslot(childSlots[i]);
   }
   i32 best = -none;
   for (i32 i = 0; i <= pass->lastIndex && best < gamma; ++i) {
@@ -84,7 +86,7 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
     const i32 captured = pos->at(m.toFile, m.toRank);
     // A quiet move without a stored reply is scored on the board as it is:
     // only the reply check and a capture's exchange need the move made.
-    if (captured == 0 && !childstored(tables, &childKeys[i])) {
+    if (captured == 0 && !childstored(childSlots[i], &childKeys[i])) {
       if (i >= node->hashCount)
         node->score[i] = orderingscore(pass->history, pos, side, &m, mover, 0, 0);
       continue;

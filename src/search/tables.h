@@ -145,20 +145,21 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
 TableSlot* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
                       i32 side, i32 ply8, i32* u, TableEntry* found);
 
-// Starts loading the upper-bound entry of a child's key into the cache.
-inline void prefetchchild(const TranspositionTables* tables, const HashKey* childKey) {
-  __builtin_prefetch(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
+// The upper-bound slot of a child's key, and loading it into the cache.
+inline TableSlot* childslot(const TranspositionTables* tables, const HashKey* childKey) {
+  return &tables->upperBoundTable[tableindex(childKey, tables->hashBits)];
 }
+inline void prefetchslot(const TableSlot* slot) { __builtin_prefetch(slot); }
 // Starts loading both entries of a node's key, for the node's own probe.
 inline void prefetchnode(const TranspositionTables* tables, const HashKey* key) {
   const std::size_t index = tableindex(key, tables->hashBits);
   __builtin_prefetch(&tables->lowerBoundTable[index]);
   __builtin_prefetch(&tables->upperBoundTable[index]);
 }
-// Whether the upper-bound entry at a child's key holds that key: the first
-// test of probechild, without the board after the move.
-inline i32 childstored(const TranspositionTables* tables, const HashKey* childKey) {
-  const TableEntry e = readslot(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
+// Whether a child's upper-bound slot holds the child's key: the first test
+// of probechild, without the board after the move.
+inline i32 childstored(const TableSlot* slot, const HashKey* childKey) {
+  const TableEntry e = readslot(slot);
   return entrymatches(&e, childKey);
 }
 
