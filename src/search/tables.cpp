@@ -237,8 +237,26 @@ i32 scorefromtable(i32 stored, i32 ply8) {
   return stored >= 0 ? stored - ply8 : stored + ply8;
 }
 
+namespace {
+
+// Every move at its own position: the order a node starts from.
+struct IdentityOrder {
+  i32 order[moveListCapacity];
+};
+
+constexpr IdentityOrder buildidentityorder() {
+  IdentityOrder t{};
+  for (i32 i = 0; i < moveListCapacity; ++i) t.order[i] = i;
+  return t;
+}
+
+constexpr IdentityOrder identityOrder = buildidentityorder();
+
+}  // namespace
+
 void initorder(NodeOrder* node, i32 lastIndex) {
-  for (i32 i = 0; i <= lastIndex; ++i) node->order[i] = i;
+  const std::size_t count = static_cast<std::size_t>(lastIndex + 1);
+  std::memcpy(node->order, identityOrder.order, sizeof(i32) * count);
   node->hashCount = 0;
   node->lowerHash = -none;
   node->upperHash = none;
