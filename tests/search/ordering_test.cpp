@@ -105,12 +105,9 @@ TEST(LazySelection, PicksInTurnAsASwapAfterEachWalkWould) {
     std::vector<i32> order;
   };
   const Case cases[] = {
-      {{5, 9, 5}, {1, 0, 2}},
-      {{5, 3, 9, 5}, {2, 0, 3, 1}},
-      {{5, 5, 9}, {2, 1, 0}},
-      {{9, 9, 9}, {0, 1, 2}},
-      {{1, 2, 3, 4}, {3, 2, 1, 0}},
-      {{7, -3, 7, 8, -3, 8}, {3, 5, 2, 0, 4, 1}},
+      {{5, 9, 5}, {1, 0, 2}},       {{5, 3, 9, 5}, {2, 0, 3, 1}},
+      {{5, 5, 9}, {2, 1, 0}},       {{9, 9, 9}, {0, 1, 2}},
+      {{1, 2, 3, 4}, {3, 2, 1, 0}}, {{7, -3, 7, 8, -3, 8}, {3, 5, 2, 0, 4, 1}},
   };
   for (const Case& c : cases) {
     NodeOrder node{};
@@ -119,7 +116,7 @@ TEST(LazySelection, PicksInTurnAsASwapAfterEachWalkWould) {
     for (i32 i = 0; i <= lastIndex; ++i) node.score[i] = c.scores[i];
     for (i32 i = 0; i <= lastIndex; ++i) selectmove(&node, i, lastIndex);
     EXPECT_EQ(std::vector<i32>(node.order, node.order + lastIndex + 1), c.order)
-        << "scores from " << c.scores[0];
+        << "case " << (&c - cases);
   }
 }
 
