@@ -64,6 +64,24 @@ TEST(CaptureOrdering, ScoresOnlyThePositionsBehindTheStoredMoves) {
   EXPECT_EQ(node.score[2], 0);
 }
 
+// The scoring keeps the first position's pick for the selection.
+TEST(CaptureOrdering, SelectionAfterTheScoresTakesTheBestFirstThenTheRest) {
+  const Position pos = boardwith(
+      {{"e1", king}, {"e8", -king}, {"d4", pawn}, {"e5", -queen}, {"h4", queen}, {"h5", -pawn}});
+  MoveList moves{};
+  moves[0] = movefrom("h4e4");
+  moves[1] = movefrom("h4h5");
+  moves[2] = movefrom("h4g4");
+  moves[3] = movefrom("d4e5");
+  NodeOrder node{};
+  initorder(&node, 3);
+  ordercaptures(&pos, &moves, 3, &node);
+  for (i32 i = 0; i <= 3; ++i) selectmove(&node, i, 3);
+  // The queen taken, the pawn taken, then the quiet two where the swaps left them.
+  const i32 expected[] = {3, 1, 2, 0};
+  for (i32 i = 0; i <= 3; ++i) EXPECT_EQ(node.order[i], expected[i]) << i;
+}
+
 TEST(ReplyBonus, StaysPositiveWhileTheBoundIsWithin9000BelowGamma) {
   EXPECT_EQ(replybonus(1, 1), 4096 * 9000);
   EXPECT_GT(replybonus(-8998, 1), 0);
