@@ -179,8 +179,11 @@ i32 firstbest(NodeOrder* node, i32 i, i32 lastIndex) {
   std::int64_t best = score[i];
   i32 runner = -1;
   std::int64_t runnerScore = std::numeric_limits<std::int64_t>::min();
+  // The runner-up's score is never above the best: one test passes over
+  // the scores that change neither.
   for (i32 j = i + 1; j <= lastIndex; ++j) {
     const std::int64_t s = score[j];
+    if (s <= runnerScore) continue;
     if (s > best) {
       if (pick != i) {
         runner = pick;
@@ -188,7 +191,7 @@ i32 firstbest(NodeOrder* node, i32 i, i32 lastIndex) {
       }
       pick = j;
       best = s;
-    } else if (s > runnerScore) {
+    } else {
       runner = j;
       runnerScore = s;
     }
