@@ -33,9 +33,9 @@ std::int64_t promotionpart(i32 promotion, std::int64_t weight) {
 
 // The first of the best scores among those given so far, position by
 // position from the first scored one: the pick of that position, kept for
-// the selection once every position behind it has its score.
-// The first scored position stands until a higher score comes: it is the
-// pick even at the lowest score there is.
+// the selection once every position behind it has its score. The first
+// scored position stands until a higher score comes: it is the pick even at
+// the lowest score there is.
 struct FirstBest {
   i32 pick;
   std::int64_t best = std::numeric_limits<std::int64_t>::min();
