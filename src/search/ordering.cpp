@@ -157,53 +157,11 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
 
 namespace {
 
-#ifndef NDEBUG
-// The selection as it reads: the first of the best scores at i..lastIndex.
-i32 firstbestbywalk(const NodeOrder* node, i32 i, i32 lastIndex) {
+// The first of the best scores at i..lastIndex.
+i32 firstbest(const NodeOrder* node, i32 i, i32 lastIndex) {
   i32 pick = i;
   for (i32 j = i + 1; j <= lastIndex; ++j) {
     if (node->score[j] > node->score[pick]) pick = j;
-  }
-  return pick;
-}
-#endif
-
-// The first of the best scores at i..lastIndex, and the pick of position
-// i + 1 once that one has been swapped into i, so that one walk serves two
-// positions. The walk keeps, beside the pick, the runner-up: the first of
-// the best scores at i + 1..lastIndex other than the pick's. After the swap
-// the move from i stands at the pick's position and competes with it.
-i32 firstbest(NodeOrder* node, i32 i, i32 lastIndex) {
-  const std::int64_t* score = node->score;
-  i32 pick = i;
-  std::int64_t best = score[i];
-  i32 runner = -1;
-  std::int64_t runnerScore = std::numeric_limits<std::int64_t>::min();
-  // The runner-up's score is never above the best: one test passes over
-  // the scores that change neither.
-  for (i32 j = i + 1; j <= lastIndex; ++j) {
-    const std::int64_t s = score[j];
-    if (s <= runnerScore) continue;
-    if (s > best) {
-      if (pick != i) {
-        runner = pick;
-        runnerScore = best;
-      }
-      pick = j;
-      best = s;
-    } else {
-      runner = j;
-      runnerScore = s;
-    }
-  }
-  // A runner-up at the lowest score is not told from none: no pick kept then.
-  node->nextStep = -1;
-  if (runner >= 0) {
-    node->nextStep = i + 1;
-    const std::int64_t moved = score[i];
-    const bool movedFirst =
-        pick != i && (moved > runnerScore || (moved == runnerScore && pick < runner));
-    node->nextPick = movedFirst ? pick : runner;
   }
   return pick;
 }
@@ -211,8 +169,9 @@ i32 firstbest(NodeOrder* node, i32 i, i32 lastIndex) {
 }  // namespace
 
 void selectmove(NodeOrder* node, i32 i, i32 lastIndex) {
+  // The pick the scoring kept is checked against the walk in debug builds.
   const i32 pick = node->nextStep == i ? node->nextPick : firstbest(node, i, lastIndex);
-  assert(pick == firstbestbywalk(node, i, lastIndex));
+  assert(pick == firstbest(node, i, lastIndex));
   if (pick == i) return;
   const i32 order = node->order[i];
   node->order[i] = node->order[pick];

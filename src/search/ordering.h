@@ -79,8 +79,7 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition);
 // positions i..lastIndex (the first on equal scores), with its score, into i.
 // Called for hashCount, hashCount + 1, ... in turn, the scores left as they
 // are from the scoring on: the scoring (ordercaptures, orderingpass) keeps
-// the pick of hashCount, and a walk for one position finds the pick of the
-// next.
+// the pick of hashCount, and every later position walks its scores.
 void selectmove(NodeOrder* node, i32 i, i32 lastIndex);
 
 }  // namespace talvik

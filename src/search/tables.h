@@ -74,8 +74,8 @@ extern TranspositionTables transpositionTables;
 // The per-node ordering state that the table probes and the move ordering
 // fill: the order array (move numbers by position), the ordering scores (by
 // position, valid from hashCount on), the number of stored moves placed in
-// front, the bounds learned from the tables, and the pick the lazy selection
-// found for its next position while it scanned for the last one.
+// front, the bounds learned from the tables, and the pick of the first
+// scored position, found while the scores were given.
 struct NodeOrder {
   i32 order[moveListCapacity];
   std::int64_t score[moveListCapacity];
