@@ -539,6 +539,26 @@ Capturer swapcapturer(const SwapBoard* board, i32 side, i32 legal, KingWatch* wa
   return best;
 }
 
+// Whether side has a piece that steps to the target or reaches it along a
+// line up to the first piece in the way, or its king on the target: without
+// one, swapcapturer finds no capturer.
+bool reachestarget(const Position* pos, i32 side, i32 target, Bits occupied) {
+  const Bits* own = pos->pieceBits[sideindex(side)];
+  if (((stepAttacks.pawn[sideindex(-side)][target] & own[pawn]) |
+       (stepAttacks.knight[target] & own[knight]) |
+       ((stepAttacks.king[target] | squarebit(target)) & own[king])) != 0) {
+    return true;
+  }
+  const Bits diagonal = own[bishop] | own[queen];
+  if ((lineMasks.diagonal[target] & diagonal) != 0 &&
+      (bishopattacks(target, occupied) & diagonal) != 0) {
+    return true;
+  }
+  const Bits straight = own[rook] | own[queen];
+  return (lineMasks.straight[target] & straight) != 0 &&
+         (rookattacks(target, occupied) & straight) != 0;
+}
+
 // What the exchange below returns when a king on the target would capture
 // from there, which the board's way plays on: that capture lifts the
 // target's marker, which the occupied squares here cannot follow.
@@ -583,6 +603,11 @@ i32 exchange(i32 side, const Position* pos, i32 file, i32 rank, i32 legal, bool 
 
 // The exchange, checked against the board's way in debug builds.
 i32 checkedexchange(i32 side, Position* pos, i32 file, i32 rank, i32 legal, bool kingsSafe) {
+  const i32 target = square(file, rank);
+  if (!reachestarget(pos, side, target, occupiedbits(pos) | squarebit(target))) {
+    assert(exchangeonboard(side, pos, file, rank, legal, kingsSafe) == 0);
+    return 0;
+  }
   const i32 value = exchange(side, pos, file, rank, legal, kingsSafe);
   if (value == notFollowed) return exchangeonboard(side, pos, file, rank, legal, kingsSafe);
   assert(value == exchangeonboard(side, pos, file, rank, legal, kingsSafe));

@@ -1,6 +1,7 @@
 // The history heuristic's counters: reading, crediting and ageing them.
 #include "search/history.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace talvik {
@@ -24,16 +25,19 @@ void creditmove(HistoryTable* history, const Position* pos, i32 side, const Move
 }
 
 void normalisehistory(HistoryTable* history) {
-  // The two sides interleave: even indices Black, odd indices White.
-  for (i32 sideIndex = 0; sideIndex < 2; ++sideIndex) {
-    i32 largest = 1;
-    for (i32 i = sideIndex; i < historySize; i += 2) {
-      if (history->counter[i] > largest) largest = history->counter[i];
-    }
-    for (i32 i = sideIndex; i < historySize; i += 2) {
-      const std::int64_t scaled = std::int64_t{history->counter[i]} * historyScale / largest;
-      history->counter[i] = static_cast<i32>(scaled);
-    }
+  // The two sides interleave: even indices Black, odd indices White. Both
+  // are walked at once; a counter at 0 stays there.
+  i32 largest[2] = {1, 1};
+  for (i32 i = 0; i < historySize; i += 2) {
+    largest[0] = std::max(largest[0], history->counter[i]);
+    largest[1] = std::max(largest[1], history->counter[i + 1]);
+  }
+  for (i32 i = 0; i < historySize; i += 2) {
+    i32& blackCounter = history->counter[i];
+    i32& whiteCounter = history->counter[i + 1];
+    if ((blackCounter | whiteCounter) == 0) continue;
+    blackCounter = static_cast<i32>(std::int64_t{blackCounter} * historyScale / largest[0]);
+    whiteCounter = static_cast<i32>(std::int64_t{whiteCounter} * historyScale / largest[1]);
   }
 }
 

@@ -1,7 +1,9 @@
 // Move ordering below the root: stored moves, then captures and quiet moves by their scores.
 #include "search/ordering.h"
 
+#include <cassert>
 #include <cstdlib>
+#include <limits>
 
 #include "position/analysis.h"
 #include "position/shortcuts.h"
@@ -29,6 +31,28 @@ std::int64_t promotionpart(i32 promotion, std::int64_t weight) {
   return weight * (value(promotion) - value(pawn));
 }
 
+// The first of the best scores among those given so far, position by
+// position from the first scored one: the pick of that position, kept for
+// the selection once every position behind it has its score. The first
+// scored position stands until a higher score comes: it is the pick even at
+// the lowest score there is.
+struct FirstBest {
+  i32 pick;
+  std::int64_t best = std::numeric_limits<std::int64_t>::min();
+
+  explicit FirstBest(const NodeOrder* node) : pick(node->hashCount) {}
+  void offer(i32 i, std::int64_t score) {
+    if (score > best) {
+      pick = i;
+      best = score;
+    }
+  }
+  void keep(NodeOrder* node) const {
+    node->nextStep = node->hashCount;
+    node->nextPick = pick;
+  }
+};
+
 }  // namespace
 
 std::int64_t capturescore(const Position* pos, const Move* move) {
@@ -42,9 +66,12 @@ std::int64_t capturescore(const Position* pos, const Move* move) {
 }
 
 void ordercaptures(const Position* pos, const MoveList* moves, i32 lastIndex, NodeOrder* node) {
+  FirstBest first(node);
   for (i32 i = node->hashCount; i <= lastIndex; ++i) {
     node->score[i] = capturescore(pos, &(*moves)[node->order[i]]);
+    first.offer(i, node->score[i]);
   }
+  first.keep(node);
 }
 
 std::int64_t orderingscore(const HistoryTable* history, Position* posAfter, i32 side,
@@ -71,20 +98,25 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
   // The children's keys come from the moves alone, so that every reply entry
   // is on its way from memory before the first is read.
   HashKey childKeys[moveListCapacity];
+  const TableSlot* childSlots[moveListCapacity];
   for (i32 i = 0; i <= pass->lastIndex; ++i) {
     childKeys[i] = keyaftermove(pass->key, side, pos, &(*pass->moves)[node->order[i]]);
-    prefetchchild(tables, &childKeys[i]);
+    childSlots[i] = childslot(tables, &childKeys[i]);
+    prefetchslot(childSlots[i]);
   }
   i32 best = -none;
+  FirstBest first(node);
   for (i32 i = 0; i <= pass->lastIndex && best < gamma; ++i) {
     const Move& m = (*pass->moves)[node->order[i]];
     const i32 mover = pos->at(m.fromFile, m.fromRank);
     const i32 captured = pos->at(m.toFile, m.toRank);
     // A quiet move without a stored reply is scored on the board as it is:
     // only the reply check and a capture's exchange need the move made.
-    if (captured == 0 && !childstored(tables, &childKeys[i])) {
-      if (i >= node->hashCount)
+    if (captured == 0 && !childstored(childSlots[i], &childKeys[i])) {
+      if (i >= node->hashCount) {
         node->score[i] = orderingscore(pass->history, pos, side, &m, mover, 0, 0);
+        first.offer(i, node->score[i]);
+      }
       continue;
     }
     HashKey childKey = *pass->key;
@@ -113,18 +145,33 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
     }
     if (best < gamma && i >= node->hashCount) {
       node->score[i] = orderingscore(pass->history, pos, side, &m, mover, undo.captured, bonus);
+      first.offer(i, node->score[i]);
     }
 
     takeback(&m, side, pos, pass->lists, pass->map, &undo);
   }
+  // Every position has its score unless a reply settled the node.
+  if (best < gamma) first.keep(node);
   return best;
 }
 
-void selectmove(NodeOrder* node, i32 i, i32 lastIndex) {
+namespace {
+
+// The first of the best scores at i..lastIndex.
+i32 firstbest(const NodeOrder* node, i32 i, i32 lastIndex) {
   i32 pick = i;
   for (i32 j = i + 1; j <= lastIndex; ++j) {
     if (node->score[j] > node->score[pick]) pick = j;
   }
+  return pick;
+}
+
+}  // namespace
+
+void selectmove(NodeOrder* node, i32 i, i32 lastIndex) {
+  // The pick the scoring kept is checked against the walk in debug builds.
+  const i32 pick = node->nextStep == i ? node->nextPick : firstbest(node, i, lastIndex);
+  assert(pick == firstbest(node, i, lastIndex));
   if (pick == i) return;
   const i32 order = node->order[i];
   node->order[i] = node->order[pick];

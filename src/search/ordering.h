@@ -77,6 +77,9 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition);
 
 // Lazy selection at position i >= hashCount: swaps the best-scored move of
 // positions i..lastIndex (the first on equal scores), with its score, into i.
+// Called for hashCount, hashCount + 1, ... in turn, the scores left as they
+// are from the scoring on: the scoring (ordercaptures, orderingpass) keeps
+// the pick of hashCount, and every later position walks its scores.
 void selectmove(NodeOrder* node, i32 i, i32 lastIndex);
 
 }  // namespace talvik

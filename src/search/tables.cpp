@@ -26,6 +26,13 @@ i32 previousage(i32 searchAge) { return (searchAge + ageModulus - 1) % ageModulu
 
 std::size_t entrycount(i32 hashBits) { return std::size_t{1} << hashBits; }
 
+// The clear's store: 16 bytes, a third of two entries.
+typedef std::uint64_t PairWord __attribute__((vector_size(16)));
+constexpr std::size_t pairWords = 2 * sizeof(TableSlot) / sizeof(PairWord);
+static_assert(pairWords * sizeof(PairWord) == 2 * sizeof(TableSlot), "two slots are whole words");
+// Entries the clear writes per round.
+constexpr std::size_t clearBlock = 8;
+
 // Finds a move in the node's order from position 0; -1 when it is not there.
 i32 findinorder(const MoveList* moves, const NodeOrder* node, i32 lastIndex, const Move& move) {
   for (i32 i = 0; i <= lastIndex; ++i) {
@@ -148,12 +155,24 @@ void cleartables(TranspositionTables* tables) {
   TableSlot empty;
   writeslot(&empty, emptyentry(tables->searchAge));
   const std::size_t count = entrycount(tables->hashBits);
-  // Two entries at a time, one table after the other, so that the stores
-  // are as wide as the machine has (a table holds at least two entries).
-  // No search runs while the tables are cleared.
+  // Two entries are three 16-byte words; eight entries at a time, the three
+  // words held in registers, one table after the other (a table of fewer
+  // entries, two at a time: it holds at least two). No search runs while
+  // the tables are cleared.
   TableSlot pair[2] = {empty, empty};
+  PairWord words[pairWords];
+  std::memcpy(words, pair, sizeof pair);
   for (TableSlot* table : {tables->lowerBoundTable, tables->upperBoundTable}) {
-    for (std::size_t i = 0; i < count; i += 2) std::memcpy(table + i, pair, sizeof pair);
+    std::size_t i = 0;
+    if (count % clearBlock == 0) {
+      for (; i < count; i += clearBlock) {
+        auto* at = reinterpret_cast<unsigned char*>(table + i);
+        for (std::size_t k = 0; k < clearBlock / 2 * pairWords; ++k) {
+          std::memcpy(at + k * sizeof(PairWord), &words[k % pairWords], sizeof(PairWord));
+        }
+      }
+    }
+    for (; i < count; i += 2) std::memcpy(table + i, pair, sizeof pair);
   }
 }
 
@@ -218,11 +237,30 @@ i32 scorefromtable(i32 stored, i32 ply8) {
   return stored >= 0 ? stored - ply8 : stored + ply8;
 }
 
+namespace {
+
+// Every move at its own position: the order a node starts from.
+struct IdentityOrder {
+  i32 order[moveListCapacity];
+};
+
+constexpr IdentityOrder buildidentityorder() {
+  IdentityOrder t{};
+  for (i32 i = 0; i < moveListCapacity; ++i) t.order[i] = i;
+  return t;
+}
+
+constexpr IdentityOrder identityOrder = buildidentityorder();
+
+}  // namespace
+
 void initorder(NodeOrder* node, i32 lastIndex) {
-  for (i32 i = 0; i <= lastIndex; ++i) node->order[i] = i;
+  const std::size_t count = static_cast<std::size_t>(lastIndex + 1);
+  std::memcpy(node->order, identityOrder.order, sizeof(i32) * count);
   node->hashCount = 0;
   node->lowerHash = -none;
   node->upperHash = none;
+  node->nextStep = -1;
 }
 
 i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, i32 side,

@@ -74,13 +74,16 @@ extern TranspositionTables transpositionTables;
 // The per-node ordering state that the table probes and the move ordering
 // fill: the order array (move numbers by position), the ordering scores (by
 // position, valid from hashCount on), the number of stored moves placed in
-// front, and the bounds learned from the tables.
+// front, the bounds learned from the tables, and the pick of the first
+// scored position, found while the scores were given.
 struct NodeOrder {
   i32 order[moveListCapacity];
   std::int64_t score[moveListCapacity];
   i32 hashCount;
   i32 lowerHash;  // -none when unknown
   i32 upperHash;  // +none when unknown
+  i32 nextStep;   // the position nextPick is for; -1 when none is known
+  i32 nextPick;
 };
 
 // ---- allocation (start-up) ----
@@ -120,7 +123,8 @@ i32 scoretotable(i32 score, i32 ply8);
 i32 scorefromtable(i32 stored, i32 ply8);
 
 // ---- operations of the node search ----
-// Sets the order to 0..lastIndex, hashCount to 0 and both bounds to unknown.
+// Sets the order to 0..lastIndex, hashCount to 0, both bounds to unknown and
+// no next pick known.
 void initorder(NodeOrder* node, i32 lastIndex);
 
 // Probes the lower-bound table, then the upper-bound table, at the node's
@@ -141,20 +145,21 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
 TableSlot* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
                       i32 side, i32 ply8, i32* u, TableEntry* found);
 
-// Starts loading the upper-bound entry of a child's key into the cache.
-inline void prefetchchild(const TranspositionTables* tables, const HashKey* childKey) {
-  __builtin_prefetch(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
+// The upper-bound slot of a child's key, and loading it into the cache.
+inline TableSlot* childslot(const TranspositionTables* tables, const HashKey* childKey) {
+  return &tables->upperBoundTable[tableindex(childKey, tables->hashBits)];
 }
+inline void prefetchslot(const TableSlot* slot) { __builtin_prefetch(slot); }
 // Starts loading both entries of a node's key, for the node's own probe.
 inline void prefetchnode(const TranspositionTables* tables, const HashKey* key) {
   const std::size_t index = tableindex(key, tables->hashBits);
   __builtin_prefetch(&tables->lowerBoundTable[index]);
   __builtin_prefetch(&tables->upperBoundTable[index]);
 }
-// Whether the upper-bound entry at a child's key holds that key: the first
-// test of probechild, without the board after the move.
-inline i32 childstored(const TranspositionTables* tables, const HashKey* childKey) {
-  const TableEntry e = readslot(&tables->upperBoundTable[tableindex(childKey, tables->hashBits)]);
+// Whether a child's upper-bound slot holds the child's key: the first test
+// of probechild, without the board after the move.
+inline i32 childstored(const TableSlot* slot, const HashKey* childKey) {
+  const TableEntry e = readslot(slot);
   return entrymatches(&e, childKey);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fenboard.h"
 #include "platform/platform.h"
 #include "position/keys.h"
@@ -62,6 +64,24 @@ TEST(CaptureOrdering, ScoresOnlyThePositionsBehindTheStoredMoves) {
   EXPECT_EQ(node.score[2], 0);
 }
 
+// The scoring keeps the first position's pick for the selection.
+TEST(CaptureOrdering, SelectionAfterTheScoresTakesTheBestFirstThenTheRest) {
+  const Position pos = boardwith(
+      {{"e1", king}, {"e8", -king}, {"d4", pawn}, {"e5", -queen}, {"h4", queen}, {"h5", -pawn}});
+  MoveList moves{};
+  moves[0] = movefrom("h4e4");
+  moves[1] = movefrom("h4h5");
+  moves[2] = movefrom("h4g4");
+  moves[3] = movefrom("d4e5");
+  NodeOrder node{};
+  initorder(&node, 3);
+  ordercaptures(&pos, &moves, 3, &node);
+  for (i32 i = 0; i <= 3; ++i) selectmove(&node, i, 3);
+  // The queen taken, the pawn taken, then the quiet two where the swaps left them.
+  const i32 expected[] = {3, 1, 2, 0};
+  for (i32 i = 0; i <= 3; ++i) EXPECT_EQ(node.order[i], expected[i]) << i;
+}
+
 TEST(ReplyBonus, StaysPositiveWhileTheBoundIsWithin9000BelowGamma) {
   EXPECT_EQ(replybonus(1, 1), 4096 * 9000);
   EXPECT_GT(replybonus(-8998, 1), 0);
@@ -92,6 +112,30 @@ TEST(LazySelection, BringsTheBestScoreForwardFirstOnTies) {
   EXPECT_EQ(node.order[4], 2);
   selectmove(&node, 4, 4);
   EXPECT_EQ(node.order[4], 2);
+}
+
+// A walk for one position also finds the next one's pick: after the swap the
+// move that stood in front competes from the pick's old place, and on equal
+// scores the earlier place comes first.
+TEST(LazySelection, PicksInTurnAsASwapAfterEachWalkWould) {
+  struct Case {
+    std::vector<std::int64_t> scores;
+    std::vector<i32> order;
+  };
+  const Case cases[] = {
+      {{5, 9, 5}, {1, 0, 2}},       {{5, 3, 9, 5}, {2, 0, 3, 1}},
+      {{5, 5, 9}, {2, 1, 0}},       {{9, 9, 9}, {0, 1, 2}},
+      {{1, 2, 3, 4}, {3, 2, 1, 0}}, {{7, -3, 7, 8, -3, 8}, {3, 5, 2, 0, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    NodeOrder node{};
+    const i32 lastIndex = static_cast<i32>(c.scores.size()) - 1;
+    initorder(&node, lastIndex);
+    for (i32 i = 0; i <= lastIndex; ++i) node.score[i] = c.scores[i];
+    for (i32 i = 0; i <= lastIndex; ++i) selectmove(&node, i, lastIndex);
+    EXPECT_EQ(std::vector<i32>(node.order, node.order + lastIndex + 1), c.order)
+        << "case " << (&c - cases);
+  }
 }
 
 // A position read from FEN with all its derived records, a move list for
