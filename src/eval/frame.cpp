@@ -182,27 +182,58 @@ bool samesettled(const EvalFrame* f, const SquareMaps* walked) {
   return true;
 }
 
-void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
-                PieceSets* sets) {
-  std::size_t at = 0;
+#ifndef NDEBUG
+namespace {
+
+// The slow way of the listing's sets: each listed piece entered by its code.
+PieceSets listedsetsbycode(const Position* pos, const PieceList* lists) {
+  PieceSets sets{};
   for (i32 si = 0; si < 2; ++si) {
     const i32 side = si == 1 ? white : black;
-    std::uint64_t(&of)[7] = sets->of[si];
-    for (std::uint64_t& set : of) set = 0;
+    std::uint64_t(&of)[7] = sets.of[si];
     for (i32 entry = lists->count(si); entry >= 1; --entry) {
       const i32 file = lists->file(si, entry);
       if (file == -1) continue;
       const i32 sq = square(file, lists->rank(si, entry));
       const i32 code = (*pos)[sq];
-      (*listing)[at++] = static_cast<std::int8_t>(sq);
-      (*listing)[at++] = static_cast<std::int8_t>(code);
       assert(code * side > 0);
       of[code * side] |= std::uint64_t{1} << sq;
     }
-    (*listing)[at++] = -1;
     // An entry on an empty square (never set up) stays out of the sets.
     of[0] = of[1] | of[2] | of[3] | of[4] | of[5] | of[6];
   }
+  return sets;
+}
+
+}  // namespace
+#endif
+
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
+                PieceSets* sets) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si) {
+    std::uint64_t squares = 0;
+    for (i32 entry = lists->count(si); entry >= 1; --entry) {
+      const i32 file = lists->file(si, entry);
+      if (file == -1) continue;
+      const i32 sq = square(file, lists->rank(si, entry));
+      (*listing)[at++] = static_cast<std::int8_t>(sq);
+      (*listing)[at++] = static_cast<std::int8_t>((*pos)[sq]);
+      squares |= std::uint64_t{1} << sq;
+    }
+    (*listing)[at++] = -1;
+    // Every listed piece belongs to its list's side, so the board's piece
+    // sets of that side cut to the listed squares are the listing's sets
+    // (an entry on an empty square, never set up, stays out of them).
+    std::uint64_t(&of)[7] = sets->of[si];
+    for (i32 type = 1; type < 7; ++type) of[type] = pos->pieceBits[si][type] & squares;
+    of[0] = pos->pieceBits[si][0] & squares;
+  }
+#ifndef NDEBUG
+  const PieceSets slow = listedsetsbycode(pos, lists);
+  for (i32 si = 0; si < 2; ++si)
+    for (i32 type = 0; type < 7; ++type) assert(sets->of[si][type] == slow.of[si][type]);
+#endif
 }
 
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
