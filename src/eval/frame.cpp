@@ -85,6 +85,83 @@ i32 boardnextpiece(const Position* pos, i32 sq, i32 ray) {
 }
 #endif
 
+void playstep(EvalFrame* f, const PendingStep& step) {
+  if (step.check) {
+    kingcheck(f, step.sq, step.side, step.moves);
+  } else {
+    threatstep(f, step.sq, step.side, step.value, step.moves);
+  }
+}
+
+// The second pass kind by kind over the piece sets: every rule of a piece
+// adds up into its own score and the sides' totals, so only the pending
+// steps keep the order of the listing. They are played in it at the end
+// (a single one plays alone).
+void secondpass(EvalFrame* f, const PieceListing& listing) {
+  for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
+    const std::uint64_t(&of)[7] = f->listed[si];
+    for (std::uint64_t pawns = of[pawn]; pawns != 0; pawns &= pawns - 1)
+      pawnsecondpass(f, __builtin_ctzll(pawns), side);
+    for (i32 type = knight; type <= queen; ++type)
+      for (std::uint64_t pieces = of[type]; pieces != 0; pieces &= pieces - 1)
+        piecesecondpass(f, __builtin_ctzll(pieces), side, type);
+    for (std::uint64_t kings = of[king]; kings != 0; kings &= kings - 1)
+      kingsecondpass(f, __builtin_ctzll(kings), side);
+  }
+  const i32 count = f->pendingCount;
+  if (count >= 2) {
+    // Each pending square's place in the listing; sorted by it (few steps).
+    std::int8_t place[64];
+    std::size_t at = 0;
+    for (i32 si = 0; si < 2; ++si, ++at)
+      for (; listing[at] != -1; at += 2) place[listing[at]] = static_cast<std::int8_t>(at);
+    PendingStep* steps = f->pending;
+    for (i32 i = 1; i < count; ++i) {
+      const PendingStep step = steps[i];
+      i32 j = i;
+      for (; j > 0 && place[steps[j - 1].sq] > place[step.sq]; --j) steps[j] = steps[j - 1];
+      steps[j] = step;
+    }
+  }
+  for (i32 i = 0; i < count; ++i) playstep(f, f->pending[i]);
+}
+
+#ifndef NDEBUG
+void secondpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  if (type == pawn) {
+    pawnsecondpass(f, sq, side);
+  } else if (type == king) {
+    kingsecondpass(f, sq, side);
+  } else {
+    piecesecondpass(f, sq, side, type);
+  }
+}
+
+// The slow way of secondpass: the listing's order, each piece's pending
+// step played as soon as its pass is done.
+void secondpassinorder(EvalFrame* f, const PieceListing& listing) {
+  eachlisted(listing, [f](i32 sq, i32 s, i32 type) {
+    secondpassof(f, sq, s, type);
+    for (i32 i = 0; i < f->pendingCount; ++i) playstep(f, f->pending[i]);
+    f->pendingCount = 0;
+  });
+}
+
+bool samesecondpass(const EvalFrame* a, const EvalFrame* b) {
+  for (i32 sq = 0; sq < 64; ++sq)
+    if (a->pieceScore[sq] != b->pieceScore[sq]) return false;
+  for (i32 term = 0; term < termCount; ++term)
+    if (a->termScore[term][0] != b->termScore[term][0] ||
+        a->termScore[term][1] != b->termScore[term][1])
+      return false;
+  return a->threat.moverThreat == b->threat.moverThreat &&
+         a->threat.moverThreat2 == b->threat.moverThreat2 &&
+         a->threat.moverThreatSquare == b->threat.moverThreatSquare &&
+         a->threat.opponentThreat == b->threat.opponentThreat;
+}
+#endif
+
 }  // namespace
 
 i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray) {
@@ -115,6 +192,7 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   f->pawnPhase = 0;
   f->kingWeight = 0;
   f->threat = ThreatRecord{0, 0, 0, 0};
+  f->pendingCount = 0;
   for (auto& term : f->termScore) term[0] = term[1] = 0;
   evalState.positionalScore[0] = 0;
   evalState.positionalScore[1] = 0;
@@ -262,15 +340,20 @@ void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
   settlemaps(&f->maps);
   assert(samesettled(f, &walked));
   setpassweights(f);
-  eachlisted(listing, [f](i32 sq, i32 s, i32 type) {
-    if (type == pawn) {
-      pawnsecondpass(f, sq, s);
-    } else if (type == king) {
-      kingsecondpass(f, sq, s);
-    } else {
-      piecesecondpass(f, sq, s, type);
-    }
-  });
+#ifndef NDEBUG
+  EvalFrame inOrder = *f;
+  const EvalState before = evalState;
+#endif
+  secondpass(f, listing);
+#ifndef NDEBUG
+  const EvalState fast = evalState;
+  evalState = before;
+  secondpassinorder(&inOrder, listing);
+  assert(samesecondpass(f, &inOrder));
+  assert(fast.positionalScore[0] == evalState.positionalScore[0] &&
+         fast.positionalScore[1] == evalState.positionalScore[1]);
+  evalState = fast;
+#endif
   resolvethreats(f);
 }
 

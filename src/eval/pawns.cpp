@@ -265,7 +265,7 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   advancement(p);
   defencebonus(f, sq, si, pawn);
   if (insquares(f->maps.attacked[1 - si], sq) && !leads(f, sq, si, 0)) {
-    threatstep(f, sq, side, pawnValue, p.moves);
+    pendstep(f, sq, side, pawnValue, p.moves, false);
   }
   evalState.positionalScore[si] += f->pieceScore[sq];
 }

@@ -273,7 +273,7 @@ void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
   if (mobility.moves != 0) addpiecescore(f, sq, si, termMobility, mobility.score);
   const i32 moves = mobility.moves;
   defencebonus(f, sq, si, type);
-  if (insquares(f->maps.attacked[1 - si], sq)) threatstep(f, sq, side, value, moves);
+  if (insquares(f->maps.attacked[1 - si], sq)) pendstep(f, sq, side, value, moves, false);
   evalState.positionalScore[si] += f->pieceScore[sq];
 }
 
