@@ -101,8 +101,7 @@ void secondpass(EvalFrame* f, const PieceListing& listing) {
   for (i32 si = 0; si < 2; ++si) {
     const i32 side = si == 1 ? white : black;
     const std::uint64_t(&of)[7] = f->listed[si];
-    for (std::uint64_t pawns = of[pawn]; pawns != 0; pawns &= pawns - 1)
-      pawnsecondpass(f, __builtin_ctzll(pawns), side);
+    pawnssecondpass(f, side);
     for (i32 type = knight; type <= queen; ++type)
       for (std::uint64_t pieces = of[type]; pieces != 0; pieces &= pieces - 1)
         piecesecondpass(f, __builtin_ctzll(pieces), side, type);

@@ -88,34 +88,61 @@ struct NeighbourTerms {
   friend constexpr bool operator==(const NeighbourTerms&, const NeighbourTerms&) = default;
 };
 
-// From the pieces' sets: the squares diagonally ahead, diagonally behind
-// and beside the pawn, the neighbouring file above the pawn's board index
-// looked at apart from the one below.
-NeighbourTerms neighbours(const PawnContext& p) {
-  const EvalFrame* f = p.f;
-  const std::uint64_t ownPawns = f->listed[p.si][pawn];
-  const std::uint64_t ahead = stepAttacks.pawn[p.si][p.sq];
-  const std::uint64_t behind = stepAttacks.pawn[1 - p.si][p.sq] & ownPawns;
-  const std::uint64_t beside = ((squarebit(p.sq) << 8) | (squarebit(p.sq) >> 8)) & ownPawns;
-  const std::uint64_t aheadOwn = ahead & ownPawns;
-  NeighbourTerms terms{0, 0, 0, 0};
-  for (std::uint64_t c = ahead & f->listed[1 - p.si][0]; c != 0; c &= c - 1) {
-    terms.capture += pawnMobility[p.moves + terms.captures];
-    ++terms.captures;
+// What stands on the neighbouring files of a side's pawns, as sets of the
+// pawns: [0] the file above the pawn's board index, [1] the one below. A
+// pawn's link on a file is the first of: an own pawn diagonally behind
+// (protect), beside it (beside), diagonally ahead while its front is free
+// (join); capture holds an enemy piece diagonally ahead.
+struct NeighbourSets {
+  std::uint64_t capture[2];
+  std::uint64_t protect[2];
+  std::uint64_t beside[2];  // and no protect
+  std::uint64_t join[2];    // and neither of the above
+};
+
+constexpr std::uint64_t rankZero = 0x0101010101010101u;
+constexpr std::uint64_t rankSeven = rankZero << 7;
+
+// The squares q with q + 8 * df + dr in x, q's rank + dr on the board.
+constexpr std::uint64_t squareswith(std::uint64_t x, i32 df, i32 dr) {
+  const i32 d = 8 * df + dr;
+  const std::uint64_t q = d > 0 ? x >> d : x << -d;
+  return dr > 0 ? q & ~rankSeven : dr < 0 ? q & ~rankZero : q;
+}
+
+NeighbourSets neighboursets(const EvalFrame* f, i32 si, i32 side) {
+  const std::uint64_t ownPawns = f->listed[si][pawn];
+  const std::uint64_t enemies = f->listed[1 - si][0];
+  NeighbourSets n{};
+  for (i32 k = 0; k < 2; ++k) {
+    const i32 df = k == 0 ? 1 : -1;
+    n.capture[k] = squareswith(enemies, df, side);
+    n.protect[k] = squareswith(ownPawns, df, -side);
+    n.beside[k] = squareswith(ownPawns, df, 0) & ~n.protect[k];
+    n.join[k] = squareswith(ownPawns, df, side) & ~n.protect[k] & ~n.beside[k];
   }
-  const std::uint64_t below = squarebit(p.sq) - 1;
-  for (const std::uint64_t file : {~below, below}) {
-    if ((behind & file) != 0) {
-      terms.link += protectedPawnBonus;
-      ++terms.links;
-    } else if ((beside & file) != 0) {
-      terms.link += sideBySideBonus;
-      ++terms.links;
-    } else if ((aheadOwn & file) != 0 && p.frontFree) {
-      terms.link += joiningBonus;
-    }
-  }
-  return terms;
+  return n;
+}
+
+// The score of a pawn's captures by its safe moves before them and their
+// number, [moves][captures].
+constexpr i32 captureScore[3][3] = {
+    {0, pawnMobility[0], pawnMobility[0] + pawnMobility[1]},
+    {0, pawnMobility[1], pawnMobility[1] + pawnMobility[2]},
+    {0, pawnMobility[2], pawnMobility[2] + pawnMobility[3]},
+};
+
+constexpr i32 bitat(std::uint64_t squares, i32 sq) { return static_cast<i32>(squares >> sq & 1); }
+
+NeighbourTerms neighbours(const PawnContext& p, const NeighbourSets& n) {
+  const i32 sq = p.sq;
+  const i32 captures = bitat(n.capture[0], sq) + bitat(n.capture[1], sq);
+  const i32 protects = bitat(n.protect[0], sq) + bitat(n.protect[1], sq);
+  const i32 besides = bitat(n.beside[0], sq) + bitat(n.beside[1], sq);
+  const i32 joins = p.frontFree ? bitat(n.join[0], sq) + bitat(n.join[1], sq) : 0;
+  return {captureScore[p.moves][captures],
+          protectedPawnBonus * protects + sideBySideBonus * besides + joiningBonus * joins,
+          captures, protects + besides};
 }
 
 #ifndef NDEBUG
@@ -246,7 +273,9 @@ void advancement(const PawnContext& p) {
 
 }  // namespace
 
-void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
+namespace {
+
+void pawnpass(EvalFrame* f, i32 sq, i32 side, const NeighbourSets& sets) {
   const i32 si = sideindex(side);
   const i32 file = fileof(sq);
   const i32 rank = rankof(sq);
@@ -256,7 +285,7 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   }
   PawnContext p{f, sq, side, si, file, rank, square(file, rank + side), false, 0, 0};
   frontandadvance(&p);
-  const NeighbourTerms terms = neighbours(p);
+  const NeighbourTerms terms = neighbours(p, sets);
   assert(terms == neighboursbywalk(p));
   if (terms.captures != 0) add(p, termPawnCapture, terms.capture);
   if (terms.link != 0) add(p, termPawnLink, terms.link);
@@ -268,6 +297,19 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
     pendstep(f, sq, side, pawnValue, p.moves, false);
   }
   evalState.positionalScore[si] += f->pieceScore[sq];
+}
+
+}  // namespace
+
+void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
+  pawnpass(f, sq, side, neighboursets(f, sideindex(side), side));
+}
+
+void pawnssecondpass(EvalFrame* f, i32 side) {
+  const i32 si = sideindex(side);
+  const NeighbourSets sets = neighboursets(f, si, side);
+  for (std::uint64_t pawns = f->listed[si][pawn]; pawns != 0; pawns &= pawns - 1)
+    pawnpass(f, __builtin_ctzll(pawns), side, sets);
 }
 
 }  // namespace talvik
