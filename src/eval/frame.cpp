@@ -102,9 +102,7 @@ void secondpass(EvalFrame* f, const PieceListing& listing) {
     const i32 side = si == 1 ? white : black;
     const std::uint64_t(&of)[7] = f->listed[si];
     pawnssecondpass(f, side);
-    for (i32 type = knight; type <= queen; ++type)
-      for (std::uint64_t pieces = of[type]; pieces != 0; pieces &= pieces - 1)
-        piecesecondpass(f, __builtin_ctzll(pieces), side, type);
+    piecessecondpass(f, side);
     for (std::uint64_t kings = of[king]; kings != 0; kings &= kings - 1)
       kingsecondpass(f, __builtin_ctzll(kings), side);
   }

@@ -202,6 +202,7 @@ void firstpass(EvalFrame* f);                                    // firstpass.cp
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);             // pawns.cpp
 void pawnssecondpass(EvalFrame* f, i32 side);                    // all of a side's, pawns.cpp
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);  // pieces.cpp
+void piecessecondpass(EvalFrame* f, i32 side);  // all of a side's knights .. queens, pieces.cpp
 inline void pendstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 moves, bool check) {
   f->pending[f->pendingCount++] = PendingStep{sq, side, value, moves, check};
 }

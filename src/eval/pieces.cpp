@@ -265,16 +265,51 @@ void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type) {
   }
 }
 
-void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
+namespace {
+
+template <i32 type>
+void piecepass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
-  const i32 value = pieceValue[type];
-  const MobilityCount mobility = mobilityof(f, sq, side, type);
+  const Mover p{f, sq, side, si, pieceValue[type], attackClassOf[type]};
+  const MobilityCount mobility = type == knight ? knightmoves(p, 0) : slidermoves(p, type);
   assert(mobility == mobilityofbywalk(f, sq, side, type));
   if (mobility.moves != 0) addpiecescore(f, sq, si, termMobility, mobility.score);
-  const i32 moves = mobility.moves;
   defencebonus(f, sq, si, type);
-  if (insquares(f->maps.attacked[1 - si], sq)) pendstep(f, sq, side, value, moves, false);
+  if (insquares(f->maps.attacked[1 - si], sq))
+    pendstep(f, sq, side, pieceValue[type], mobility.moves, false);
   evalState.positionalScore[si] += f->pieceScore[sq];
+}
+
+template <i32 type>
+void piecespass(EvalFrame* f, i32 side) {
+  for (std::uint64_t pieces = f->listed[sideindex(side)][type]; pieces != 0; pieces &= pieces - 1)
+    piecepass<type>(f, __builtin_ctzll(pieces), side);
+}
+
+}  // namespace
+
+void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  switch (type) {
+    case knight:
+      piecepass<knight>(f, sq, side);
+      break;
+    case bishop:
+      piecepass<bishop>(f, sq, side);
+      break;
+    case rook:
+      piecepass<rook>(f, sq, side);
+      break;
+    default:
+      piecepass<queen>(f, sq, side);
+      break;
+  }
+}
+
+void piecessecondpass(EvalFrame* f, i32 side) {
+  piecespass<knight>(f, side);
+  piecespass<bishop>(f, side);
+  piecespass<rook>(f, side);
+  piecespass<queen>(f, side);
 }
 
 }  // namespace talvik
