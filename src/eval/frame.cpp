@@ -95,8 +95,7 @@ void playstep(EvalFrame* f, const PendingStep& step) {
 
 // The second pass kind by kind over the piece sets: every rule of a piece
 // adds up into its own score and the sides' totals, so only the pending
-// steps keep the order of the listing. They are played in it at the end
-// (a single one plays alone).
+// steps keep the order of the listing. They are played in it at the end.
 void secondpass(EvalFrame* f, const PieceListing& listing) {
   for (i32 si = 0; si < 2; ++si) {
     const i32 side = si == 1 ? white : black;
@@ -107,7 +106,12 @@ void secondpass(EvalFrame* f, const PieceListing& listing) {
       kingsecondpass(f, __builtin_ctzll(kings), side);
   }
   const i32 count = f->pendingCount;
-  if (count >= 2) {
+  // A step of the side not to move only adds to the totals and keeps a
+  // largest: it may be played at any time. The others keep the order.
+  i32 ordered = 0;
+  for (i32 i = 0; i < count; ++i)
+    ordered += f->pending[i].check || f->pending[i].side == f->sideToMove ? 1 : 0;
+  if (ordered >= 2) {
     // Each pending square's place in the listing; sorted by it (few steps).
     std::int8_t place[64];
     std::size_t at = 0;
