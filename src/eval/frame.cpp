@@ -93,6 +93,18 @@ void playstep(EvalFrame* f, const PendingStep& step) {
   }
 }
 
+void secondpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  if (type == pawn) {
+    pawnsecondpass(f, sq, side);
+  } else if (type == king) {
+    kingsecondpass(f, sq, side);
+  } else {
+    piecesecondpass(f, sq, side, type);
+  }
+}
+
+}  // namespace
+
 // The second pass kind by kind over the piece sets: every rule of a piece
 // adds up into its own score and the sides' totals, so only the pending
 // steps keep the order of the listing. They are played in it at the end.
@@ -125,18 +137,29 @@ void secondpass(EvalFrame* f, const PieceListing& listing) {
       steps[j] = step;
     }
   }
-  for (i32 i = 0; i < count; ++i) playstep(f, f->pending[i]);
-}
-
 #ifndef NDEBUG
-void secondpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
-  if (type == pawn) {
-    pawnsecondpass(f, sq, side);
-  } else if (type == king) {
-    kingsecondpass(f, sq, side);
-  } else {
-    piecesecondpass(f, sq, side, type);
-  }
+  const ThreatRecord threat = f->threat;
+  i32 terms[termCount][2];
+  std::copy(&f->termScore[0][0], &f->termScore[0][0] + 2 * termCount, &terms[0][0]);
+  const EvalState state = evalState;
+#endif
+  for (i32 i = 0; i < count; ++i) playstep(f, f->pending[i]);
+#ifndef NDEBUG
+  // The slow way: the steps played as the listing meets their pieces.
+  EvalFrame inOrder = *f;
+  const EvalState fast = evalState;
+  inOrder.threat = threat;
+  std::copy(&terms[0][0], &terms[0][0] + 2 * termCount, &inOrder.termScore[0][0]);
+  evalState = state;
+  eachlisted(listing, [&](i32 sq, i32, i32) {
+    for (i32 i = 0; i < count; ++i)
+      if (f->pending[i].sq == sq) playstep(&inOrder, f->pending[i]);
+  });
+  assert(samesecondpass(f, &inOrder));
+  assert(evalState.positionalScore[0] == fast.positionalScore[0] &&
+         evalState.positionalScore[1] == fast.positionalScore[1]);
+  evalState = fast;
+#endif
 }
 
 // The slow way of secondpass: the listing's order, each piece's pending
@@ -161,9 +184,6 @@ bool samesecondpass(const EvalFrame* a, const EvalFrame* b) {
          a->threat.moverThreatSquare == b->threat.moverThreatSquare &&
          a->threat.opponentThreat == b->threat.opponentThreat;
 }
-#endif
-
-}  // namespace
 
 i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray) {
   assert(f->occupied == occupancy(f->pos));
@@ -341,20 +361,7 @@ void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
   settlemaps(&f->maps);
   assert(samesettled(f, &walked));
   setpassweights(f);
-#ifndef NDEBUG
-  EvalFrame inOrder = *f;
-  const EvalState before = evalState;
-#endif
   secondpass(f, listing);
-#ifndef NDEBUG
-  const EvalState fast = evalState;
-  evalState = before;
-  secondpassinorder(&inOrder, listing);
-  assert(samesecondpass(f, &inOrder));
-  assert(fast.positionalScore[0] == evalState.positionalScore[0] &&
-         fast.positionalScore[1] == evalState.positionalScore[1]);
-  evalState = fast;
-#endif
   resolvethreats(f);
 }
 

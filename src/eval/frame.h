@@ -207,6 +207,15 @@ inline void pendstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 moves, bool 
   f->pending[f->pendingCount++] = PendingStep{sq, side, value, moves, check};
 }
 
+// The second pass over the piece sets, kind by kind, the pending steps
+// played in the listing's order at the end (frame.cpp); secondpassinorder,
+// its slow way for the reference test, visits the listing in its order and
+// plays each piece's steps at once; samesecondpass tells whether two frames
+// hold the same results of it.
+void secondpass(EvalFrame* f, const PieceListing& listing);
+void secondpassinorder(EvalFrame* f, const PieceListing& listing);
+bool samesecondpass(const EvalFrame* a, const EvalFrame* b);
+
 // The first pass of one piece walked square by square on the board, its
 // maps kept square by square: the slow way of firstpasspiece, for its debug
 // check and the reference test (firstpass.cpp); and whether the frame and
