@@ -85,7 +85,105 @@ i32 boardnextpiece(const Position* pos, i32 sq, i32 ray) {
 }
 #endif
 
+void playstep(EvalFrame* f, const PendingStep& step) {
+  if (step.check) {
+    kingcheck(f, step.sq, step.side, step.moves);
+  } else {
+    threatstep(f, step.sq, step.side, step.value, step.moves);
+  }
+}
+
+void secondpassof(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  if (type == pawn) {
+    pawnsecondpass(f, sq, side);
+  } else if (type == king) {
+    kingsecondpass(f, sq, side);
+  } else {
+    piecesecondpass(f, sq, side, type);
+  }
+}
+
 }  // namespace
+
+// The second pass kind by kind over the piece sets: every rule of a piece
+// adds up into its own score and the sides' totals, so only the pending
+// steps keep the order of the listing. They are played in it at the end.
+void secondpass(EvalFrame* f, const PieceListing& listing) {
+  for (i32 si = 0; si < 2; ++si) {
+    const i32 side = si == 1 ? white : black;
+    const std::uint64_t(&of)[7] = f->listed[si];
+    pawnssecondpass(f, side);
+    piecessecondpass(f, side);
+    for (std::uint64_t kings = of[king]; kings != 0; kings &= kings - 1)
+      kingsecondpass(f, __builtin_ctzll(kings), side);
+  }
+  const i32 count = f->pendingCount;
+  // A step of the side not to move only adds to the totals and keeps a
+  // largest: it may be played at any time. The others keep the order.
+  i32 ordered = 0;
+  for (i32 i = 0; i < count; ++i)
+    ordered += f->pending[i].check || f->pending[i].side == f->sideToMove ? 1 : 0;
+  if (ordered >= 2) {
+    // Each pending square's place in the listing; sorted by it (few steps).
+    std::int8_t place[64];
+    std::size_t at = 0;
+    for (i32 si = 0; si < 2; ++si, ++at)
+      for (; listing[at] != -1; at += 2) place[listing[at]] = static_cast<std::int8_t>(at);
+    PendingStep* steps = f->pending;
+    for (i32 i = 1; i < count; ++i) {
+      const PendingStep step = steps[i];
+      i32 j = i;
+      for (; j > 0 && place[steps[j - 1].sq] > place[step.sq]; --j) steps[j] = steps[j - 1];
+      steps[j] = step;
+    }
+  }
+#ifndef NDEBUG
+  const ThreatRecord threat = f->threat;
+  i32 terms[termCount][2];
+  std::copy(&f->termScore[0][0], &f->termScore[0][0] + 2 * termCount, &terms[0][0]);
+  const EvalState state = evalState;
+#endif
+  for (i32 i = 0; i < count; ++i) playstep(f, f->pending[i]);
+#ifndef NDEBUG
+  // The slow way: the steps played as the listing meets their pieces.
+  EvalFrame inOrder = *f;
+  const EvalState fast = evalState;
+  inOrder.threat = threat;
+  std::copy(&terms[0][0], &terms[0][0] + 2 * termCount, &inOrder.termScore[0][0]);
+  evalState = state;
+  eachlisted(listing, [&](i32 sq, i32, i32) {
+    for (i32 i = 0; i < count; ++i)
+      if (f->pending[i].sq == sq) playstep(&inOrder, f->pending[i]);
+  });
+  assert(samesecondpass(f, &inOrder));
+  assert(evalState.positionalScore[0] == fast.positionalScore[0] &&
+         evalState.positionalScore[1] == fast.positionalScore[1]);
+  evalState = fast;
+#endif
+}
+
+// The slow way of secondpass: the listing's order, each piece's pending
+// step played as soon as its pass is done.
+void secondpassinorder(EvalFrame* f, const PieceListing& listing) {
+  eachlisted(listing, [f](i32 sq, i32 s, i32 type) {
+    secondpassof(f, sq, s, type);
+    for (i32 i = 0; i < f->pendingCount; ++i) playstep(f, f->pending[i]);
+    f->pendingCount = 0;
+  });
+}
+
+bool samesecondpass(const EvalFrame* a, const EvalFrame* b) {
+  for (i32 sq = 0; sq < 64; ++sq)
+    if (a->pieceScore[sq] != b->pieceScore[sq]) return false;
+  for (i32 term = 0; term < termCount; ++term)
+    if (a->termScore[term][0] != b->termScore[term][0] ||
+        a->termScore[term][1] != b->termScore[term][1])
+      return false;
+  return a->threat.moverThreat == b->threat.moverThreat &&
+         a->threat.moverThreat2 == b->threat.moverThreat2 &&
+         a->threat.moverThreatSquare == b->threat.moverThreatSquare &&
+         a->threat.opponentThreat == b->threat.opponentThreat;
+}
 
 i32 framenextpiece(const EvalFrame* f, i32 sq, i32 ray) {
   assert(f->occupied == occupancy(f->pos));
@@ -115,6 +213,7 @@ void resetframe(EvalFrame* f, const Position* pos, const PieceList* lists, i32 s
   f->pawnPhase = 0;
   f->kingWeight = 0;
   f->threat = ThreatRecord{0, 0, 0, 0};
+  f->pendingCount = 0;
   for (auto& term : f->termScore) term[0] = term[1] = 0;
   evalState.positionalScore[0] = 0;
   evalState.positionalScore[1] = 0;
@@ -182,27 +281,58 @@ bool samesettled(const EvalFrame* f, const SquareMaps* walked) {
   return true;
 }
 
-void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
-                PieceSets* sets) {
-  std::size_t at = 0;
+#ifndef NDEBUG
+namespace {
+
+// The slow way of the listing's sets: each listed piece entered by its code.
+PieceSets listedsetsbycode(const Position* pos, const PieceList* lists) {
+  PieceSets sets{};
   for (i32 si = 0; si < 2; ++si) {
     const i32 side = si == 1 ? white : black;
-    std::uint64_t(&of)[7] = sets->of[si];
-    for (std::uint64_t& set : of) set = 0;
+    std::uint64_t(&of)[7] = sets.of[si];
     for (i32 entry = lists->count(si); entry >= 1; --entry) {
       const i32 file = lists->file(si, entry);
       if (file == -1) continue;
       const i32 sq = square(file, lists->rank(si, entry));
       const i32 code = (*pos)[sq];
-      (*listing)[at++] = static_cast<std::int8_t>(sq);
-      (*listing)[at++] = static_cast<std::int8_t>(code);
       assert(code * side > 0);
       of[code * side] |= std::uint64_t{1} << sq;
     }
-    (*listing)[at++] = -1;
     // An entry on an empty square (never set up) stays out of the sets.
     of[0] = of[1] | of[2] | of[3] | of[4] | of[5] | of[6];
   }
+  return sets;
+}
+
+}  // namespace
+#endif
+
+void listpieces(const Position* pos, const PieceList* lists, PieceListing* listing,
+                PieceSets* sets) {
+  std::size_t at = 0;
+  for (i32 si = 0; si < 2; ++si) {
+    std::uint64_t squares = 0;
+    for (i32 entry = lists->count(si); entry >= 1; --entry) {
+      const i32 file = lists->file(si, entry);
+      if (file == -1) continue;
+      const i32 sq = square(file, lists->rank(si, entry));
+      (*listing)[at++] = static_cast<std::int8_t>(sq);
+      (*listing)[at++] = static_cast<std::int8_t>((*pos)[sq]);
+      squares |= std::uint64_t{1} << sq;
+    }
+    (*listing)[at++] = -1;
+    // Every listed piece belongs to its list's side, so the board's piece
+    // sets of that side cut to the listed squares are the listing's sets
+    // (an entry on an empty square, never set up, stays out of them).
+    std::uint64_t(&of)[7] = sets->of[si];
+    for (i32 type = 1; type < 7; ++type) of[type] = pos->pieceBits[si][type] & squares;
+    of[0] = pos->pieceBits[si][0] & squares;
+  }
+#ifndef NDEBUG
+  const PieceSets slow = listedsetsbycode(pos, lists);
+  for (i32 si = 0; si < 2; ++si)
+    for (i32 type = 0; type < 7; ++type) assert(sets->of[si][type] == slow.of[si][type]);
+#endif
 }
 
 void fullevaluate(Position* pos, const PieceList* lists, i32 side) {
@@ -231,15 +361,7 @@ void fullevaluatelisted(Position* pos, const PieceList* lists, i32 side,
   settlemaps(&f->maps);
   assert(samesettled(f, &walked));
   setpassweights(f);
-  eachlisted(listing, [f](i32 sq, i32 s, i32 type) {
-    if (type == pawn) {
-      pawnsecondpass(f, sq, s);
-    } else if (type == king) {
-      kingsecondpass(f, sq, s);
-    } else {
-      piecesecondpass(f, sq, s, type);
-    }
-  });
+  secondpass(f, listing);
   resolvethreats(f);
 }
 

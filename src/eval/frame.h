@@ -96,6 +96,17 @@ struct AttackMaps {
   std::uint64_t cheaper[2][attackClassCount];
 };
 
+// A threat step or a king's check the second pass met: they bear on the
+// threat record in the order of the listing, and are played in it once
+// every piece is done. For a check, moves holds the king's flight squares.
+struct PendingStep {
+  i32 sq;
+  i32 side;
+  i32 value;
+  i32 moves;
+  bool check;
+};
+
 struct EvalFrame {
   const Position* pos;
   const PieceList* lists;
@@ -114,6 +125,8 @@ struct EvalFrame {
   i32 pawnPhase;
   i32 kingWeight;
   ThreatRecord threat;
+  PendingStep pending[2 * pieceListMaxEntries];
+  i32 pendingCount;
 
   i32 termScore[termCount][2];  // [term][side index credited]
 };
@@ -184,8 +197,24 @@ inline bool pinnedat(const EvalFrame* f, i32 sq) { return insquares(f->maps.pinn
 // any order: every rule of the pass adds up, or keeps a least or a largest).
 void firstpasspiece(EvalFrame* f, i32 sq, i32 side, i32 type);   // firstpass.cpp
 void firstpass(EvalFrame* f);                                    // firstpass.cpp
+// A piece's second pass leaves its threat step or check pending (see
+// PendingStep); pendstep enters one.
 void pawnsecondpass(EvalFrame* f, i32 sq, i32 side);             // pawns.cpp
+void pawnssecondpass(EvalFrame* f, i32 side);                    // all of a side's, pawns.cpp
 void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type);  // pieces.cpp
+void piecessecondpass(EvalFrame* f, i32 side);  // all of a side's knights .. queens, pieces.cpp
+inline void pendstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 moves, bool check) {
+  f->pending[f->pendingCount++] = PendingStep{sq, side, value, moves, check};
+}
+
+// The second pass over the piece sets, kind by kind, the pending steps
+// played in the listing's order at the end (frame.cpp); secondpassinorder,
+// its slow way for the reference test, visits the listing in its order and
+// plays each piece's steps at once; samesecondpass tells whether two frames
+// hold the same results of it.
+void secondpass(EvalFrame* f, const PieceListing& listing);
+void secondpassinorder(EvalFrame* f, const PieceListing& listing);
+bool samesecondpass(const EvalFrame* a, const EvalFrame* b);
 
 // The first pass of one piece walked square by square on the board, its
 // maps kept square by square: the slow way of firstpasspiece, for its debug
@@ -210,6 +239,7 @@ MobilityCount mobilityof(EvalFrame* f, i32 sq, i32 side, i32 type);
 MobilityCount mobilityofbywalk(EvalFrame* f, i32 sq, i32 side, i32 type);
 void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type);                  // pieces.cpp
 void kingsecondpass(EvalFrame* f, i32 sq, i32 side);                        // kings.cpp
+void kingcheck(EvalFrame* f, i32 sq, i32 side, i32 flights);                // kings.cpp
 void threatstep(EvalFrame* f, i32 sq, i32 side, i32 value, i32 safeMoves);  // threats.cpp
 void resolvethreats(EvalFrame* f);                                          // threats.cpp
 

@@ -143,22 +143,21 @@ void castling(const KingContext& k) {
   if (rights & castleKingSide) castlingright(k, 6, 7, 5, 6);
 }
 
+}  // namespace
+
 // In a legal position only the side to move can be in check: the king
 // becomes its most threatened piece whatever was recorded before.
-void check(const KingContext& k, i32 flights) {
-  EvalFrame* f = k.f;
-  if (!insquares(f->maps.attacked[1 - k.si], k.sq)) return;
-  if (f->lists->count(k.si) != 1) {
+void kingcheck(EvalFrame* f, i32 sq, i32 side, i32 flights) {
+  const i32 si = sideindex(side);
+  if (f->lists->count(si) != 1) {
     i32 loss = kingValue / checkLossDivisor;
     if (flights == 0) loss += kingValue / trappedCheckDivisor;
-    addtotal(f, 1 - k.si, termKingCheck, loss);
+    addtotal(f, 1 - si, termKingCheck, loss);
   }
   f->threat.moverThreat2 = f->threat.moverThreat;
-  f->threat.moverThreat = kingValue / checkThreatDivisor + f->pieceScore[k.sq];
-  f->threat.moverThreatSquare = k.sq;
+  f->threat.moverThreat = kingValue / checkThreatDivisor + f->pieceScore[sq];
+  f->threat.moverThreatSquare = sq;
 }
-
-}  // namespace
 
 void kingsecondpass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
@@ -176,7 +175,7 @@ void kingsecondpass(EvalFrame* f, i32 sq, i32 side) {
     }
   }
   evalState.positionalScore[si] += f->pieceScore[sq];
-  check(k, flights);
+  if (insquares(f->maps.attacked[1 - si], sq)) pendstep(f, sq, side, kingValue, flights, true);
 }
 
 }  // namespace talvik

@@ -54,28 +54,43 @@ struct PawnContext {
   i32 links;       // adjacent-file links
 };
 
-bool held(const PawnContext& p, i32 t) { return leads(p.f, t, p.si, 0); }
 void add(const PawnContext& p, EvalTerm term, i32 amount) {
   addpiecescore(p.f, p.sq, p.si, term, amount);
 }
 
-void frontandadvance(PawnContext* p) {
-  const i32 code = (*p->f->pos)[p->front];
-  if (piecetype(code) != pawn && held(*p, p->front)) {
-    add(*p, termPawnFront, code == 0 ? frontSquareBonus : blockedFrontSquareBonus);
+// The squares ahead of a pawn: its front bonus and the score of its
+// advances, their number, and whether its front is free.
+struct FrontTerms {
+  i32 front;
+  i32 advance;
+  i32 moves;
+  bool free;
+
+  friend constexpr bool operator==(const FrontTerms&, const FrontTerms&) = default;
+};
+
+#ifndef NDEBUG
+bool held(const PawnContext& p, i32 t) { return leads(p.f, t, p.si, 0); }
+
+// The slow way: the squares ahead read from the board.
+FrontTerms frontbywalk(const PawnContext& p) {
+  FrontTerms terms{0, 0, 0, false};
+  const i32 code = (*p.f->pos)[p.front];
+  if (piecetype(code) != pawn && held(p, p.front))
+    terms.front = code == 0 ? frontSquareBonus : blockedFrontSquareBonus;
+  terms.free = code == 0 && held(p, p.front);
+  if (!terms.free) return terms;
+  terms.moves = 1;
+  terms.advance = pawnMobility[0];
+  const i32 startRank = p.side == white ? whiteStartRank : blackStartRank;
+  const i32 rank2 = p.rank + 2 * p.side;
+  if (p.rank == startRank && p.f->pos->at(p.file, rank2) == 0 && held(p, square(p.file, rank2))) {
+    terms.moves = 2;
+    terms.advance += pawnMobility[1];
   }
-  p->frontFree = code == 0 && held(*p, p->front);
-  if (!p->frontFree) return;
-  p->moves = 1;
-  add(*p, termPawnAdvance, pawnMobility[0]);
-  const i32 startRank = p->side == white ? whiteStartRank : blackStartRank;
-  const i32 rank2 = p->rank + 2 * p->side;
-  if (p->rank == startRank && p->f->pos->at(p->file, rank2) == 0 &&
-      held(*p, square(p->file, rank2))) {
-    p->moves = 2;
-    add(*p, termPawnAdvance, pawnMobility[1]);
-  }
+  return terms;
 }
+#endif
 
 // What the neighbouring files give a pawn: its captures (scored after its
 // advances) and its links with own pawns.
@@ -88,34 +103,82 @@ struct NeighbourTerms {
   friend constexpr bool operator==(const NeighbourTerms&, const NeighbourTerms&) = default;
 };
 
-// From the pieces' sets: the squares diagonally ahead, diagonally behind
-// and beside the pawn, the neighbouring file above the pawn's board index
-// looked at apart from the one below.
-NeighbourTerms neighbours(const PawnContext& p) {
-  const EvalFrame* f = p.f;
-  const std::uint64_t ownPawns = f->listed[p.si][pawn];
-  const std::uint64_t ahead = stepAttacks.pawn[p.si][p.sq];
-  const std::uint64_t behind = stepAttacks.pawn[1 - p.si][p.sq] & ownPawns;
-  const std::uint64_t beside = ((squarebit(p.sq) << 8) | (squarebit(p.sq) >> 8)) & ownPawns;
-  const std::uint64_t aheadOwn = ahead & ownPawns;
-  NeighbourTerms terms{0, 0, 0, 0};
-  for (std::uint64_t c = ahead & f->listed[1 - p.si][0]; c != 0; c &= c - 1) {
-    terms.capture += pawnMobility[p.moves + terms.captures];
-    ++terms.captures;
+// What stands on the neighbouring files of a side's pawns, as sets of the
+// pawns: [0] the file above the pawn's board index, [1] the one below. A
+// pawn's link on a file is the first of: an own pawn diagonally behind
+// (protect), beside it (beside), diagonally ahead while its front is free
+// (join); capture holds an enemy piece diagonally ahead.
+// Ahead of them: free, the front empty and held by the own side (not
+// attacked more by the enemy); blocked, the front held and taken by a
+// piece other than a pawn; twice, on the start rank, free, and the square
+// beyond empty and held too.
+struct NeighbourSets {
+  std::uint64_t capture[2];
+  std::uint64_t protect[2];
+  std::uint64_t beside[2];  // and no protect
+  std::uint64_t join[2];    // and neither of the above
+  std::uint64_t free;
+  std::uint64_t blocked;
+  std::uint64_t twice;
+};
+
+constexpr std::uint64_t rankZero = 0x0101010101010101u;
+constexpr std::uint64_t rankSeven = rankZero << 7;
+
+// The squares q with q + 8 * df + dr in x, q's rank + dr on the board.
+constexpr std::uint64_t squareswith(std::uint64_t x, i32 df, i32 dr) {
+  const i32 d = 8 * df + dr;
+  const std::uint64_t q = d > 0 ? x >> d : x << -d;
+  return dr > 0 ? q & ~rankSeven : dr < 0 ? q & ~rankZero : q;
+}
+
+constexpr i32 bitat(std::uint64_t squares, i32 sq) { return static_cast<i32>(squares >> sq & 1); }
+
+NeighbourSets neighboursets(const EvalFrame* f, i32 si, i32 side) {
+  const std::uint64_t ownPawns = f->listed[si][pawn];
+  const std::uint64_t enemies = f->listed[1 - si][0];
+  NeighbourSets n{};
+  for (i32 k = 0; k < 2; ++k) {
+    const i32 df = k == 0 ? 1 : -1;
+    n.capture[k] = squareswith(enemies, df, side);
+    n.protect[k] = squareswith(ownPawns, df, -side);
+    n.beside[k] = squareswith(ownPawns, df, 0) & ~n.protect[k];
+    n.join[k] = squareswith(ownPawns, df, side) & ~n.protect[k] & ~n.beside[k];
   }
-  const std::uint64_t below = squarebit(p.sq) - 1;
-  for (const std::uint64_t file : {~below, below}) {
-    if ((behind & file) != 0) {
-      terms.link += protectedPawnBonus;
-      ++terms.links;
-    } else if ((beside & file) != 0) {
-      terms.link += sideBySideBonus;
-      ++terms.links;
-    } else if ((aheadOwn & file) != 0 && p.frontFree) {
-      terms.link += joiningBonus;
-    }
-  }
-  return terms;
+  const std::uint64_t held = f->maps.lead[si][0];
+  const std::uint64_t emptyHeld = ~f->occupied & held;
+  const std::uint64_t pawns = f->pos->pieceBits[0][pawn] | f->pos->pieceBits[1][pawn];
+  n.free = squareswith(emptyHeld, 0, side);
+  n.blocked = squareswith(f->occupied & ~pawns & held, 0, side);
+  const std::uint64_t startRank = rankZero << (side == white ? whiteStartRank : blackStartRank);
+  n.twice = n.free & startRank & squareswith(emptyHeld, 0, 2 * side);
+  return n;
+}
+
+FrontTerms front(const PawnContext& p, const NeighbourSets& n) {
+  const i32 free = bitat(n.free, p.sq);
+  const i32 twice = bitat(n.twice, p.sq);
+  return {frontSquareBonus * free + blockedFrontSquareBonus * bitat(n.blocked, p.sq),
+          pawnMobility[0] * free + pawnMobility[1] * twice, free + twice, free != 0};
+}
+
+// The score of a pawn's captures by its safe moves before them and their
+// number, [moves][captures].
+constexpr i32 captureScore[3][3] = {
+    {0, pawnMobility[0], pawnMobility[0] + pawnMobility[1]},
+    {0, pawnMobility[1], pawnMobility[1] + pawnMobility[2]},
+    {0, pawnMobility[2], pawnMobility[2] + pawnMobility[3]},
+};
+
+NeighbourTerms neighbours(const PawnContext& p, const NeighbourSets& n) {
+  const i32 sq = p.sq;
+  const i32 captures = bitat(n.capture[0], sq) + bitat(n.capture[1], sq);
+  const i32 protects = bitat(n.protect[0], sq) + bitat(n.protect[1], sq);
+  const i32 besides = bitat(n.beside[0], sq) + bitat(n.beside[1], sq);
+  const i32 joins = p.frontFree ? bitat(n.join[0], sq) + bitat(n.join[1], sq) : 0;
+  return {captureScore[p.moves][captures],
+          protectedPawnBonus * protects + sideBySideBonus * besides + joiningBonus * joins,
+          captures, protects + besides};
 }
 
 #ifndef NDEBUG
@@ -246,7 +309,9 @@ void advancement(const PawnContext& p) {
 
 }  // namespace
 
-void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
+namespace {
+
+void pawnpass(EvalFrame* f, i32 sq, i32 side, const NeighbourSets& sets) {
   const i32 si = sideindex(side);
   const i32 file = fileof(sq);
   const i32 rank = rankof(sq);
@@ -255,8 +320,13 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
     return;
   }
   PawnContext p{f, sq, side, si, file, rank, square(file, rank + side), false, 0, 0};
-  frontandadvance(&p);
-  const NeighbourTerms terms = neighbours(p);
+  const FrontTerms ahead = front(p, sets);
+  assert(ahead == frontbywalk(p));
+  if (ahead.front != 0) add(p, termPawnFront, ahead.front);
+  p.frontFree = ahead.free;
+  p.moves = ahead.moves;
+  if (ahead.advance != 0) add(p, termPawnAdvance, ahead.advance);
+  const NeighbourTerms terms = neighbours(p, sets);
   assert(terms == neighboursbywalk(p));
   if (terms.captures != 0) add(p, termPawnCapture, terms.capture);
   if (terms.link != 0) add(p, termPawnLink, terms.link);
@@ -265,9 +335,22 @@ void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
   advancement(p);
   defencebonus(f, sq, si, pawn);
   if (insquares(f->maps.attacked[1 - si], sq) && !leads(f, sq, si, 0)) {
-    threatstep(f, sq, side, pawnValue, p.moves);
+    pendstep(f, sq, side, pawnValue, p.moves, false);
   }
   evalState.positionalScore[si] += f->pieceScore[sq];
+}
+
+}  // namespace
+
+void pawnsecondpass(EvalFrame* f, i32 sq, i32 side) {
+  pawnpass(f, sq, side, neighboursets(f, sideindex(side), side));
+}
+
+void pawnssecondpass(EvalFrame* f, i32 side) {
+  const i32 si = sideindex(side);
+  const NeighbourSets sets = neighboursets(f, si, side);
+  for (std::uint64_t pawns = f->listed[si][pawn]; pawns != 0; pawns &= pawns - 1)
+    pawnpass(f, __builtin_ctzll(pawns), side, sets);
 }
 
 }  // namespace talvik

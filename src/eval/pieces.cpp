@@ -193,7 +193,8 @@ constexpr DiagonalLines diagonalLines = [] {
 // The same from the piece's attack set at once while no enemy line-piece
 // stands first on any of its rays (then nothing x-rays through it, and the
 // order of the squares plays no part); ray by ray otherwise.
-MobilityCount slidermoves(const Mover& p, i32 type) {
+template <i32 type>
+MobilityCount slidermoves(const Mover& p) {
   const std::uint64_t occupied = p.f->occupied;
   const std::uint64_t attacked = p.f->sliderAttacks[p.sq];
   const std::uint64_t diagonal = type == bishop ? attacked
@@ -213,28 +214,37 @@ MobilityCount slidermoves(const Mover& p, i32 type) {
       n += safemove(p, __builtin_ctzll(hit), none);
     return n;
   };
-  if (type == bishop) {
+  if constexpr (type == bishop) {
     const i32 n = found(diagonal);
     return {n, bishopMobilitySums.upTo[n]};
-  }
-  if (type == rook) {
+  } else if constexpr (type == rook) {
     const i32 n = found(straight);
     return {n, rookMobilitySums.upTo[n]};
+  } else {
+    MobilityCount total{0, 0};
+    for (const i32 ray : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
+      const i32 n = found((diagonal | straight) & linesquares(p.sq, ray));
+      total.moves += n;
+      total.score += queenMobilitySums.upTo[n];
+    }
+    return total;
   }
-  MobilityCount total{0, 0};
-  for (const i32 ray : {diagonalLine[0], diagonalLine[1], straightLine[0], straightLine[1]}) {
-    const i32 n = found((diagonal | straight) & linesquares(p.sq, ray));
-    total.moves += n;
-    total.score += queenMobilitySums.upTo[n];
-  }
-  return total;
 }
 
 }  // namespace
 
 MobilityCount mobilityof(EvalFrame* f, i32 sq, i32 side, i32 type) {
   const Mover p{f, sq, side, sideindex(side), pieceValue[type], attackClassOf[type]};
-  return type == knight ? knightmoves(p, 0) : slidermoves(p, type);
+  switch (type) {
+    case knight:
+      return knightmoves(p, 0);
+    case bishop:
+      return slidermoves<bishop>(p);
+    case rook:
+      return slidermoves<rook>(p);
+    default:
+      return slidermoves<queen>(p);
+  }
 }
 
 MobilityCount mobilityofbywalk(EvalFrame* f, i32 sq, i32 side, i32 type) {
@@ -265,16 +275,56 @@ void defencebonus(EvalFrame* f, i32 sq, i32 si, i32 type) {
   }
 }
 
-void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
+namespace {
+
+template <i32 type>
+void piecepass(EvalFrame* f, i32 sq, i32 side) {
   const i32 si = sideindex(side);
-  const i32 value = pieceValue[type];
-  const MobilityCount mobility = mobilityof(f, sq, side, type);
+  const Mover p{f, sq, side, si, pieceValue[type], attackClassOf[type]};
+  MobilityCount mobility;
+  if constexpr (type == knight) {
+    mobility = knightmoves(p, 0);
+  } else {
+    mobility = slidermoves<type>(p);
+  }
   assert(mobility == mobilityofbywalk(f, sq, side, type));
   if (mobility.moves != 0) addpiecescore(f, sq, si, termMobility, mobility.score);
-  const i32 moves = mobility.moves;
   defencebonus(f, sq, si, type);
-  if (insquares(f->maps.attacked[1 - si], sq)) threatstep(f, sq, side, value, moves);
+  if (insquares(f->maps.attacked[1 - si], sq))
+    pendstep(f, sq, side, pieceValue[type], mobility.moves, false);
   evalState.positionalScore[si] += f->pieceScore[sq];
+}
+
+template <i32 type>
+void piecespass(EvalFrame* f, i32 side) {
+  for (std::uint64_t pieces = f->listed[sideindex(side)][type]; pieces != 0; pieces &= pieces - 1)
+    piecepass<type>(f, __builtin_ctzll(pieces), side);
+}
+
+}  // namespace
+
+void piecesecondpass(EvalFrame* f, i32 sq, i32 side, i32 type) {
+  switch (type) {
+    case knight:
+      piecepass<knight>(f, sq, side);
+      break;
+    case bishop:
+      piecepass<bishop>(f, sq, side);
+      break;
+    case rook:
+      piecepass<rook>(f, sq, side);
+      break;
+    default:
+      piecepass<queen>(f, sq, side);
+      break;
+  }
+}
+
+void piecessecondpass(EvalFrame* f, i32 side) {
+  piecespass<knight>(f, side);
+  piecespass<bishop>(f, side);
+  piecespass<rook>(f, side);
+  piecespass<queen>(f, side);
 }
 
 }  // namespace talvik

@@ -1,9 +1,9 @@
 // The evaluation's passes from the attack sets against the square-by-square
 // walks they replace, over the suite positions and their colour-mirrored
 // twins: the first pass piece by piece into two frames and of all pieces
-// at once (and the sets settled from its maps), and the mobility of
-// every knight, bishop, rook and queen on the maps the full evaluation
-// leaves.
+// at once (and the sets settled from its maps), the mobility of every
+// knight, bishop, rook and queen on the maps the full evaluation leaves,
+// and the second pass kind by kind against the listing's order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +116,52 @@ TEST(MobilityAgainstWalk, EveryPieceOfTheSuitePositions) {
     }
   }
   EXPECT_GT(compared, 3000);
+}
+
+// Both ways of the second pass on the maps of the first, each with the
+// weights the full evaluation fixed: the kinds over the piece sets, their
+// pending steps played in the listing's order at the end, against the
+// listing's order with each piece's steps played at once.
+void comparesecondpass(Board* b) {
+  evaluatefully(b);
+  const i32 pawnPhase = evalFrame.pawnPhase;
+  const i32 kingWeight = evalFrame.kingWeight;
+  static EvalFrame fast;
+  static EvalFrame slow;
+  PieceListing listing;
+  PieceSets sets;
+  listpieces(&b->pos, &b->lists, &listing, &sets);
+  EvalState state[2];
+  for (EvalFrame* f : {&fast, &slow}) {
+    resetframe(f, &b->pos, &b->lists, b->side);
+    for (i32 si = 0; si < 2; ++si)
+      for (i32 type = 0; type < 7; ++type) f->listed[si][type] = sets.of[si][type];
+    firstpass(f);
+    settlemaps(&f->maps);
+    f->pawnPhase = pawnPhase;
+    f->kingWeight = kingWeight;
+    if (f == &fast) {
+      secondpass(f, listing);
+    } else {
+      secondpassinorder(f, listing);
+    }
+    state[f == &fast ? 0 : 1] = evalState;
+  }
+  EXPECT_TRUE(samesecondpass(&fast, &slow)) << fenof(*b);
+  for (i32 si = 0; si < 2; ++si)
+    EXPECT_EQ(state[0].positionalScore[si], state[1].positionalScore[si]) << fenof(*b);
+}
+
+TEST(SecondPassAgainstListingOrder, SuitePositions) {
+  prepareevaluation();
+  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
+      Board b = board(fen);
+      comparesecondpass(&b);
+      Board twin = mirrored(b);
+      comparesecondpass(&twin);
+    }
+  }
 }
 
 }  // namespace
