@@ -6,6 +6,9 @@
 // environment set-up).
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "position/position.h"
 
 namespace talvik {
@@ -58,6 +61,12 @@ constexpr i32 castleKeyEntries = castleKeyValues + 1;
 extern HashKey pieceSquareKey[codeRows][64];
 extern HashKey enPassantKey[2 * enPassantKeyOffset + 1];
 extern HashKey castleKey[castleKeyRows][castleKeyEntries];
+
+// key ^= term as one 64-bit word (HashKey's own ^= works word by word).
+inline void foldkey(HashKey* key, const HashKey& term) {
+  *key = std::bit_cast<HashKey>(std::bit_cast<std::uint64_t>(*key) ^
+                                std::bit_cast<std::uint64_t>(term));
+}
 
 // The key of a piece code on a square; the empty code's is zero.
 inline const HashKey& piecekey(i32 code, i32 file, i32 rank) {
