@@ -1,5 +1,6 @@
 // The key after a move, worked out from the move and the board before it, so
 // that a table entry can be looked up without making the move.
+#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -35,45 +36,46 @@ i32 rightsafter(const Position* pos, const Corners& c, i32 side, i32 rights) {
   return rights;
 }
 
-void rekey(HashKey* key, const HashKey* table, i32 oldIndex, i32 newIndex) {
-  if (oldIndex == newIndex) return;
-  if (oldIndex >= 0) *key ^= table[oldIndex];
-  if (newIndex >= 0) *key ^= table[newIndex];
-}
+// Keys as one word, so that the terms fold with one exclusive or each.
+std::uint64_t word(const HashKey& key) { return std::bit_cast<std::uint64_t>(key); }
 
 }  // namespace
 
 HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Move* move) {
-  HashKey k = *key;
   const i32 from = square(move->fromFile, move->fromRank);
   const i32 to = square(move->toFile, move->toRank);
   const i32 code = (*pos)[from];
   const i32 type = side * code;
   const i32 victim = (*pos)[to];
-  if (victim != 0) k ^= piecekey(victim, move->toFile, move->toRank);
+  const HashKey* moverKeys = pieceSquareKey[code + codeRowOffset];
+  // The mover leaves from and lands on to, the victim (the empty code's key
+  // is zero) leaves to, and the en-passant slot before the move is cleared:
+  // no move can set it again, since only the other side's double step did.
+  std::uint64_t k = word(*key) ^ word(moverKeys[from]) ^ word(moverKeys[to]) ^
+                    word(piecekeyat(victim, to)) ^ word(enpassantkey(pos->enpassant()));
   Corners corners{from, to, code, -1};
-  i32 newEnPassant = 0;
   i32 whiteRights = (*pos)[slotWhiteCastle];
   i32 blackRights = (*pos)[slotBlackCastle];
   if (type == pawn) {
     if (victim == 0 && move->toFile != move->fromFile)
-      k ^= piecekey(-side * pawn, move->toFile, move->fromRank);
-    if (move->toRank == 0 || move->toRank == lastRank) corners.toCode = side * move->promotion;
+      k ^= word(piecekey(-side * pawn, move->toFile, move->fromRank));
+    if (move->toRank == 0 || move->toRank == lastRank) {
+      corners.toCode = side * move->promotion;
+      k ^= word(moverKeys[to]) ^ word(piecekeyat(corners.toCode, to));
+    }
     if ((move->toRank - move->fromRank) * side == doubleStep)
-      newEnPassant = (move->toFile + 1) * side;
+      k ^= word(enpassantkey((move->toFile + 1) * side));
   } else if (type == king) {
     const i32 step = move->toFile - move->fromFile;
     if (step == castlingStep || step == -castlingStep) {
       const i32 rookFile = step > 0 ? kingSideRookFile : queenSideRookFile;
       const i32 rookTarget = step > 0 ? kingSideRookTarget : queenSideRookTarget;
-      k ^= piecekey(side * rook, rookFile, move->toRank);
-      k ^= piecekey(side * rook, rookTarget, move->toRank);
+      k ^= word(piecekey(side * rook, rookFile, move->toRank));
+      k ^= word(piecekey(side * rook, rookTarget, move->toRank));
       corners.rookFrom = square(rookFile, move->toRank);
     }
     (side == white ? whiteRights : blackRights) = 0;
   }
-  k ^= piecekey(corners.toCode, move->toFile, move->toRank);
-  k ^= piecekey(code, move->fromFile, move->fromRank);
 
   const i32 oldWhite = (*pos)[slotWhiteCastle];
   const i32 oldBlack = (*pos)[slotBlackCastle];
@@ -83,21 +85,19 @@ HashKey keyaftermove(const HashKey* key, i32 side, const Position* pos, const Mo
   if ((oldWhite | oldBlack) != 0 && (type == king || (touched & cornerSquares) != 0)) {
     if (oldWhite != 0) whiteRights = rightsafter(pos, corners, white, whiteRights);
     if (oldBlack != 0) blackRights = rightsafter(pos, corners, black, blackRights);
-    rekey(&k, zobristCastle[castlerow(white)], oldWhite - 1, whiteRights - 1);
-    rekey(&k, zobristCastle[castlerow(black)], oldBlack - 1, blackRights - 1);
+    k ^= word(castlekey(castlerow(white), oldWhite)) ^
+         word(castlekey(castlerow(white), whiteRights));
+    k ^= word(castlekey(castlerow(black), oldBlack)) ^
+         word(castlekey(castlerow(black), blackRights));
   }
-  const i32 oldEnPassant = pos->enpassant();
-  if (oldEnPassant != newEnPassant) {
-    if (oldEnPassant != 0) k ^= zobristEnPassant[enpassantindex(oldEnPassant)];
-    if (newEnPassant != 0) k ^= zobristEnPassant[enpassantindex(newEnPassant)];
-  }
+  const HashKey result = std::bit_cast<HashKey>(k);
 #ifndef NDEBUG
   Position after;
   HashKey made = *key;
   positionafter(pos, side, move, &after, &made);
-  assert(k == made);
+  assert(result == made);
 #endif
-  return k;
+  return result;
 }
 
 }  // namespace talvik

@@ -40,6 +40,9 @@ RandomGenerator randomGenerator;
 HashKey zobristPiece[pieceKeyCount][8][8];
 HashKey zobristEnPassant[enPassantKeyCount];
 HashKey zobristCastle[castleKeyRows][castleKeyValues];
+HashKey pieceSquareKey[codeRows][64];
+HashKey enPassantKey[2 * enPassantKeyOffset + 1];
+HashKey castleKey[castleKeyRows][castleKeyEntries];
 
 u32 nextrandom() {
   RandomGenerator& g = randomGenerator;
@@ -66,6 +69,19 @@ void initkeys() {
   // Value by value, White before Black.
   for (i32 value = 0; value < castleKeyValues; ++value)
     for (i32 row = 0; row < castleKeyRows; ++row) zobristCastle[row][value] = drawkey();
+  // The readers' layouts of the same draws.
+  for (i32 code = -king; code <= king; ++code)
+    for (i32 sq = 0; sq < 64; ++sq)
+      pieceSquareKey[code + codeRowOffset][sq] =
+          code == 0 ? HashKey{0, 0} : zobristPiece[pieceindex(code)][sq / 8][sq % 8];
+  for (i32 slot = -maxEnPassant; slot <= maxEnPassant; ++slot)
+    enPassantKey[slot + enPassantKeyOffset] =
+        slot == 0 ? HashKey{0, 0} : zobristEnPassant[enpassantindex(slot)];
+  for (i32 row = 0; row < castleKeyRows; ++row) {
+    castleKey[row][0] = HashKey{0, 0};
+    for (i32 value = 1; value < castleKeyEntries; ++value)
+      castleKey[row][value] = zobristCastle[row][value - 1];
+  }
 }
 
 HashKey computekey(const Position* pos) {

@@ -6,6 +6,9 @@
 // environment set-up).
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "position/position.h"
 
 namespace talvik {
@@ -46,8 +49,35 @@ constexpr i32 enpassantindex(i32 slot) { return slot < 0 ? slot + 8 : slot + 7; 
 // Castling row of a side: 0 White, 1 Black.
 constexpr i32 castlerow(i32 side) { return side == white ? 0 : 1; }
 
-inline const HashKey& piecekey(i32 code, i32 file, i32 rank) {
-  return zobristPiece[pieceindex(code)][file][rank];
+// The same draws laid out for the readers that key moves, filled by initkeys
+// beside the tables above: pieceSquareKey[code + 6][board index], its row 6
+// (the empty square) all zero; enPassantKey[slot + 8], the zero slot's entry
+// zero; castleKey[row][value], value 0's entry zero. A term that may be
+// absent is then one load and one exclusive or, with no test.
+constexpr i32 codeRowOffset = 6;
+constexpr i32 codeRows = 2 * codeRowOffset + 1;
+constexpr i32 enPassantKeyOffset = maxEnPassant;
+constexpr i32 castleKeyEntries = castleKeyValues + 1;
+extern HashKey pieceSquareKey[codeRows][64];
+extern HashKey enPassantKey[2 * enPassantKeyOffset + 1];
+extern HashKey castleKey[castleKeyRows][castleKeyEntries];
+
+// key ^= term as one 64-bit word (HashKey's own ^= works word by word).
+inline void foldkey(HashKey* key, const HashKey& term) {
+  *key = std::bit_cast<HashKey>(std::bit_cast<std::uint64_t>(*key) ^
+                                std::bit_cast<std::uint64_t>(term));
 }
+
+// The key of a piece code on a square; the empty code's is zero.
+inline const HashKey& piecekey(i32 code, i32 file, i32 rank) {
+  return pieceSquareKey[code + codeRowOffset][square(file, rank)];
+}
+inline const HashKey& piecekeyat(i32 code, i32 sq) {
+  return pieceSquareKey[code + codeRowOffset][sq];
+}
+// The key of an en-passant slot value; zero's is zero.
+inline const HashKey& enpassantkey(i32 slot) { return enPassantKey[slot + enPassantKeyOffset]; }
+// The key of a castling value of a side's row; zero's is zero.
+inline const HashKey& castlekey(i32 row, i32 value) { return castleKey[row][value]; }
 
 }  // namespace talvik

@@ -36,13 +36,13 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
                                               i32 rank) {
   pos->at(file, rank) = code;
   flippiecebits(pos, code, squarebit(file, rank));
-  *key ^= piecekey(code, file, rank);
+  foldkey(key, piecekey(code, file, rank));
 }
 
 // Empty a square and key its piece out.
 [[gnu::always_inline]] inline void liftpiece(HashKey* key, Position* pos, i32 file, i32 rank) {
   const i32 code = pos->at(file, rank);
-  *key ^= piecekey(code, file, rank);
+  foldkey(key, piecekey(code, file, rank));
   flippiecebits(pos, code, squarebit(file, rank));
   pos->at(file, rank) = 0;
 }
@@ -57,8 +57,8 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
   pos->at(fromFile, fromRank) = 0;
   flipownbits(pos, sideindex(side), type,
               squarebit(fromFile, fromRank) | squarebit(toFile, toRank));
-  *key ^= piecekey(code, toFile, toRank);
-  *key ^= piecekey(code, fromFile, fromRank);
+  foldkey(key, piecekey(code, toFile, toRank));
+  foldkey(key, piecekey(code, fromFile, fromRank));
 }
 
 // The piece of side index si moved from one square to another: its entry
@@ -105,8 +105,8 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 
 [[gnu::always_inline]] inline void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {
   if (oldValue == newValue) return;
-  if (oldValue != 0) *key ^= zobristEnPassant[enpassantindex(oldValue)];
-  if (newValue != 0) *key ^= zobristEnPassant[enpassantindex(newValue)];
+  foldkey(key, enpassantkey(oldValue));
+  foldkey(key, enpassantkey(newValue));
 }
 
 // The rook's half of a castling move, on the board, the key and the lists.
@@ -143,7 +143,7 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
   const i32 victim = pos->at(toFile, toRank);
   if (victim != 0) {
     flipownbits(pos, opponent, -side * victim, squarebit(toFile, toRank));
-    *key ^= piecekey(victim, toFile, toRank);
+    foldkey(key, piecekey(victim, toFile, toRank));
     (*material)[opponent] -= pieceValue[victim < 0 ? -victim : victim];
     captureentry(lists, map, opponent, toFile, toRank, capturedEntry);
   }
