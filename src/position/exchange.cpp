@@ -150,39 +150,39 @@ i32 firstonrays(CandidateTest* test, i32 target, Bits candidates, i32 firstRay, 
   return -1;
 }
 
+// The cheapest stepping capturer of side onto target among the pieces on
+// `standing`: a pawn, from where a pawn of the other side on the target
+// would capture (of two, the one on the higher file first, in ray order),
+// else a knight in the order of its jumps. Its square, or -1 with *type
+// set to the last kind looked at.
+template <class Test>
+i32 steppingcapturer(Test* test, i32 side, i32 target, const Bits* own, Bits standing,
+                     i32* type) {
+  const Bits pawns = stepAttacks.pawn[sideindex(-side)][target] & own[pawn] & standing;
+  if (pawns != 0) {
+    *type = pawn;
+    const i32 high = highestsquare(pawns);
+    if (test->allowed(high)) return high;
+    if (pawns != squarebit(high) && test->allowed(lowestsquare(pawns))) return lowestsquare(pawns);
+  }
+  const Bits knights = stepAttacks.knight[target] & own[knight] & standing;
+  if (knights == 0) return -1;
+  *type = knight;
+  if (withoutlowest(knights) == 0)
+    return test->allowed(lowestsquare(knights)) ? lowestsquare(knights) : -1;
+  for (i32 k = 0; k < squareReach.knightCount[target]; ++k) {
+    const i32 sq = squareReach.knightSquares[target][k];
+    if ((knights & squarebit(sq)) != 0 && test->allowed(sq)) return sq;
+  }
+  return -1;
+}
+
 Capturer findcapturer(Position* pos, i32 side, i32 tf, i32 tr, i32 legal, KingWatch* watch) {
   const i32 target = square(tf, tr);
   const auto& own = pos->pieceBits[sideindex(side)];
   CandidateTest test{pos, side, legal, watch};
-  i32 found = -1;
   i32 type = noCapturer;
-  // A pawn captures onto the target from where a pawn of the other side on
-  // the target would capture; of two, the one on the higher file comes
-  // first in ray order.
-  const Bits pawns = stepAttacks.pawn[sideindex(-side)][target] & own[pawn];
-  if (pawns != 0) {
-    const i32 high = highestsquare(pawns);
-    if (test.allowed(high)) {
-      found = high;
-    } else if (pawns != squarebit(high) && test.allowed(lowestsquare(pawns))) {
-      found = lowestsquare(pawns);
-    }
-    type = pawn;
-  }
-  if (found < 0) {
-    const Bits knights = stepAttacks.knight[target] & own[knight];
-    if (knights != 0) {
-      type = knight;
-      if (withoutlowest(knights) == 0) {
-        if (test.allowed(lowestsquare(knights))) found = lowestsquare(knights);
-      } else {
-        for (i32 k = 0; k < squareReach.knightCount[target] && found < 0; ++k) {
-          const i32 sq = squareReach.knightSquares[target][k];
-          if ((knights & squarebit(sq)) != 0 && test.allowed(sq)) found = sq;
-        }
-      }
-    }
-  }
+  i32 found = steppingcapturer(&test, side, target, own, ~Bits{0}, &type);
   if (found < 0) {
     const Bits occupied = occupiedbits(pos);
     const Bits diagonal = bishopattacks(target, occupied);
@@ -476,32 +476,8 @@ Capturer swapcapturer(const SwapBoard* board, i32 side, i32 legal, KingWatch* wa
   const Bits* own = board->pos->pieceBits[sideindex(side)];
   const Bits standing = occupied & ~board->targetBit;
   SwapTest test{board, side, legal, watch};
-  i32 found = -1;
   i32 type = noCapturer;
-  const Bits pawns = stepAttacks.pawn[sideindex(-side)][target] & own[pawn] & standing;
-  if (pawns != 0) {
-    const i32 high = highestsquare(pawns);
-    if (test.allowed(high)) {
-      found = high;
-    } else if (pawns != squarebit(high) && test.allowed(lowestsquare(pawns))) {
-      found = lowestsquare(pawns);
-    }
-    type = pawn;
-  }
-  if (found < 0) {
-    const Bits knights = stepAttacks.knight[target] & own[knight] & standing;
-    if (knights != 0) {
-      type = knight;
-      if (withoutlowest(knights) == 0) {
-        if (test.allowed(lowestsquare(knights))) found = lowestsquare(knights);
-      } else {
-        for (i32 k = 0; k < squareReach.knightCount[target] && found < 0; ++k) {
-          const i32 sq = squareReach.knightSquares[target][k];
-          if ((knights & squarebit(sq)) != 0 && test.allowed(sq)) found = sq;
-        }
-      }
-    }
-  }
+  i32 found = steppingcapturer(&test, side, target, own, standing, &type);
   if (found < 0) {
     const Bits queens = own[queen] & standing;
     const Bits bishops = own[bishop] & standing;
