@@ -136,8 +136,10 @@ struct CandidateTest {
 };
 
 // The first of the candidates (each the nearest piece of its own ray from
-// the target) that passes, in ray order from firstRay; -1 for none.
-i32 firstonrays(CandidateTest* test, i32 target, Bits candidates, i32 firstRay, i32 endRay) {
+// the target) that passes Test (on the board or on the exchange's copy),
+// in ray order from firstRay; -1 for none.
+template <class Test>
+i32 firstonrays(Test* test, i32 target, Bits candidates, i32 firstRay, i32 endRay) {
   if (candidates == 0) return -1;
   if (withoutlowest(candidates) == 0) {
     const i32 sq = lowestsquare(candidates);
@@ -436,20 +438,6 @@ struct SwapTest {
   }
 };
 
-// firstonrays with SwapTest.
-i32 swapfirstonrays(SwapTest* test, i32 target, Bits candidates, i32 firstRay, i32 endRay) {
-  if (candidates == 0) return -1;
-  if (withoutlowest(candidates) == 0) {
-    const i32 sq = lowestsquare(candidates);
-    return test->allowed(sq) ? sq : -1;
-  }
-  for (i32 ray = firstRay; ray < endRay; ++ray) {
-    const Bits on = candidates & squareReach.rayBits[target][ray];
-    if (on != 0 && test->allowed(lowestsquare(on))) return lowestsquare(on);
-  }
-  return -1;
-}
-
 // The squares of the four diagonal and of the four straight rays from each
 // square, on an empty board: a slider off them cannot reach the square.
 struct LineMasks {
@@ -485,16 +473,16 @@ Capturer swapcapturer(const SwapBoard* board, i32 side, i32 legal, KingWatch* wa
     const Bits diagonal = (lineMasks.diagonal[target] & (bishops | queens)) != 0
                               ? bishopattacks(target, occupied)
                               : 0;
-    found = swapfirstonrays(&test, target, diagonal & bishops, 0, firstRankFileRay);
+    found = firstonrays(&test, target, diagonal & bishops, 0, firstRankFileRay);
     type = bishop;
     if (found < 0) {
       const Bits straight = (lineMasks.straight[target] & (rooks | queens)) != 0
                                 ? rookattacks(target, occupied)
                                 : 0;
-      found = swapfirstonrays(&test, target, straight & rooks, firstRankFileRay, rayCount);
+      found = firstonrays(&test, target, straight & rooks, firstRankFileRay, rayCount);
       type = rook;
       if (found < 0) {
-        found = swapfirstonrays(&test, target, (diagonal | straight) & queens, 0, rayCount);
+        found = firstonrays(&test, target, (diagonal | straight) & queens, 0, rayCount);
         type = queen;
       }
     }
