@@ -1,6 +1,6 @@
 // What talvik-tools epd and analyse share: the search limits read from the
 // command line, and one search of the game's position with the program's own
-// driver, as the program plays (book off, tables flushed before it).
+// driver, as the program plays (book off; tables flushed before it unless kept).
 #pragma once
 
 #include "frontend/frontend.h"
