@@ -28,15 +28,7 @@ i32 safesquare(const Position* pos, i32 side, i32 file, i32 rank) {
     rank = pos->kingrank(side);
   }
   const i32 sq = square(file, rank);
-  const i32 opponent = sideindex(-side);
-  const auto& theirs = pos->pieceBits[opponent];
-  const Bits occupied = pos->pieceBits[0][0] | pos->pieceBits[1][0];
-  // An opponent pawn captures onto sq from where side's pawn on sq would.
-  const bool attacked = (stepAttacks.knight[sq] & theirs[knight]) != 0 ||
-                        (stepAttacks.pawn[1 - opponent][sq] & theirs[pawn]) != 0 ||
-                        (stepAttacks.king[sq] & theirs[king]) != 0 ||
-                        (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) != 0 ||
-                        (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen])) != 0;
+  const bool attacked = attackedwith(pos, side, sq, occupiedbits(pos));
   assert(attacked == (safesquarebyrays(pos, side, file, rank) == 0));
   return attacked ? 0 : 1;
 }

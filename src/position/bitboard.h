@@ -122,4 +122,29 @@ inline Bits rayreach(i32 sq, i32 ray, Bits occupied) {
   return first < 0 ? rayBits : rayBits & ~squareReach.rayBits[first][ray];
 }
 
+// The pieces of -side that attack sq on the board with the occupied squares
+// given: the attack test, also with squares lifted off the board or put on
+// it (a king's own, for its steps; a move's, for the legal filter). An
+// opponent pawn captures onto sq from where side's pawn on sq would.
+inline Bits attackerswith(const Position* pos, i32 side, i32 sq, Bits occupied) {
+  const i32 si = sideindex(side);
+  const auto& theirs = pos->pieceBits[1 - si];
+  return (stepAttacks.knight[sq] & theirs[knight]) | (stepAttacks.pawn[si][sq] & theirs[pawn]) |
+         (stepAttacks.king[sq] & theirs[king]) |
+         (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) |
+         (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen]));
+}
+
+// Whether any does: the same sets, the cheap ones first, the test ending at
+// the first that meets an attacker.
+inline bool attackedwith(const Position* pos, i32 side, i32 sq, Bits occupied) {
+  const i32 si = sideindex(side);
+  const auto& theirs = pos->pieceBits[1 - si];
+  return (stepAttacks.knight[sq] & theirs[knight]) != 0 ||
+         (stepAttacks.pawn[si][sq] & theirs[pawn]) != 0 ||
+         (stepAttacks.king[sq] & theirs[king]) != 0 ||
+         (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) != 0 ||
+         (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen])) != 0;
+}
+
 }  // namespace talvik

@@ -234,22 +234,6 @@ struct FastOutput {
   }
 };
 
-// The pieces of -side that attack sq on the board with the occupied squares
-// given: the attack test with squares lifted off the board or put on it (a
-// king's own, for its steps; a move's, for the legal filter).
-inline Bits attackerswith(const Position* pos, i32 side, i32 sq, Bits occupied) {
-  const i32 si = sideindex(side);
-  const auto& theirs = pos->pieceBits[1 - si];
-  return (stepAttacks.knight[sq] & theirs[knight]) | (stepAttacks.pawn[si][sq] & theirs[pawn]) |
-         (stepAttacks.king[sq] & theirs[king]) |
-         (bishopattacks(sq, occupied) & (theirs[bishop] | theirs[queen])) |
-         (rookattacks(sq, occupied) & (theirs[rook] | theirs[queen]));
-}
-
-inline bool attackedwith(const Position* pos, i32 side, i32 sq, Bits occupied) {
-  return attackerswith(pos, side, sq, occupied) != 0;
-}
-
 void pawnmovesfast(FastOutput* out, i32 side, i32 sq, i32 mode, Bits emptySquares,
                    Bits captureSquares) {
   const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
