@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 namespace talvik {
@@ -68,6 +70,24 @@ std::uint64_t physicalmemory() {
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
+
+// The size of a large page on the machines the program runs on.
+constexpr std::size_t largePageBytes = std::size_t{2} << 20;
+
+void* largeblock(std::size_t bytes) {
+  if (bytes < largePageBytes) return std::malloc(bytes);
+  // aligned_alloc wants a multiple of the alignment.
+  const std::size_t rounded = (bytes + largePageBytes - 1) / largePageBytes * largePageBytes;
+  if (rounded < bytes) return nullptr;
+  void* block = std::aligned_alloc(largePageBytes, rounded);
+#ifdef MADV_HUGEPAGE
+  // Only advice: a system without large pages gives ordinary ones.
+  if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void releaselargeblock(void* block) { std::free(block); }
 
 std::time_t calendarseconds() { return std::time(nullptr); }
 

@@ -6,6 +6,7 @@
 // others and knows none of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -59,6 +60,14 @@ bool sleepinterrupted(long* left);
 
 // Installed memory in bytes, 0 when the system does not tell.
 std::uint64_t physicalmemory();
+
+// A block of bytes for a large table that is read at random: at least
+// 2 MB of it aligned on 2 MB and offered to the system for large pages,
+// which spare the table's reads most of their address-translation misses
+// and the process most of its page faults. Null when the memory cannot be
+// had. Released with releaselargeblock.
+void* largeblock(std::size_t bytes);
+void releaselargeblock(void* block);
 
 // The calendar clock in whole seconds.
 std::time_t calendarseconds();

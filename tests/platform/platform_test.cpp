@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "scratchfolder.h"
@@ -464,6 +465,26 @@ TEST_F(Files, AReplacementTakesTheNameALinkLeadsToAndItsPermissions) {
   std::fclose(file);
   ASSERT_EQ(stat(temporary, &real), 0);
   EXPECT_EQ(real.st_mode & 0777, 0600u);
+}
+
+TEST(LargeBlock, LargeBlocksStartOnALargePageAndEveryByteCanBeWritten) {
+  // Sizes below, at and above one large page, and one that is not a
+  // multiple of it.
+  for (const std::size_t bytes :
+       {std::size_t{48}, std::size_t{2} << 20, (std::size_t{6} << 20) + 24}) {
+    auto* block = static_cast<unsigned char*>(largeblock(bytes));
+    ASSERT_NE(block, nullptr) << bytes;
+    if (bytes >= (std::size_t{2} << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t{2} << 20), 0u) << bytes;
+    }
+    std::memset(block, 0x5a, bytes);
+    EXPECT_EQ(block[bytes - 1], 0x5a);
+    releaselargeblock(block);
+  }
+}
+
+TEST(LargeBlock, ASizeNoMemoryHoldsIsRefused) {
+  EXPECT_EQ(largeblock(std::numeric_limits<std::size_t>::max() - 4096), nullptr);
 }
 
 }  // namespace
