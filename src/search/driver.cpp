@@ -28,7 +28,6 @@ constexpr i32 clearGain = 1500;   // a clearly better move, and a clearly sound 
 constexpr i32 stableIterations = 2;
 constexpr i32 noIteration = -onePly;
 constexpr i32 helperPassStep = 7;  // completedIteration before the first one finishes
-constexpr i32 ageCycle = 256;
 constexpr i32 laterIterationShare = 4;  // beyond the minimum depth, a quarter of the time
 
 bool betterforbest(const RootEntry& m, const RootEntry& n) {
@@ -119,7 +118,7 @@ void startsearch(RootState* root) {
   searchCounters.pollCountdown = pollcountdown(root->sc);
   clearselectivedepth();
   if (root->sc->request->helper == 0) {
-    transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageCycle;
+    transpositionTables.searchAge = (transpositionTables.searchAge + 1) % ageModulus;
   }
   normalisehistory(&historyTable);
 }
@@ -384,7 +383,7 @@ i32 iterate(RootState* root, bool console) {
   }
   if (request->helper == 0) takehelperchoice(root);
   if (root->pondering != 0) {
-    transpositionTables.searchAge = (transpositionTables.searchAge + ageCycle - 1) % ageCycle;
+    transpositionTables.searchAge = (transpositionTables.searchAge + ageModulus - 1) % ageModulus;
   }
   return root->choice;
 }

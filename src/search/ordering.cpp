@@ -112,7 +112,7 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
     const i32 captured = pos->at(m.toFile, m.toRank);
     // A quiet move without a stored reply is scored on the board as it is:
     // only the reply check and a capture's exchange need the move made.
-    if (captured == 0 && !childstored(childSlots[i], &childKeys[i])) {
+    if (captured == 0 && !childstored(tables, childSlots[i], &childKeys[i])) {
       if (i >= node->hashCount) {
         node->score[i] = orderingscore(pass->history, pos, side, &m, mover, 0, 0);
         first.offer(i, node->score[i]);
@@ -140,7 +140,7 @@ i32 orderingpass(const OrderingPass* pass, i32* bestPosition) {
       } else {
         best = u < node->upperHash ? u : node->upperHash;
         *bestPosition = i;
-        refreshage(slot, reply, tables->searchAge);
+        refreshage(tables, slot, reply);
       }
     }
     if (best < gamma && i >= node->hashCount) {

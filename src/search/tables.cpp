@@ -2,12 +2,11 @@
 #include "search/tables.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 
+#include "platform/platform.h"
 #include "search/history.h"
 #include "search/movevalid.h"
 
@@ -17,12 +16,9 @@ TranspositionTables transpositionTables;
 
 namespace {
 
-constexpr i32 ageModulus = 256;
 // Entries of each table that hashfull looks at.
 constexpr std::size_t hashfullSample = 500;
 constexpr i32 perMille = 1000;
-
-i32 previousage(i32 searchAge) { return (searchAge + ageModulus - 1) % ageModulus; }
 
 std::size_t entrycount(i32 hashBits) { return std::size_t{1} << hashBits; }
 
@@ -78,39 +74,18 @@ void writeentry(TableEntry* e, const HashKey* key, const Position* pos, i32 best
 
 namespace {
 
-std::uint64_t loadword(const TableSlot* slot, int i) {
-  return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
-      .load(std::memory_order_relaxed);
-}
-
-void storeword(TableSlot* slot, int i, std::uint64_t w) {
-  std::atomic_ref<std::uint64_t>(slot->word[i]).store(w, std::memory_order_relaxed);
+void settag(TranspositionTables* tables, u32 tag) {
+  tables->clearTag = tag;
+  const TagWords words = tagwords(tag);
+  tables->tagWord[0] = words.word[0];
+  tables->tagWord[1] = words.word[1];
 }
 
 }  // namespace
 
-// The three words one at a time, spelt out: a loop over atomic loads is not
-// unrolled.
-TableEntry readslot(const TableSlot* slot) {
-  std::uint64_t w[3] = {loadword(slot, 0), loadword(slot, 1), loadword(slot, 2)};
-  w[0] ^= w[1] ^ w[2];
-  TableEntry entry;
-  std::memcpy(&entry, w, sizeof entry);
-  return entry;
-}
-
-void writeslot(TableSlot* slot, const TableEntry& entry) {
-  std::uint64_t w[3];
-  std::memcpy(w, &entry, sizeof w);
-  w[0] ^= w[1] ^ w[2];
-  storeword(slot, 0, w[0]);
-  storeword(slot, 1, w[1]);
-  storeword(slot, 2, w[2]);
-}
-
-void refreshage(TableSlot* slot, TableEntry entry, i32 searchAge) {
-  entry.age = static_cast<std::uint8_t>(searchAge);
-  writeslot(slot, entry);
+void refreshage(const TranspositionTables* tables, TableSlot* slot, TableEntry entry) {
+  entry.age = static_cast<std::uint8_t>(tables->searchAge);
+  writeslot(tables, slot, entry);
 }
 
 i32 allocatetables(TranspositionTables* tables, i32 hashBits, std::uint64_t installed) {
@@ -126,24 +101,26 @@ i32 allocatetables(TranspositionTables* tables, i32 hashBits, std::uint64_t inst
   const std::uint64_t block = count * sizeof(TableSlot);
   if (installed != 0 && 2 * block > installed) return 0;
 
-  auto* lower = static_cast<TableSlot*>(std::malloc(static_cast<std::size_t>(block)));
+  auto* lower = static_cast<TableSlot*>(largeblock(static_cast<std::size_t>(block)));
   if (lower == nullptr) return 0;
-  auto* upper = static_cast<TableSlot*>(std::malloc(static_cast<std::size_t>(block)));
+  auto* upper = static_cast<TableSlot*>(largeblock(static_cast<std::size_t>(block)));
   if (upper == nullptr) {
-    std::free(lower);
+    releaselargeblock(lower);
     return 0;
   }
   tables->lowerBoundTable = lower;
   tables->upperBoundTable = upper;
   tables->hashBits = hashBits;
-  // Never probe uninitialised memory, even before the first flush.
+  // Never probe uninitialised memory, even before the first flush: the
+  // clear after the last tag writes every slot.
+  tables->clearTag = clearTags - 1;
   cleartables(tables);
   return 1;
 }
 
 void releasetables(TranspositionTables* tables) {
-  std::free(tables->lowerBoundTable);
-  std::free(tables->upperBoundTable);
+  releaselargeblock(tables->lowerBoundTable);
+  releaselargeblock(tables->upperBoundTable);
   tables->lowerBoundTable = nullptr;
   tables->upperBoundTable = nullptr;
   tables->hashBits = 0;
@@ -151,9 +128,14 @@ void releasetables(TranspositionTables* tables) {
 
 void cleartables(TranspositionTables* tables) {
   tables->searchAge = 0;
+  if (tables->clearTag + 1 < clearTags) {
+    settag(tables, tables->clearTag + 1);
+    return;
+  }
+  settag(tables, 0);
   if (tables->hashBits == 0) return;
   TableSlot empty;
-  writeslot(&empty, emptyentry(tables->searchAge));
+  writeslot(tables, &empty, clearedEntry);
   const std::size_t count = entrycount(tables->hashBits);
   // Two entries are three 16-byte words; eight entries at a time, the three
   // words held in registers, one table after the other (a table of fewer
@@ -179,16 +161,6 @@ void cleartables(TranspositionTables* tables) {
 void flushtables() {
   cleartables(&transpositionTables);
   clearhistory(&historyTable);
-}
-
-TableEntry emptyentry(i32 searchAge) {
-  TableEntry e{};
-  e.age = static_cast<std::uint8_t>(previousage(searchAge));
-  e.pieceFrom = emptyEntryPiece;
-  e.pieceTo = emptyEntryPiece;
-  e.remainingDepth = emptyEntryDepth;
-  e.ply = emptyEntryPly;
-  return e;
 }
 
 void invalidateentry(TableEntry* entry, i32 searchAge) {
@@ -269,13 +241,13 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
   const std::size_t index = tableindex(key, tables->hashBits);
 
   TableSlot* lowerSlot = &tables->lowerBoundTable[index];
-  const TableEntry lowerEntry = readslot(lowerSlot);
+  const TableEntry lowerEntry = readslot(tables, lowerSlot);
   const TableEntry* lower = &lowerEntry;
   const bool lowerUsable = entrymatches(lower, key) && moveusable(lower, pos, side);
   if (lowerUsable) {
     if (lower->remainingDepth >= remaining) {
       const i32 v = scorefromtable(lower->score, ply8);
-      refreshage(lowerSlot, lowerEntry, tables->searchAge);
+      refreshage(tables, lowerSlot, lowerEntry);
       node->lowerHash = v;
       if (v > gamma) {
         *result = v;
@@ -290,12 +262,12 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
   }
 
   TableSlot* upperSlot = &tables->upperBoundTable[index];
-  const TableEntry upperEntry = readslot(upperSlot);
+  const TableEntry upperEntry = readslot(tables, upperSlot);
   const TableEntry* upper = &upperEntry;
   if (entrymatches(upper, key) && moveusable(upper, pos, side)) {
     if (upper->remainingDepth >= remaining) {
       const i32 v = scorefromtable(upper->score, ply8);
-      refreshage(upperSlot, upperEntry, tables->searchAge);
+      refreshage(tables, upperSlot, upperEntry);
       node->upperHash = v;
       if (v < gamma) {
         *result = v;
@@ -314,7 +286,7 @@ i32 probetables(TranspositionTables* tables, const HashKey* key, Position* pos, 
 TableSlot* probechild(TranspositionTables* tables, const HashKey* childKey, Position* pos,
                       i32 side, i32 ply8, i32* u, TableEntry* found) {
   TableSlot* slot = &tables->upperBoundTable[tableindex(childKey, tables->hashBits)];
-  *found = readslot(slot);
+  *found = readslot(tables, slot);
   if (!entrymatches(found, childKey) || !moveusable(found, pos, -side)) return nullptr;
   // The child's bound on its own value is a lower bound of the move's.
   *u = -scorefromtable(found->score, ply8 + 8);
@@ -327,7 +299,7 @@ void storenode(TranspositionTables* tables, const HashKey* key, const Position* 
   const bool lowerTable = best > gamma;
   const std::size_t index = tableindex(key, tables->hashBits);
   TableSlot* slot = lowerTable ? &tables->lowerBoundTable[index] : &tables->upperBoundTable[index];
-  TableEntry stored = readslot(slot);
+  TableEntry stored = readslot(tables, slot);
   const TableEntry* e = &stored;
 
   const bool isProtected =
@@ -335,26 +307,26 @@ void storenode(TranspositionTables* tables, const HashKey* key, const Position* 
   if (isProtected && protectedentrykept(e, key, best, remaining, ply8, lowerTable)) return;
 
   writeentry(&stored, key, pos, best, bestMove, remaining, ply8, tables->searchAge);
-  writeslot(slot, stored);
+  writeslot(tables, slot, stored);
 
   // A bound of the same position in the other table that contradicts the new
   // one is stale.
   TableSlot* otherSlot =
       lowerTable ? &tables->upperBoundTable[index] : &tables->lowerBoundTable[index];
-  TableEntry other = readslot(otherSlot);
+  TableEntry other = readslot(tables, otherSlot);
   if (!entrymatches(&other, key)) return;
   if (lowerTable ? other.score < stored.score : other.score > stored.score) {
     invalidateentry(&other, tables->searchAge);
-    writeslot(otherSlot, other);
+    writeslot(tables, otherSlot, other);
   }
 }
 
 void invalidatenode(TranspositionTables* tables, const HashKey* key) {
   const std::size_t index = tableindex(key, tables->hashBits);
   for (TableSlot* slot : {&tables->lowerBoundTable[index], &tables->upperBoundTable[index]}) {
-    TableEntry entry = readslot(slot);
+    TableEntry entry = readslot(tables, slot);
     invalidateentry(&entry, tables->searchAge);
-    writeslot(slot, entry);
+    writeslot(tables, slot, entry);
   }
 }
 
@@ -364,7 +336,7 @@ i32 hashfull(const TranspositionTables* tables) {
   std::size_t used = 0;
   for (const TableSlot* table : {tables->lowerBoundTable, tables->upperBoundTable}) {
     for (std::size_t i = 0; i < count; ++i) {
-      const TableEntry entry = readslot(&table[i]);
+      const TableEntry entry = readslot(tables, &table[i]);
       if (entry.age == tables->searchAge && entry.remainingDepth != emptyEntryDepth) ++used;
     }
   }

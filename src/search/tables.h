@@ -5,8 +5,13 @@
 // score, guarded by the pieces that stood on its squares.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "position/position.h"
 
@@ -35,14 +40,15 @@ static_assert(sizeof(TableEntry) == 24, "a table entry must stay 24 bytes");
 // key) stored combined with the other two, so that a slot read while another
 // search thread writes it reads as a key no position has: a miss, never a
 // half-written entry. Every word is read and written whole, without a lock.
+// The high halves of the four square bytes (files and ranks, 0..7) hold the
+// clear tag of the tables when the slot was written: a slot of an older tag
+// reads as the empty entry the clear stands for, so that emptying the tables
+// is a new tag, not a pass over every slot.
 struct TableSlot {
   std::uint64_t word[3];
 };
 
 static_assert(sizeof(TableSlot) == sizeof(TableEntry), "a slot holds one entry");
-
-TableEntry readslot(const TableSlot* slot);
-void writeslot(TableSlot* slot, const TableEntry& entry);
 
 // An empty or invalidated entry: pieces no square holds, so its move never
 // matches a board, and a depth no probe accepts.
@@ -67,7 +73,94 @@ struct TranspositionTables {
   TableSlot* upperBoundTable;
   i32 hashBits;   // the bits of the index, 1..32; 0 while not allocated
   i32 searchAge;  // 0..255
+  // The tag of the last clear, 0..clearTags - 1, and its bits as they lie
+  // in a slot's second and third words.
+  u32 clearTag;
+  std::uint64_t tagWord[2];
 };
+
+// The tags a clear can give before it has to rewrite every slot: 16 bits,
+// a half byte in each square byte.
+constexpr u32 clearTags = 1u << 16;
+
+// ---- slots ----
+// The ages a search can have; a cleared or invalidated entry has the age
+// before the search's.
+constexpr i32 ageModulus = 256;
+constexpr i32 previousage(i32 searchAge) { return (searchAge + ageModulus - 1) % ageModulus; }
+
+constexpr TableEntry emptyentry(i32 searchAge) {
+  TableEntry e{};
+  e.age = static_cast<std::uint8_t>(previousage(searchAge));
+  e.pieceFrom = emptyEntryPiece;
+  e.pieceTo = emptyEntryPiece;
+  e.remainingDepth = emptyEntryDepth;
+  e.ply = emptyEntryPly;
+  return e;
+}
+
+// What a slot of an older tag holds: the entry a clear writes (the age is
+// then 0).
+constexpr TableEntry clearedEntry = emptyentry(0);
+
+// The square bytes of an entry with the given high halves, as the second
+// and third words of a slot.
+struct TagWords {
+  std::uint64_t word[2];
+};
+
+constexpr TagWords tagwords(u32 tag) {
+  TableEntry e{};
+  const auto half = [tag](int i) {
+    return static_cast<std::int8_t>(((tag >> (4 * i)) & 15) << 4);
+  };
+  e.fromFile = half(0);
+  e.fromRank = half(1);
+  e.toFile = half(2);
+  e.toRank = half(3);
+  const auto w = std::bit_cast<std::array<std::uint64_t, 3>>(e);
+  return TagWords{{w[1], w[2]}};
+}
+
+constexpr TagWords tagMask = tagwords(clearTags - 1);
+
+inline std::uint64_t loadword(const TableSlot* slot, int i) {
+  return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
+      .load(std::memory_order_relaxed);
+}
+
+inline void storeword(TableSlot* slot, int i, std::uint64_t w) {
+  std::atomic_ref<std::uint64_t>(slot->word[i]).store(w, std::memory_order_relaxed);
+}
+
+// A slot's entry for the tables' current tag. The three words one at a
+// time, spelt out: a loop over atomic loads is not unrolled.
+[[gnu::always_inline]] inline TableEntry readslot(const TranspositionTables* tables,
+                                                  const TableSlot* slot) {
+  std::uint64_t w[3] = {loadword(slot, 0), loadword(slot, 1), loadword(slot, 2)};
+  w[0] ^= w[1] ^ w[2];
+  w[1] ^= tables->tagWord[0];
+  w[2] ^= tables->tagWord[1];
+  if (((w[1] & tagMask.word[0]) | (w[2] & tagMask.word[1])) != 0) return clearedEntry;
+  TableEntry entry;
+  std::memcpy(&entry, w, sizeof entry);
+  return entry;
+}
+
+// Writes the entry with the tables' current tag. Its square bytes must lie
+// in 0..15.
+[[gnu::always_inline]] inline void writeslot(const TranspositionTables* tables, TableSlot* slot,
+                                             const TableEntry& entry) {
+  std::uint64_t w[3];
+  std::memcpy(w, &entry, sizeof w);
+  assert(((w[1] & tagMask.word[0]) | (w[2] & tagMask.word[1])) == 0);
+  w[1] ^= tables->tagWord[0];
+  w[2] ^= tables->tagWord[1];
+  w[0] ^= w[1] ^ w[2];
+  storeword(slot, 0, w[0]);
+  storeword(slot, 1, w[1]);
+  storeword(slot, 2, w[2]);
+}
 
 extern TranspositionTables transpositionTables;
 
@@ -98,16 +191,17 @@ void releasetables(TranspositionTables* tables);
 // Empties both tables of the global instance, sets searchAge to 0 and clears
 // the history table.
 void flushtables();
-// Empties one set of tables and sets its searchAge to 0.
+// Empties one set of tables and sets its searchAge to 0: a new clear tag,
+// and a pass that writes the empty entry into every slot once the tags are
+// used up (and at the allocation).
 void cleartables(TranspositionTables* tables);
 
 // ---- entries ----
-TableEntry emptyentry(i32 searchAge);
 // Marks an entry as holding nothing usable; key, score and move stay.
 void invalidateentry(TableEntry* entry, i32 searchAge);
 // Writes the entry read from a slot back with the given age: the slot has
 // been used by the search of that age.
-void refreshage(TableSlot* slot, TableEntry entry, i32 searchAge);
+void refreshage(const TranspositionTables* tables, TableSlot* slot, TableEntry entry);
 // The top hashBits bits of the 64-bit key.
 std::size_t tableindex(const HashKey* key, i32 hashBits);
 i32 entrymatches(const TableEntry* entry, const HashKey* key);
@@ -158,8 +252,9 @@ inline void prefetchnode(const TranspositionTables* tables, const HashKey* key) 
 }
 // Whether a child's upper-bound slot holds the child's key: the first test
 // of probechild, without the board after the move.
-inline i32 childstored(const TableSlot* slot, const HashKey* childKey) {
-  const TableEntry e = readslot(slot);
+inline i32 childstored(const TranspositionTables* tables, const TableSlot* slot,
+                       const HashKey* childKey) {
+  const TableEntry e = readslot(tables, slot);
   return entrymatches(&e, childKey);
 }
 

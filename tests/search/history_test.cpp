@@ -121,8 +121,8 @@ TEST(FlushTables, EmptiesTheHistoryAndBothTables) {
   transpositionTables.searchAge = 77;
   for (i32 i = 0; i < 64; ++i) {
     const TableEntry used{1, 2, 3, 4, 1, 1, 1, 1, 0, 5, 6, 7, 8};
-    writeslot(&transpositionTables.lowerBoundTable[i], used);
-    writeslot(&transpositionTables.upperBoundTable[i], used);
+    writeslot(&transpositionTables, &transpositionTables.lowerBoundTable[i], used);
+    writeslot(&transpositionTables, &transpositionTables.upperBoundTable[i], used);
   }
   for (i32 i = 0; i < historySize; ++i) historyTable.counter[i] = i;
   flushtables();
@@ -131,9 +131,9 @@ TEST(FlushTables, EmptiesTheHistoryAndBothTables) {
   normalisehistory(&historyTable);
   for (i32 i = 0; i < historySize; ++i) ASSERT_EQ(historyTable.counter[i], 0) << i;
   for (i32 i = 0; i < 64; ++i) {
-    EXPECT_EQ(readslot(&transpositionTables.lowerBoundTable[i]).pieceFrom, 100);
-    EXPECT_EQ(readslot(&transpositionTables.upperBoundTable[i]).remainingDepth, -4000);
-    EXPECT_EQ(readslot(&transpositionTables.upperBoundTable[i]).age, 255);
+    EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.lowerBoundTable[i]).pieceFrom, 100);
+    EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.upperBoundTable[i]).remainingDepth, -4000);
+    EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.upperBoundTable[i]).age, 255);
   }
   releasetables(&transpositionTables);
 }

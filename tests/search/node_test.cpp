@@ -68,14 +68,14 @@ TEST_F(NodeSearchTest, ThirdOccurrenceDrawsAndSecondIsSearchedWithoutStore) {
   const std::size_t index = tableindex(&key, transpositionTables.hashBits);
   for (TableSlot* slot : {&transpositionTables.lowerBoundTable[index],
                           &transpositionTables.upperBoundTable[index]}) {
-    TableEntry deep = readslot(slot);
+    TableEntry deep = readslot(&transpositionTables, slot);
     deep.remainingDepth = 40;
-    writeslot(slot, deep);
+    writeslot(&transpositionTables, slot, deep);
   }
   EXPECT_GT(search(16, 1), 1);
-  const TableEntry lower = readslot(&transpositionTables.lowerBoundTable[index]);
+  const TableEntry lower = readslot(&transpositionTables, &transpositionTables.lowerBoundTable[index]);
   EXPECT_EQ(lower.remainingDepth, emptyEntryDepth);
-  EXPECT_EQ(readslot(&transpositionTables.upperBoundTable[index]).remainingDepth, emptyEntryDepth);
+  EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.upperBoundTable[index]).remainingDepth, emptyEntryDepth);
   EXPECT_EQ(lower.ply, emptyEntryPly);
 }
 

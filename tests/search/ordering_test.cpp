@@ -204,11 +204,11 @@ class OrderingPassTest : public ::testing::Test, protected Board {
     e.pieceTo = 0;
     e.remainingDepth = static_cast<std::int16_t>(remaining);
     e.ply = 16;
-    writeslot(slot, e);
+    writeslot(&tables, slot, e);
     return slot;
   }
 
-  static i32 ageof(const TableSlot* slot) { return readslot(slot).age; }
+  i32 ageof(const TableSlot* slot) { return readslot(&tables, slot).age; }
 
   i32 pass(i32 gamma, i32 remaining, i32 ply8, i32* bestPosition) {
     const OrderingPass record{&tables, &history, &key,      &material, side, gamma,  remaining,
@@ -269,7 +269,9 @@ TEST_F(OrderingPassTest, AReplyBoundAboveGammaFromDeepEnoughSettlesTheNode) {
   EXPECT_EQ(ageof(e), 3);
 
   // The node's own upper bound caps the result.
-  refreshage(e, readslot(e), 1);
+  tables.searchAge = 1;
+  refreshage(&tables, e, readslot(&tables, e));
+  tables.searchAge = 3;
   initorder(&node, lastIndex);
   node.upperHash = 200;
   EXPECT_EQ(pass(1, 16, 8, &bestPosition), 200);

@@ -103,8 +103,8 @@ TEST(TableAllocation, GivesTwoBlocksAndReleasesThem) {
   EXPECT_NE(t.upperBoundTable, nullptr);
   EXPECT_EQ(t.hashBits, 10);
   EXPECT_EQ(t.searchAge, 0);
-  EXPECT_EQ(readslot(&t.lowerBoundTable[0]).pieceFrom, emptyEntryPiece);
-  EXPECT_EQ(readslot(&t.upperBoundTable[1023]).ply, emptyEntryPly);
+  EXPECT_EQ(readslot(&t, &t.lowerBoundTable[0]).pieceFrom, emptyEntryPiece);
+  EXPECT_EQ(readslot(&t, &t.upperBoundTable[1023]).ply, emptyEntryPly);
   releasetables(&t);
   EXPECT_EQ(t.lowerBoundTable, nullptr);
   EXPECT_EQ(t.upperBoundTable, nullptr);
@@ -131,10 +131,10 @@ class TablesTest : public ::testing::Test {
 
   TableSlot* lowerSlot(const HashKey& k) { return &tables.lowerBoundTable[tableindex(&k, bits)]; }
   TableSlot* upperSlot(const HashKey& k) { return &tables.upperBoundTable[tableindex(&k, bits)]; }
-  TableEntry lowerAt(const HashKey& k) { return readslot(lowerSlot(k)); }
-  TableEntry upperAt(const HashKey& k) { return readslot(upperSlot(k)); }
-  void setlower(const HashKey& k, const TableEntry& e) { writeslot(lowerSlot(k), e); }
-  void setupper(const HashKey& k, const TableEntry& e) { writeslot(upperSlot(k), e); }
+  TableEntry lowerAt(const HashKey& k) { return readslot(&tables, lowerSlot(k)); }
+  TableEntry upperAt(const HashKey& k) { return readslot(&tables, upperSlot(k)); }
+  void setlower(const HashKey& k, const TableEntry& e) { writeslot(&tables, lowerSlot(k), e); }
+  void setupper(const HashKey& k, const TableEntry& e) { writeslot(&tables, upperSlot(k), e); }
   void setlowerage(const HashKey& k, i32 entryAge) {
     TableEntry e = lowerAt(k);
     e.age = static_cast<std::uint8_t>(entryAge);
@@ -194,8 +194,8 @@ TEST_F(TablesTest, FlushLeavesEveryEntryEmpty) {
   cleartables(&tables);
   EXPECT_EQ(tables.searchAge, 0);
   for (i32 i = 0; i < 16; ++i) {
-    for (const TableEntry& slot :
-         {readslot(&tables.lowerBoundTable[i]), readslot(&tables.upperBoundTable[i])}) {
+    for (const TableEntry& slot : {readslot(&tables, &tables.lowerBoundTable[i]),
+                                   readslot(&tables, &tables.upperBoundTable[i])}) {
       const TableEntry* e = &slot;
       EXPECT_EQ(e->keyLow, 0u);
       EXPECT_EQ(e->keyHigh, 0u);
@@ -213,6 +213,30 @@ TEST_F(TablesTest, FlushLeavesEveryEntryEmpty) {
     }
   }
   EXPECT_EQ(emptyentry(10).age, 9);
+}
+
+// A clear gives the tables a new tag; once the tags are used up it writes
+// every slot, so that an entry of the first tag never comes back when the
+// tags have gone round.
+TEST_F(TablesTest, AnEntryFromBeforeAClearStaysEmptyWhenTheTagsComeRound) {
+  const TableEntry stored = entry(key, 200, knightMove, knight, 0, 16, 8, age);
+  setlower(key, stored);
+  setupper(key, stored);
+  const u32 firstTag = tables.clearTag;
+  const TableEntry empty = emptyentry(0);
+  for (u32 clears = 1; clears <= clearTags; ++clears) {
+    cleartables(&tables);
+    if (clears == 1 || tables.clearTag == 0 || tables.clearTag == firstTag) {
+      for (const TableEntry& e : {lowerAt(key), upperAt(key)}) {
+        ASSERT_EQ(std::memcmp(&e, &empty, sizeof e), 0) << clears;
+      }
+    }
+  }
+  EXPECT_EQ(tables.clearTag, firstTag);
+  // Written again, the entry reads as stored.
+  setlower(key, stored);
+  const TableEntry back = lowerAt(key);
+  EXPECT_EQ(std::memcmp(&back, &stored, sizeof back), 0);
 }
 
 TEST_F(TablesTest, EmptyTablesTeachNothingEvenForTheZeroKey) {
@@ -330,12 +354,13 @@ TEST_F(TablesTest, StoreProtectsAndOverwritesByAgeDepthAndDistance) {
     cleartables(&tables);
     tables.searchAge = age;
     TableSlot* target = c.lowerTable ? lowerSlot(key) : upperSlot(key);
-    writeslot(target, entry(c.sameKey ? key : otherKey, c.entryScore, rookMove, rook, 0,
-                            c.entryRemaining, c.entryPly, c.sameAge ? age : age - 3));
-    const TableEntry before = readslot(target);
+    writeslot(&tables, target,
+              entry(c.sameKey ? key : otherKey, c.entryScore, rookMove, rook, 0, c.entryRemaining,
+                    c.entryPly, c.sameAge ? age : age - 3));
+    const TableEntry before = readslot(&tables, target);
     const i32 gamma = c.lowerTable ? c.best - 1 : c.best + 1;
     storenode(&tables, &key, &pos, c.best, gamma, &knightMove, c.remaining, c.ply8);
-    const TableEntry slot = readslot(target);
+    const TableEntry slot = readslot(&tables, target);
     if (c.overwritten) {
       EXPECT_EQ(slot.keyHigh, key.high) << c.what;
       EXPECT_EQ(slot.score, c.best) << c.what;
@@ -374,16 +399,16 @@ TEST_F(TablesTest, AStoreInvalidatesAContradictingBoundOfTheSamePosition) {
     cleartables(&tables);
     tables.searchAge = age;
     TableSlot* otherSlot = c.storeLower ? upperSlot(key) : lowerSlot(key);
-    writeslot(otherSlot,
+    writeslot(&tables, otherSlot,
               entry(c.otherSameKey ? key : otherKey, c.otherScore, rookMove, rook, 0, 8, 24, age));
-    const TableEntry before = readslot(otherSlot);
+    const TableEntry before = readslot(&tables, otherSlot);
     if (c.otherProtectsStore) {
-      writeslot(c.storeLower ? lowerSlot(key) : upperSlot(key),
+      writeslot(&tables, c.storeLower ? lowerSlot(key) : upperSlot(key),
                 entry(key, c.best, rookMove, rook, 0, 40, 8, age));
     }
     const i32 gamma = c.storeLower ? c.best - 1 : c.best + 1;
     storenode(&tables, &key, &pos, c.best, gamma, &knightMove, 8, 24);
-    const TableEntry other = readslot(otherSlot);
+    const TableEntry other = readslot(&tables, otherSlot);
     if (c.invalidated) {
       EXPECT_EQ(other.remainingDepth, -4000) << c.what;
       EXPECT_EQ(other.ply, 4000) << c.what;
@@ -574,15 +599,15 @@ TEST_F(TablesTest, AHalfWrittenSlotReadsAsAMiss) {
   const TableEntry after = entry(key, -500, rookMove, rook, 0, 40, 24, age);
   TableSlot oldSlot;
   TableSlot newSlot;
-  writeslot(&oldSlot, before);
-  writeslot(&newSlot, after);
+  writeslot(&tables, &oldSlot, before);
+  writeslot(&tables, &newSlot, after);
   for (int word = 0; word < 3; ++word) {
     TableSlot torn = oldSlot;
     torn.word[word] = newSlot.word[word];
-    const TableEntry read = readslot(&torn);
+    const TableEntry read = readslot(&tables, &torn);
     EXPECT_EQ(entrymatches(&read, &key), 0) << word;
   }
-  const TableEntry whole = readslot(&newSlot);
+  const TableEntry whole = readslot(&tables, &newSlot);
   EXPECT_EQ(entrymatches(&whole, &key), 1);
   EXPECT_EQ(std::memcmp(&whole, &after, sizeof whole), 0);
 }
