@@ -76,9 +76,7 @@ namespace {
 
 void settag(TranspositionTables* tables, u32 tag) {
   tables->clearTag = tag;
-  const TagWords words = tagwords(tag);
-  tables->tagWord[0] = words.word[0];
-  tables->tagWord[1] = words.word[1];
+  tables->tagWord = tagword(tag);
 }
 
 }  // namespace

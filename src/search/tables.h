@@ -40,7 +40,7 @@ static_assert(sizeof(TableEntry) == 24, "a table entry must stay 24 bytes");
 // key) stored combined with the other two, so that a slot read while another
 // search thread writes it reads as a key no position has: a miss, never a
 // half-written entry. Every word is read and written whole, without a lock.
-// The high halves of the four square bytes (files and ranks, 0..7) hold the
+// The high halves of three square bytes (files and ranks, 0..7) hold the
 // clear tag of the tables when the slot was written: a slot of an older tag
 // reads as the empty entry the clear stands for, so that emptying the tables
 // is a new tag, not a pass over every slot.
@@ -74,14 +74,14 @@ struct TranspositionTables {
   i32 hashBits;   // the bits of the index, 1..32; 0 while not allocated
   i32 searchAge;  // 0..255
   // The tag of the last clear, 0..clearTags - 1, and its bits as they lie
-  // in a slot's second and third words.
+  // in a slot's second word.
   u32 clearTag;
-  std::uint64_t tagWord[2];
+  std::uint64_t tagWord;
 };
 
-// The tags a clear can give before it has to rewrite every slot: 16 bits,
-// a half byte in each square byte.
-constexpr u32 clearTags = 1u << 16;
+// The tags a clear can give before it has to rewrite every slot: 12 bits,
+// a half byte in each of the square bytes in a slot's second word.
+constexpr u32 clearTags = 1u << 12;
 
 // ---- slots ----
 // The ages a search can have; a cleared or invalidated entry has the age
@@ -103,26 +103,18 @@ constexpr TableEntry emptyentry(i32 searchAge) {
 // then 0).
 constexpr TableEntry clearedEntry = emptyentry(0);
 
-// The square bytes of an entry with the given high halves, as the second
-// and third words of a slot.
-struct TagWords {
-  std::uint64_t word[2];
-};
-
-constexpr TagWords tagwords(u32 tag) {
+// The slot's second word of an entry whose three square bytes in it (from
+// file, from rank, to file) have the given high halves.
+constexpr std::uint64_t tagword(u32 tag) {
   TableEntry e{};
-  const auto half = [tag](int i) {
-    return static_cast<std::int8_t>(((tag >> (4 * i)) & 15) << 4);
-  };
+  const auto half = [tag](int i) { return static_cast<std::int8_t>(((tag >> (4 * i)) & 15) << 4); };
   e.fromFile = half(0);
   e.fromRank = half(1);
   e.toFile = half(2);
-  e.toRank = half(3);
-  const auto w = std::bit_cast<std::array<std::uint64_t, 3>>(e);
-  return TagWords{{w[1], w[2]}};
+  return std::bit_cast<std::array<std::uint64_t, 3>>(e)[1];
 }
 
-constexpr TagWords tagMask = tagwords(clearTags - 1);
+constexpr std::uint64_t tagMask = tagword(clearTags - 1);
 
 inline std::uint64_t loadword(const TableSlot* slot, int i) {
   return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
@@ -139,23 +131,21 @@ inline void storeword(TableSlot* slot, int i, std::uint64_t w) {
                                                   const TableSlot* slot) {
   std::uint64_t w[3] = {loadword(slot, 0), loadword(slot, 1), loadword(slot, 2)};
   w[0] ^= w[1] ^ w[2];
-  w[1] ^= tables->tagWord[0];
-  w[2] ^= tables->tagWord[1];
-  if (((w[1] & tagMask.word[0]) | (w[2] & tagMask.word[1])) != 0) return clearedEntry;
+  w[1] ^= tables->tagWord;
+  if ((w[1] & tagMask) != 0) return clearedEntry;
   TableEntry entry;
   std::memcpy(&entry, w, sizeof entry);
   return entry;
 }
 
-// Writes the entry with the tables' current tag. Its square bytes must lie
-// in 0..15.
+// Writes the entry with the tables' current tag. Its from file, from rank
+// and to file must lie in 0..15.
 [[gnu::always_inline]] inline void writeslot(const TranspositionTables* tables, TableSlot* slot,
                                              const TableEntry& entry) {
   std::uint64_t w[3];
   std::memcpy(w, &entry, sizeof w);
-  assert(((w[1] & tagMask.word[0]) | (w[2] & tagMask.word[1])) == 0);
-  w[1] ^= tables->tagWord[0];
-  w[2] ^= tables->tagWord[1];
+  assert((w[1] & tagMask) == 0);
+  w[1] ^= tables->tagWord;
   w[0] ^= w[1] ^ w[2];
   storeword(slot, 0, w[0]);
   storeword(slot, 1, w[1]);
