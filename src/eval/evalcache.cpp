@@ -24,6 +24,12 @@ EvalInputs inputsof(const Position* pos, const PieceList* lists, i32 side, Piece
 
 void cachedfullevaluate(const HashKey* key, Position* pos, const PieceList* lists, i32 side) {
   EvalCacheEntry* e = &evalCache.entry[key->low & (evalCacheEntries - 1)];
+  // The entry spans two or three cache lines and the cache is larger than
+  // the nearer processor caches: its lines load while the inputs are listed.
+  const auto* lines = reinterpret_cast<const char*>(e);
+  __builtin_prefetch(lines);
+  __builtin_prefetch(lines + sizeof(EvalCacheEntry) / 2);
+  __builtin_prefetch(lines + sizeof(EvalCacheEntry) - 1);
   PieceSets sets;
   const EvalInputs in = inputsof(pos, lists, side, &sets);
   if (e->filled && e->inputs == in) {
