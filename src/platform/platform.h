@@ -61,11 +61,11 @@ bool sleepinterrupted(long* left);
 // Installed memory in bytes, 0 when the system does not tell.
 std::uint64_t physicalmemory();
 
-// A block of bytes for a large table that is read at random: at least
-// 2 MB of it aligned on 2 MB and offered to the system for large pages,
-// which spare the table's reads most of their address-translation misses
-// and the process most of its page faults. Null when the memory cannot be
-// had. Released with releaselargeblock.
+// A block of bytes for a large table that is read at random. A block of
+// 2 MB or more starts on a 2 MB boundary and is offered to the system for
+// large pages, which spare the table's reads most of their address-
+// translation misses and the process most of its page faults. Null when
+// the memory cannot be had. Released with releaselargeblock.
 void* largeblock(std::size_t bytes);
 void releaselargeblock(void* block);
 

@@ -107,7 +107,9 @@ constexpr TableEntry clearedEntry = emptyentry(0);
 // file, from rank, to file) have the given high halves.
 constexpr std::uint64_t tagword(u32 tag) {
   TableEntry e{};
-  const auto half = [tag](int i) { return static_cast<std::int8_t>(((tag >> (4 * i)) & 15) << 4); };
+  const auto half = [tag](int i) {
+    return static_cast<std::int8_t>(((tag >> (4 * i)) & 15) << 4);
+  };
   e.fromFile = half(0);
   e.fromRank = half(1);
   e.toFile = half(2);
@@ -116,12 +118,12 @@ constexpr std::uint64_t tagword(u32 tag) {
 
 constexpr std::uint64_t tagMask = tagword(clearTags - 1);
 
-inline std::uint64_t loadword(const TableSlot* slot, int i) {
+inline std::uint64_t loadslotword(const TableSlot* slot, int i) {
   return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot->word[i]))
       .load(std::memory_order_relaxed);
 }
 
-inline void storeword(TableSlot* slot, int i, std::uint64_t w) {
+inline void storeslotword(TableSlot* slot, int i, std::uint64_t w) {
   std::atomic_ref<std::uint64_t>(slot->word[i]).store(w, std::memory_order_relaxed);
 }
 
@@ -129,7 +131,7 @@ inline void storeword(TableSlot* slot, int i, std::uint64_t w) {
 // time, spelt out: a loop over atomic loads is not unrolled.
 [[gnu::always_inline]] inline TableEntry readslot(const TranspositionTables* tables,
                                                   const TableSlot* slot) {
-  std::uint64_t w[3] = {loadword(slot, 0), loadword(slot, 1), loadword(slot, 2)};
+  std::uint64_t w[3] = {loadslotword(slot, 0), loadslotword(slot, 1), loadslotword(slot, 2)};
   w[0] ^= w[1] ^ w[2];
   w[1] ^= tables->tagWord;
   if ((w[1] & tagMask) != 0) return clearedEntry;
@@ -147,9 +149,9 @@ inline void storeword(TableSlot* slot, int i, std::uint64_t w) {
   assert((w[1] & tagMask) == 0);
   w[1] ^= tables->tagWord;
   w[0] ^= w[1] ^ w[2];
-  storeword(slot, 0, w[0]);
-  storeword(slot, 1, w[1]);
-  storeword(slot, 2, w[2]);
+  storeslotword(slot, 0, w[0]);
+  storeslotword(slot, 1, w[1]);
+  storeslotword(slot, 2, w[2]);
 }
 
 extern TranspositionTables transpositionTables;
@@ -189,8 +191,8 @@ void cleartables(TranspositionTables* tables);
 // ---- entries ----
 // Marks an entry as holding nothing usable; key, score and move stay.
 void invalidateentry(TableEntry* entry, i32 searchAge);
-// Writes the entry read from a slot back with the given age: the slot has
-// been used by the search of that age.
+// Writes the entry read from a slot back with the tables' search age: the
+// slot has been used by the search of that age.
 void refreshage(const TranspositionTables* tables, TableSlot* slot, TableEntry entry);
 // The top hashBits bits of the 64-bit key.
 std::size_t tableindex(const HashKey* key, i32 hashBits);
