@@ -271,6 +271,7 @@ i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
   // Only now is there a child level: a node at the deepest ply has none.
   MoveList* childMoves = plymoves(ply8 + onePly);
   if (fullChild || facts->childInCheck == inCheckFlag) {
+    prefetchnode(&transpositionTables, childKey);
     const i32 childLast = genmoves(-side, childMoves, pos, lists, 0);
     return -searchnode(sc, childKey, newDepth, child, -gamma, ply8 + onePly, facts->childInCheck,
                        -side, childMoves, childLast, pos, lists, map);
@@ -287,6 +288,7 @@ i32 searchchild(SearchControl* sc, MoveFacts* facts, const HashKey* childKey,
                     facts->threat);
   }
   if (standPat <= gamma) return standPat;
+  prefetchnode(&transpositionTables, childKey);
   const i32 childLast = genmoves(-side, childMoves, pos, lists, -1);
   if (childLast == -1) return standPat;
   return std::min(standPat,
@@ -342,7 +344,6 @@ bool searchmove(const NodeFrame* node, const Move* move, i32* value) {
   const bool quickMove = shortcutmove(pos, side, move) != 0;
   MoveUndo undo;
   playmove(move, side, &childKey, &child, pos, node->lists, node->map, &undo);
-  prefetchnode(&transpositionTables, &childKey);
   const bool legal = facts.mover == side * king || kingsafeafter(node, move, quickMove);
   if (legal) {
     facts.childInCheck = givescheck(pos, side, move, quickMove) ? inCheckFlag : 0;
