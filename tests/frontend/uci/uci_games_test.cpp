@@ -20,15 +20,6 @@ namespace {
 constexpr int maxPlies = 1200;
 // One reply may take at most this long before the referee gives up on it.
 constexpr double replySeconds = 60;
-// The sanitizer builds search about ten times slower, and the test runs
-// beside many others that load the machine: there the copies keep back more
-// of every move for the pipes and the scheduler, as an interface on a slow
-// machine sets Move Overhead (0: the program's default).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int moveOverheadMs = 150;
-#else
-constexpr int moveOverheadMs = 0;
-#endif
 
 struct Outcome {
   std::vector<std::string> results;  // the result lines the final position calls for
@@ -42,9 +33,6 @@ Outcome playgame(long long baseMs, long long incrementMs) {
   UciSession engines[2] = {UciSession({"-uci"}, {book}), UciSession({"-uci"}, {book})};
   for (UciSession& e : engines) {
     e.handshake(true);
-    if (moveOverheadMs > 0) {
-      e.line("setoption name Move Overhead value " + std::to_string(moveOverheadMs));
-    }
     e.line("ucinewgame");
   }
   Referee referee;
