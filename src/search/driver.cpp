@@ -27,7 +27,7 @@ constexpr i32 failMargin = 1800;  // how far a bound that failed moves its partn
 constexpr i32 clearGain = 1500;   // a clearly better move, and a clearly sound choice
 constexpr i32 stableIterations = 2;
 constexpr i32 noIteration = -onePly;
-constexpr i32 helperPassStep = 7;  // completedIteration before the first one finishes
+constexpr i32 helperPassStep = 7;       // completedIteration before the first one finishes
 constexpr i32 laterIterationShare = 4;  // beyond the minimum depth, a quarter of the time
 
 bool betterforbest(const RootEntry& m, const RootEntry& n) {

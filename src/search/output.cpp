@@ -35,8 +35,10 @@ void appendtext(char* text, const char* more) {
 // *found; false when there is none.
 bool pventry(const HashKey* key, TableEntry* found) {
   const std::size_t index = tableindex(key, transpositionTables.hashBits);
-  const TableEntry lower = readslot(&transpositionTables, &transpositionTables.lowerBoundTable[index]);
-  const TableEntry upper = readslot(&transpositionTables, &transpositionTables.upperBoundTable[index]);
+  const TableEntry lower =
+      readslot(&transpositionTables, &transpositionTables.lowerBoundTable[index]);
+  const TableEntry upper =
+      readslot(&transpositionTables, &transpositionTables.upperBoundTable[index]);
   const bool lowerMatches = entrymatches(&lower, key) != 0;
   const bool upperMatches = entrymatches(&upper, key) != 0;
   if (lowerMatches && upperMatches) {

@@ -131,8 +131,11 @@ TEST(FlushTables, EmptiesTheHistoryAndBothTables) {
   normalisehistory(&historyTable);
   for (i32 i = 0; i < historySize; ++i) ASSERT_EQ(historyTable.counter[i], 0) << i;
   for (i32 i = 0; i < 64; ++i) {
-    EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.lowerBoundTable[i]).pieceFrom, 100);
-    EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.upperBoundTable[i]).remainingDepth, -4000);
+    EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.lowerBoundTable[i]).pieceFrom,
+              100);
+    EXPECT_EQ(
+        readslot(&transpositionTables, &transpositionTables.upperBoundTable[i]).remainingDepth,
+        -4000);
     EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.upperBoundTable[i]).age, 255);
   }
   releasetables(&transpositionTables);

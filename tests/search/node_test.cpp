@@ -73,9 +73,12 @@ TEST_F(NodeSearchTest, ThirdOccurrenceDrawsAndSecondIsSearchedWithoutStore) {
     writeslot(&transpositionTables, slot, deep);
   }
   EXPECT_GT(search(16, 1), 1);
-  const TableEntry lower = readslot(&transpositionTables, &transpositionTables.lowerBoundTable[index]);
+  const TableEntry lower =
+      readslot(&transpositionTables, &transpositionTables.lowerBoundTable[index]);
   EXPECT_EQ(lower.remainingDepth, emptyEntryDepth);
-  EXPECT_EQ(readslot(&transpositionTables, &transpositionTables.upperBoundTable[index]).remainingDepth, emptyEntryDepth);
+  EXPECT_EQ(
+      readslot(&transpositionTables, &transpositionTables.upperBoundTable[index]).remainingDepth,
+      emptyEntryDepth);
   EXPECT_EQ(lower.ply, emptyEntryPly);
 }
 
