@@ -505,7 +505,9 @@ Capturer swapcapturer(const SwapBoard* board, i32 side, i32 legal, KingWatch* wa
 
 // Whether side has a piece that steps to the target or reaches it along a
 // line up to the first piece in the way, or its king on the target: without
-// one, swapcapturer finds no capturer.
+// one, swapcapturer finds no capturer. attackedwith asks the same, but this
+// skips a slider kind's lookup when none stands on the target's lines, which
+// the bench's many calls on quiet squares repay (1% of its instructions).
 bool reachestarget(const Position* pos, i32 side, i32 target, Bits occupied) {
   const Bits* own = pos->pieceBits[sideindex(side)];
   if (((stepAttacks.pawn[sideindex(-side)][target] & own[pawn]) |

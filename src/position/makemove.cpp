@@ -99,8 +99,8 @@ constexpr std::uint64_t squarebit(i32 file, i32 rank) {
 [[gnu::always_inline]] inline void rekeycastling(HashKey* key, i32 row, i32 oldValue,
                                                  i32 newValue) {
   if (oldValue == newValue) return;
-  if (oldValue != 0) *key ^= zobristCastle[row][oldValue - 1];
-  if (newValue != 0) *key ^= zobristCastle[row][newValue - 1];
+  foldkey(key, castlekey(row, oldValue));
+  foldkey(key, castlekey(row, newValue));
 }
 
 [[gnu::always_inline]] inline void rekeyenpassant(HashKey* key, i32 oldValue, i32 newValue) {

@@ -96,7 +96,6 @@ void pawnmoves(Output* out, i32 side, const Position* pos, i32 file, i32 rank, i
   if (file < 7) pawncapture(out, side, pos, ranks, file, rank, file + 1, true);
 }
 
-// The enemy's squares and the square an en-passant capture lands on.
 // With the enemy's double step just made, the square its pawn passed: where
 // side's en-passant capture lands.
 i32 enpassantsquare(const Position* pos, i32 side) {
@@ -106,6 +105,7 @@ i32 enpassantsquare(const Position* pos, i32 side) {
   return square(passedFile, ranks.enPassant + side);
 }
 
+// The enemy's squares and the square an en-passant capture lands on.
 Bits capturesquares(i32 side, const Position* pos) {
   Bits squares = sidebits(pos, -side);
   if (-side * pos->enpassant() > 0) squares |= squarebit(enpassantsquare(pos, side));
@@ -234,6 +234,18 @@ struct FastOutput {
   }
 };
 
+// pawncapture from the capture squares: the capture onto `to` when it is one
+// of them, as four promotions on the last rank.
+void pawncapturefast(FastOutput* out, SquarePair from, i32 to, Bits captures, bool promotes,
+                     bool reversePromotions) {
+  if ((captures & squarebit(to)) == 0) return;
+  if (!promotes) {
+    out->add(from, to);
+    return;
+  }
+  for (i32 i = 0; i < 4; ++i) out->add(from, to, promotionOrder[reversePromotions ? 3 - i : i]);
+}
+
 void pawnmovesfast(FastOutput* out, i32 side, i32 sq, i32 mode, Bits emptySquares,
                    Bits captureSquares) {
   const PawnRanks& ranks = side == white ? whitePawnRanks : blackPawnRanks;
@@ -252,22 +264,8 @@ void pawnmovesfast(FastOutput* out, i32 side, i32 sq, i32 mode, Bits emptySquare
   const Bits captures = stepAttacks.pawn[sideindex(side)][sq] & captureSquares;
   if (captures == 0) return;
   // Towards file - 1 first; the promotions reversed towards file + 1.
-  const i32 lower = ahead - 8;
-  const i32 upper = ahead + 8;
-  if (from.file > 0 && (captures & squarebit(lower)) != 0) {
-    if (promotes) {
-      for (i32 i = 0; i < 4; ++i) out->add(from, lower, promotionOrder[i]);
-    } else {
-      out->add(from, lower);
-    }
-  }
-  if (from.file < 7 && (captures & squarebit(upper)) != 0) {
-    if (promotes) {
-      for (i32 i = 0; i < 4; ++i) out->add(from, upper, promotionOrder[3 - i]);
-    } else {
-      out->add(from, upper);
-    }
-  }
+  if (from.file > 0) pawncapturefast(out, from, ahead - 8, captures, promotes, false);
+  if (from.file < 7) pawncapturefast(out, from, ahead + 8, captures, promotes, true);
 }
 
 void knightmovesfast(FastOutput* out, i32 sq, Bits targets) {
@@ -291,29 +289,30 @@ inline void raymoves(FastOutput* out, SquarePair from, i32 sq, Bits reach) {
   }
 }
 
-// The rays in queenRayIndex order: a bishop's four, then a rook's four.
-inline void bishopmovesfast(FastOutput* out, i32 sq, Bits occupied, Bits targets) {
-  const Bits reach = bishopattacks(sq, occupied) & targets;
+// A slider's moves on four rays, each from the nearest square outward.
+template <i32 ray0, i32 ray1, i32 ray2, i32 ray3>
+inline void fourraymoves(FastOutput* out, i32 sq, Bits reach) {
   if (reach == 0) return;
   const SquarePair from = squarePairs[sq];
-  static_assert(queenRayIndex[0] == upRightRay && queenRayIndex[1] == downRightRay &&
-                queenRayIndex[2] == downLeftRay && queenRayIndex[3] == upLeftRay);
-  raymoves<upRightRay>(out, from, sq, reach);
-  raymoves<downRightRay>(out, from, sq, reach);
-  raymoves<downLeftRay>(out, from, sq, reach);
-  raymoves<upLeftRay>(out, from, sq, reach);
+  raymoves<ray0>(out, from, sq, reach);
+  raymoves<ray1>(out, from, sq, reach);
+  raymoves<ray2>(out, from, sq, reach);
+  raymoves<ray3>(out, from, sq, reach);
+}
+
+// The rays in queenRayIndex order: a bishop's four, then a rook's four.
+static_assert(queenRayIndex[0] == upRightRay && queenRayIndex[1] == downRightRay &&
+              queenRayIndex[2] == downLeftRay && queenRayIndex[3] == upLeftRay &&
+              queenRayIndex[4] == rightRay && queenRayIndex[5] == downRay &&
+              queenRayIndex[6] == leftRay && queenRayIndex[7] == upRay);
+
+inline void bishopmovesfast(FastOutput* out, i32 sq, Bits occupied, Bits targets) {
+  fourraymoves<upRightRay, downRightRay, downLeftRay, upLeftRay>(
+      out, sq, bishopattacks(sq, occupied) & targets);
 }
 
 inline void rookmovesfast(FastOutput* out, i32 sq, Bits occupied, Bits targets) {
-  const Bits reach = rookattacks(sq, occupied) & targets;
-  if (reach == 0) return;
-  const SquarePair from = squarePairs[sq];
-  static_assert(queenRayIndex[4] == rightRay && queenRayIndex[5] == downRay &&
-                queenRayIndex[6] == leftRay && queenRayIndex[7] == upRay);
-  raymoves<rightRay>(out, from, sq, reach);
-  raymoves<downRay>(out, from, sq, reach);
-  raymoves<leftRay>(out, from, sq, reach);
-  raymoves<upRay>(out, from, sq, reach);
+  fourraymoves<rightRay, downRay, leftRay, upRay>(out, sq, rookattacks(sq, occupied) & targets);
 }
 
 // kingmoves with the king lifted off the occupied squares instead of the
@@ -525,10 +524,6 @@ bool kingsafeaftermake(Position* pos, PieceList* lists, SquareIndexMap* map, i32
   return safe;
 }
 
-}  // namespace
-
-namespace {
-
 // Keeps the move at position i of the list (and steps on) or removes it,
 // the others keeping their order.
 inline void keepordrop(MoveList* list, i32* i, i32* last, bool legal) {
@@ -563,12 +558,7 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
       const i32 step = move.toFile - move.fromFile;
       const bool castles =
           square(move.fromFile, move.fromRank) == kingSquare && (step < -1 || step > 1);
-      if (!castles || kingsafeaftermake(pos, lists, map, side, move)) {
-        ++i;
-      } else {
-        for (i32 j = i; j < last; ++j) (*list)[j] = (*list)[j + 1];
-        --last;
-      }
+      keepordrop(list, &i, &last, !castles || kingsafeaftermake(pos, lists, map, side, move));
     }
     return last;
   }
@@ -591,10 +581,6 @@ i32 legalfiltersafe(i32 side, MoveList* list, i32 last, Position* pos, PieceList
   }
   return last;
 }
-
-}  // namespace
-
-namespace {
 
 // The filter square by square: the debug reference of the one below.
 i32 legalfilterbywalk(i32 side, MoveList* list, i32 last, Position* pos, PieceList* lists,

@@ -14,6 +14,22 @@
 namespace talvik::test {
 namespace {
 
+// Calls check on every position of the two suites and on its colour-
+// mirrored twin; the sum of what it returns.
+template <class Check>
+int eachsuiteboard(Check check) {
+  int total = 0;
+  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
+    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
+      Board b = board(fen);
+      total += check(&b);
+      Board twin = mirrored(b);
+      total += check(&twin);
+    }
+  }
+  return total;
+}
+
 // Returns the number of pieces compared.
 int comparefirstpass(Board* b) {
   static EvalFrame fast;
@@ -40,15 +56,7 @@ int comparefirstpass(Board* b) {
 
 TEST(FirstPassAgainstWalk, EveryPieceOfTheSuitePositions) {
   prepareevaluation();
-  int compared = 0;
-  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
-    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
-      Board b = board(fen);
-      compared += comparefirstpass(&b);
-      Board twin = mirrored(b);
-      compared += comparefirstpass(&twin);
-    }
-  }
+  const int compared = eachsuiteboard(comparefirstpass);
   EXPECT_GT(compared, 10000);
 }
 
@@ -79,14 +87,10 @@ void comparewholefirstpass(Board* b) {
 
 TEST(FirstPassAgainstWalk, AllPiecesAtOnce) {
   prepareevaluation();
-  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
-    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
-      Board b = board(fen);
-      comparewholefirstpass(&b);
-      Board twin = mirrored(b);
-      comparewholefirstpass(&twin);
-    }
-  }
+  eachsuiteboard([](Board* b) {
+    comparewholefirstpass(b);
+    return 0;
+  });
 }
 
 int comparepieces(Board* b) {
@@ -106,15 +110,7 @@ int comparepieces(Board* b) {
 
 TEST(MobilityAgainstWalk, EveryPieceOfTheSuitePositions) {
   prepareevaluation();
-  int compared = 0;
-  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
-    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
-      Board b = board(fen);
-      compared += comparepieces(&b);
-      Board twin = mirrored(b);
-      compared += comparepieces(&twin);
-    }
-  }
+  const int compared = eachsuiteboard(comparepieces);
   EXPECT_GT(compared, 3000);
 }
 
@@ -154,14 +150,10 @@ void comparesecondpass(Board* b) {
 
 TEST(SecondPassAgainstListingOrder, SuitePositions) {
   prepareevaluation();
-  for (const char* name : {"/bratko-kopec.epd", "/wac.epd"}) {
-    for (const std::string& fen : epdpositions(std::string(TALVIK_TEST_DATA) + name)) {
-      Board b = board(fen);
-      comparesecondpass(&b);
-      Board twin = mirrored(b);
-      comparesecondpass(&twin);
-    }
-  }
+  eachsuiteboard([](Board* b) {
+    comparesecondpass(b);
+    return 0;
+  });
 }
 
 }  // namespace
