@@ -383,7 +383,7 @@ i32 iterate(RootState* root, bool console) {
   }
   if (request->helper == 0) takehelperchoice(root);
   if (root->pondering != 0) {
-    transpositionTables.searchAge = (transpositionTables.searchAge + ageModulus - 1) % ageModulus;
+    transpositionTables.searchAge = previousage(transpositionTables.searchAge);
   }
   return root->choice;
 }
